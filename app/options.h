@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the plotwhisk program: a few platform options, nothing else.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::string> snapshotPath;
+  bool help = false;
+  bool version = false;
+  std::string error;  // set when the command line is bad
+};
+
+Options parseOptions(const std::vector<std::string>& args);
+
+inline constexpr const char* kUsage =
+    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--help] [--version]";
+
+}  // namespace pw

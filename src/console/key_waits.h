@@ -1,0 +1,67 @@
+#pragma once
+// KeyWaits: key waits and the two handlers that run beside the program. keyboardHook sees
+// every scan code before the keyboard service and may swallow it; timerTick runs on every
+// tick of the 18.2065 Hz system timer, whose ticks are counted from the platform clock.
+// Both talk to the program only through the WaitState flags and the recorded events.
+// Waits block in the platform (Platform::waitForEvent); nothing spins.
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace pw {
+
+class TextConsole;
+
+struct WaitState {
+  bool waiting = false;     // a waitForKey is in progress
+  bool timerArmed = false;  // it has a time limit that timerTick counts down
+  bool paused = false;      // the pause combination holds the program
+  bool keyboardHookInstalled = false;
+  bool timerHookInstalled = false;
+};
+
+inline constexpr double kTimerHz = 18.2065;
+
+class KeyWaits : public KeySink {
+ public:
+  // `platform` and `console` must outlive this object.
+  KeyWaits(Platform& platform, TextConsole& console);
+
+  // 18s + s div 5, plus 1 when s mod 5 is 3 or 4. REQUIRES: 1 <= s <= 131071.
+  static uint32_t secondsToTicks(int32_t seconds);
+
+  // Holds the program until a key is pressed or `seconds` have passed (0, negative or
+  // 131072 and above: no limit). Reads no key. The window's close button ends the program.
+  void waitForKey(int32_t seconds);
+
+  void timerTick();
+  bool keyboardHook(uint8_t code) override;
+  // Acts on the recorded pause and printer-echo events; while paused, blocks until a
+  // pause event ends the pause.
+  void pollKeyEvents();
+
+  // Waits in the platform until `deadline`, running timerTick for every tick that passes.
+  // Throws ProgramEnd{kWindowClosed} when the window is closed.
+  WaitResult waitUntil(Micros deadline);
+  // Runs timerTick once for each timer tick elapsed on the platform clock since the last call.
+  void processTicks();
+
+  void installKeyboardHook() { state_.keyboardHookInstalled = true; }
+  void removeHooks();
+
+  const WaitState& state() const { return state_; }
+  uint32_t tickCount() const { return tickCount_; }
+
+ private:
+  Platform& platform_;
+  TextConsole& console_;
+  WaitState state_;
+  uint32_t tickCount_ = 0;  // ticks left in a timed wait
+  int64_t ticksSeen_ = 0;   // timer ticks elapsed on the platform clock so far
+  bool prefixSeen_ = false;
+  bool printerEchoEvent_ = false;
+  bool pauseEvent_ = false;
+};
+
+}  // namespace pw

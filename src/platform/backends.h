@@ -1,0 +1,25 @@
+#pragma once
+// The backends, each opened once by app/main.cpp. A backend that cannot open says why.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace pw {
+
+struct BackendOptions {
+  // Where to write the 640x350 indexed PNG of the screen as it stands just before the
+  // display mode is restored; none when empty.
+  std::optional<std::string> snapshotPath;
+};
+
+// A real window (SDL2). Returns null with `why` set when SDL cannot start at all; a window
+// that cannot be opened later makes enterGraphicsMode fail instead.
+std::unique_ptr<Platform> openSdlPlatform(const BackendOptions& options, std::string& why);
+
+// No window and no keyboard: every wait ends at once. Standard input must be redirected.
+std::unique_ptr<Platform> openHeadlessPlatform(const BackendOptions& options, std::string& why);
+
+}  // namespace pw

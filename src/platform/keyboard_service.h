@@ -1,0 +1,38 @@
+#pragma once
+// KeyboardService: the part of a keyboard that every backend shares. It hands each scan
+// code to the core's hook and, for a code that is passed on, keeps the shift state and
+// stores the event's key in a small buffer, as a PC keyboard service does.
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace pw {
+
+class KeyboardService {
+ public:
+  static constexpr std::size_t kCapacity = 15;  // keys; one more is refused with the bell
+
+  enum class Delivery { kSwallowed, kPassed, kBufferFull };
+  // Runs the hook on `event.code`; if it passes, applies the code to the shift state and
+  // stores the key (kBufferFull when there was no room: the backend sounds the bell).
+  Delivery deliver(const ScanEvent& event, KeySink& sink);
+
+  bool keyWaiting() const { return !buffer_.empty(); }
+  bool full() const { return buffer_.size() >= kCapacity; }
+  std::optional<BufferedKey> takeKey();
+  void flush() { buffer_.clear(); }
+  ShiftState shiftState() const { return shift_; }
+
+ private:
+  void applyToShiftState(uint8_t code);
+
+  std::deque<BufferedKey> buffer_;
+  ShiftState shift_;
+  bool leftShift_ = false;
+  bool rightShift_ = false;
+};
+
+}  // namespace pw

@@ -1,0 +1,48 @@
+#pragma once
+// How the program ends early. An operation that meets a condition it cannot handle calls
+// raiseError, which throws a RunTimeError; "exit", the break keys and the window's close
+// button throw a ProgramEnd. Nothing in the core catches either but Machine::run, which
+// writes the report and runs the end sequence.
+
+#include <cstdint>
+
+namespace pw {
+
+using ErrorNumber = uint16_t;
+
+// Run-time errors raised by operations (message id 0x1000 + n).
+inline constexpr ErrorNumber kIllegalFunctionCall = 5;
+inline constexpr ErrorNumber kOverflow = 6;
+inline constexpr ErrorNumber kOutOfMemory = 7;
+inline constexpr ErrorNumber kDivisionByZero = 11;
+inline constexpr ErrorNumber kOutOfStringSpace = 14;
+inline constexpr ErrorNumber kDeviceIoError = 57;
+inline constexpr ErrorNumber kInputPastEndOfFile = 62;
+
+class RunTimeError {
+ public:
+  explicit RunTimeError(ErrorNumber number) : number_(number) {}
+  ErrorNumber number() const { return number_; }
+
+ private:
+  ErrorNumber number_;
+};
+
+// Throws RunTimeError{number}. The only way an operation reports a failure.
+[[noreturn]] void raiseError(ErrorNumber number);
+
+enum class EndReason {
+  kExit,          // "exit" or "EXIT": status 0, nothing shown
+  kBreak,         // Ctrl+C or Ctrl+Break read by the line editor
+  kWindowClosed,  // the close button during a wait: current status, no key wait
+};
+
+struct ProgramEnd {
+  EndReason reason;
+};
+
+[[noreturn]] void endProgram();    // throws ProgramEnd{kExit}
+[[noreturn]] void breakProgram();  // throws ProgramEnd{kBreak}
+[[noreturn]] void windowClosed();  // throws ProgramEnd{kWindowClosed}
+
+}  // namespace pw

@@ -1,0 +1,36 @@
+#include "runtime/machine.h"
+
+#include "platform/platform.h"
+
+namespace pw {
+
+Machine::Machine(Platform& platform)
+    : platform_(platform),
+      screen_(drawState_, platform),
+      console_(screen_.plane(), platform),
+      waits_(platform, console_),
+      editor_(console_, waits_, platform),
+      draw_(screen_, drawState_),
+      runtime_(platform, console_, waits_),
+      shell_(screen_, console_, waits_, editor_, draw_, runtime_) {}
+
+int Machine::run() {
+  bool keyWait = true;
+  try {
+    if (!runtime_.startUp()) return runtime_.exitStatus();
+    shell_.runShell();
+  } catch (const RunTimeError& error) {
+    runtime_.recordError(error.number());
+    runtime_.reportError();
+  } catch (const ProgramEnd& end) {
+    switch (end.reason) {
+      case EndReason::kExit: runtime_.recordExit(); break;
+      case EndReason::kBreak: runtime_.recordBreak(); break;
+      case EndReason::kWindowClosed: keyWait = false; break;
+    }
+  }
+  runtime_.shutDown(keyWait);
+  return runtime_.exitStatus();
+}
+
+}  // namespace pw

@@ -1,0 +1,51 @@
+#pragma once
+// Machine: one whole program. Owns one instance of every state record, each in the room
+// that owns it, and wires the rooms together. run() is the outermost frame: the only
+// place that catches a RunTimeError or a ProgramEnd. A test makes a fresh Machine per case.
+
+#include <cstdint>
+
+#include "console/key_waits.h"
+#include "console/line_editor.h"
+#include "console/text_console.h"
+#include "draw/draw_commands.h"
+#include "draw/draw_state.h"
+#include "graphics/graphics_screen.h"
+#include "runtime/run_time.h"
+#include "shell/shell.h"
+
+namespace pw {
+
+class Platform;
+
+class Machine {
+ public:
+  explicit Machine(Platform& platform);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Start-up, the shell, and the end sequence. Returns the exit status.
+  int run();
+
+  GraphicsScreen& screen() { return screen_; }
+  TextConsole& console() { return console_; }
+  KeyWaits& waits() { return waits_; }
+  LineEditor& editor() { return editor_; }
+  DrawCommands& draw() { return draw_; }
+  DrawState& drawState() { return drawState_; }
+  Runtime& runtime() { return runtime_; }
+  Shell& shell() { return shell_; }
+
+ private:
+  Platform& platform_;
+  DrawState drawState_;
+  GraphicsScreen screen_;
+  TextConsole console_;
+  KeyWaits waits_;
+  LineEditor editor_;
+  DrawCommands draw_;
+  Runtime runtime_;
+  Shell shell_;
+};
+
+}  // namespace pw

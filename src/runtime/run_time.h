@@ -1,0 +1,74 @@
+#pragma once
+// Runtime: run-time support. Owns CurrentError, ExitStatus, the CodeLocation of the
+// shell's call that is running, and the StartupState. Provides startUp (the checks and
+// the set-up before the shell), reportError, consoleWrite and shutDown, the end sequence
+// that every way out of the program runs.
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/errors.h"
+
+namespace pw {
+
+class Platform;
+class TextConsole;
+class KeyWaits;
+
+// A point in the shell's code just after one of its calls, as the error report names it.
+// Each call site of the shell has its own stable pair.
+struct CodeLocation {
+  uint16_t segment = 0;
+  uint16_t offset = 0;
+  friend bool operator==(const CodeLocation&, const CodeLocation&) = default;
+};
+
+inline constexpr std::string_view kModuleName = "PWHSK   ";
+
+struct StartupState {
+  bool stdinConsole = true;
+  bool stdoutConsole = true;
+  bool breakChecking = false;  // the break-checking setting found at start-up
+  bool completed = false;      // start-up has handed over to the shell
+};
+
+class Runtime {
+ public:
+  // All three must outlive the runtime.
+  Runtime(Platform& platform, TextConsole& console, KeyWaits& waits);
+
+  // The checks and set-up before the shell. Returns false when start-up failed; the
+  // failure has then been written and the exit status set.
+  bool startUp();
+
+  void setCodeLocation(CodeLocation location) { location_ = location; }
+  CodeLocation codeLocation() const { return location_; }
+
+  // raiseError's bookkeeping once the error has reached the outermost frame.
+  void recordError(ErrorNumber number);
+  // The break path's steps before shutDown: keys discarded, "*Break*" written.
+  void recordBreak();
+  void recordExit() { currentError_ = 0; }
+
+  void reportError();
+  void consoleWrite(uint8_t ch);
+  void consoleWrite(std::string_view text);
+  // The common end sequence: the exit key wait (unless `keyWait` is false or a stream is
+  // redirected), the display restored, the hooks removed. The caller returns exitStatus().
+  void shutDown(bool keyWait = true);
+
+  ErrorNumber currentError() const { return currentError_; }
+  uint8_t exitStatus() const { return exitStatus_; }
+  const StartupState& startupState() const { return startup_; }
+
+ private:
+  Platform& platform_;
+  TextConsole& console_;
+  KeyWaits& waits_;
+  ErrorNumber currentError_ = 0;
+  uint8_t exitStatus_ = 0;
+  CodeLocation location_;
+  StartupState startup_;
+};
+
+}  // namespace pw

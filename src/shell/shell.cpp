@@ -1,0 +1,94 @@
+#include "shell/shell.h"
+
+#include "console/key_waits.h"
+#include "console/line_editor.h"
+#include "console/text_console.h"
+#include "draw/draw_commands.h"
+#include "graphics/graphics_screen.h"
+#include "runtime/errors.h"
+#include "runtime/run_time.h"
+#include "shell/shell_locations.h"
+
+namespace pw {
+
+namespace {
+
+constexpr std::string_view kTitle = "Plotwhisk 2.0";
+constexpr std::string_view kCredit = "by Plotwhisk authors";
+constexpr std::string_view kRightsHolder = "(C) Copyright 2026 Plotwhisk";
+constexpr std::string_view kReservation = "All rights reserved";
+constexpr std::string_view kHint = "Enter 'HELP' to get help";
+constexpr std::string_view kPromptBlanks = "                        ";
+constexpr std::string_view kPrompt = "Command> ";
+
+// The banner rows 2 to 4 and the hint have fixed widths: the prompt row's blanking (24
+// cells) exactly covers the hint.
+static_assert(kCredit.size() == 20 && kRightsHolder.size() == 28 && kReservation.size() == 19);
+static_assert(kHint.size() == 24 && kPromptBlanks.size() == 24 && kPrompt.size() == 9);
+
+}  // namespace
+
+Shell::Shell(GraphicsScreen& screen, TextConsole& console, KeyWaits& waits, LineEditor& editor,
+             DrawCommands& draw, Runtime& runtime)
+    : screen_(screen), console_(console), waits_(waits), editor_(editor), draw_(draw),
+      runtime_(runtime) {}
+
+void Shell::setScreenMode(int16_t mode) {
+  const bool wasActive = screen_.modeActive();
+  screen_.setScreenMode(mode);
+  if (!wasActive) console_.resetTextState();
+}
+
+void Shell::clearScreen() {
+  if (screen_.clearScreen(console_.textColor())) console_.clearScreenText();
+}
+
+void Shell::buildStartupScreen() {
+  runtime_.setCodeLocation(kAfterSetScreenMode);
+  setScreenMode(9);
+  runtime_.setCodeLocation(kAfterClearScreen);
+  clearScreen();
+  runtime_.setCodeLocation(kAfterBanner);
+  console_.setTextColor(2);
+  console_.printLine(kTitle);
+  console_.setTextColor(3);
+  console_.printLine(kCredit);
+  console_.printLine(kRightsHolder);
+  console_.printLine(kReservation);
+  console_.setTextColor(4);
+  console_.printLine(kHint);
+  runtime_.setCodeLocation(kAfterDrawBox);
+  screen_.drawBox(1, 70, 639, 349, 5, console_.textColor());
+  runtime_.setCodeLocation(kAfterSetViewport);
+  screen_.setViewport(2, 71, 638, 348, -1, -1, 0);
+  runtime_.setCodeLocation(kAfterStartupPause);
+  waits_.waitForKey(5);
+}
+
+void Shell::promptOnce() {
+  runtime_.setCodeLocation(kAfterPromptBlanks);
+  console_.locateCursor(5, 1);
+  console_.printLine(kPromptBlanks);
+  console_.locateCursor(5, 1);
+  runtime_.setCodeLocation(kAfterReadLine);
+  commandLine_ = editor_.readLine(kPrompt);
+
+  // Exact comparisons: same length, same bytes, case significant.
+  if (commandLine_ == "help" || commandLine_ == "HELP") {
+    runtime_.setCodeLocation(kAfterShowHelp);
+    showHelp();
+    console_.setTextColor(4);
+  } else if (commandLine_ == "exit" || commandLine_ == "EXIT") {
+    endProgram();
+  } else {
+    runtime_.setCodeLocation(kAfterExecuteDrawString);
+    draw_.executeDrawString(commandLine_);
+  }
+}
+
+void Shell::runShell() {
+  buildStartupScreen();
+  for (;;) promptOnce();
+}
+
+}  // namespace pw

@@ -1,0 +1,43 @@
+#pragma once
+// Shell: the program's main routine. Builds the start-up screen, pauses, then runs the
+// prompt loop forever: read a line at "Command> ", show the help pages, end the program,
+// or hand the line to the drawing language. Keeps no drawing state of its own.
+
+#include <string>
+
+namespace pw {
+
+class GraphicsScreen;
+class TextConsole;
+class KeyWaits;
+class LineEditor;
+class DrawCommands;
+class Runtime;
+
+class Shell {
+ public:
+  Shell(GraphicsScreen& screen, TextConsole& console, KeyWaits& waits, LineEditor& editor,
+        DrawCommands& draw, Runtime& runtime);
+
+  [[noreturn]] void runShell();
+  // The start-up screen and pause (steps before the prompt loop).
+  void buildStartupScreen();
+  // One pass of the prompt loop: blank, prompt, read, dispatch.
+  void promptOnce();
+  void showHelp();
+
+  // setScreenMode and clearScreen as the shell uses them: graphics and text sides together.
+  void setScreenMode(int16_t mode);
+  void clearScreen();
+
+ private:
+  GraphicsScreen& screen_;
+  TextConsole& console_;
+  KeyWaits& waits_;
+  LineEditor& editor_;
+  DrawCommands& draw_;
+  Runtime& runtime_;
+  std::string commandLine_;
+};
+
+}  // namespace pw

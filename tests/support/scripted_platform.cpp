@@ -1,0 +1,103 @@
+#include "support/scripted_platform.h"
+
+#include <algorithm>
+
+#include "platform/pc_keys.h"
+
+namespace pw {
+
+void ScriptedPlatform::keysAt(Micros at, const std::vector<ScanEvent>& events) {
+  // Keep the script sorted by time; equal times stay in the order they were added.
+  auto pos = std::upper_bound(script_.begin(), script_.end(), at,
+                              [](Micros t, const Timed& e) { return t < e.at; });
+  std::vector<Timed> timed;
+  for (const ScanEvent& e : events) timed.push_back({at, e});
+  script_.insert(pos, timed.begin(), timed.end());
+}
+
+void ScriptedPlatform::typeAt(Micros at, std::string_view text) {
+  std::vector<ScanEvent> events;
+  for (char ch : text) {
+    std::vector<ScanEvent> stroke = pc::typeCharacter(ch);
+    events.insert(events.end(), stroke.begin(), stroke.end());
+  }
+  keysAt(at, events);
+}
+
+void ScriptedPlatform::redirectStdin(std::string_view bytes) {
+  stdinConsole_ = false;
+  stdin_.assign(bytes.begin(), bytes.end());
+}
+
+bool ScriptedPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette&) {
+  if (graphicsFails_) return false;
+  plane_ = &plane;
+  ++graphicsEntered_;
+  return true;
+}
+
+void ScriptedPlatform::restoreDisplayMode() {
+  if (plane_) {
+    lastFrame_.assign(plane_->row(0), plane_->row(0) + kPlaneWidth * kPlaneHeight);
+    plane_ = nullptr;
+  }
+  ++displayRestored_;
+}
+
+bool ScriptedPlatform::deliverDue(KeySink& sink) {
+  bool delivered = false;
+  while (!script_.empty() && script_.front().at <= now_ && !keyboard_.full()) {
+    const ScanEvent event = script_.front().event;
+    script_.pop_front();
+    if (keyboard_.deliver(event, sink) == KeyboardService::Delivery::kBufferFull) ++bells_;
+    delivered = true;
+  }
+  return delivered;
+}
+
+WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
+  waitStarts_.push_back(now_);
+  if (!script_.empty() && script_.front().at <= deadline) {
+    now_ = std::max(now_, script_.front().at);
+    // A full buffer holds typed-ahead keys back until keys are taken; waiting on a full
+    // buffer hands on the next code all the same (its key is refused with the bell).
+    if (keyboard_.full()) {
+      const ScanEvent event = script_.front().event;
+      script_.pop_front();
+      if (keyboard_.deliver(event, sink) == KeyboardService::Delivery::kBufferFull) ++bells_;
+    } else {
+      deliverDue(sink);
+    }
+    return WaitResult::kEvent;
+  }
+  if (deadline == kForever) return WaitResult::kQuit;
+  now_ = std::max(now_, deadline);
+  return WaitResult::kDeadline;
+}
+
+StdinRead ScriptedPlatform::readStdinByte(KeySink& sink) {
+  deliverDue(sink);
+  if (stdin_.empty()) return {StdinRead::Kind::kEnd, 0};
+  const uint8_t byte = stdin_.front();
+  stdin_.pop_front();
+  return {StdinRead::Kind::kByte, byte};
+}
+
+void ScriptedPlatform::writeStdout(std::span<const uint8_t> bytes) {
+  stdout_.append(bytes.begin(), bytes.end());
+}
+
+bool ScriptedPlatform::openPrinter() {
+  if (printerOpenFails_) return false;
+  printerOpen_ = true;
+  return true;
+}
+
+bool ScriptedPlatform::printByte(uint8_t byte) {
+  if (!printerOpen_) return false;
+  if (printerFailAfter_ && printed_.size() >= *printerFailAfter_) return false;
+  printed_.push_back(static_cast<char>(byte));
+  return true;
+}
+
+}  // namespace pw

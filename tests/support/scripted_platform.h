@@ -1,0 +1,108 @@
+#pragma once
+// ScriptedPlatform: the platform of whole-program tests. It owns virtual time: a wait moves
+// the clock to the next scripted key event or to the deadline instead of sleeping, so a
+// 30-second wait takes no real time and always runs the same way. Key events are scripted
+// as scan codes at virtual times; standard input can be given as bytes; standard output,
+// the printer and the bell are recorded. A wait with no deadline and nothing left in the
+// script ends the run as the window's close button would.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/pixel_plane.h"
+#include "platform/keyboard_service.h"
+#include "platform/platform.h"
+
+namespace pw {
+
+inline constexpr Micros kMillis = 1000;
+inline constexpr Micros kSeconds = 1000 * 1000;
+
+class ScriptedPlatform : public Platform {
+ public:
+  ScriptedPlatform() = default;
+
+  // --- Script ---
+  // Scan codes that arrive at virtual time `at` (events at equal times keep their order).
+  void keysAt(Micros at, const std::vector<ScanEvent>& events);
+  // Printable ASCII typed at `at` ('\r' is Enter), one key stroke after another.
+  void typeAt(Micros at, std::string_view text);
+  // Standard input redirected, holding `bytes` (then its end).
+  void redirectStdin(std::string_view bytes);
+  void redirectStdout() { stdoutConsole_ = false; }
+  void failGraphicsMode() { graphicsFails_ = true; }
+  void failPrinterOpen() { printerOpenFails_ = true; }
+  void failPrinterAfter(std::size_t bytes) { printerFailAfter_ = bytes; }
+  void setStartupFacts(const StartupFacts& facts) { facts_ = facts; }
+  void removeKeyboard() { hasKeyboard_ = false; }
+
+  // --- Observations ---
+  const std::string& stdoutBytes() const { return stdout_; }
+  const std::string& printedBytes() const { return printed_; }
+  int bellCount() const { return bells_; }
+  bool printerOpen() const { return printerOpen_; }
+  int graphicsModeEntered() const { return graphicsEntered_; }
+  int displayRestored() const { return displayRestored_; }
+  // The plane as it stood when the display was restored (empty before).
+  const std::vector<uint8_t>& lastFrame() const { return lastFrame_; }
+  std::size_t scriptLeft() const { return script_.size(); }
+  std::size_t stdinLeft() const { return stdin_.size(); }
+  // Virtual time of every waitForEvent call (its start), for wait-length assertions.
+  const std::vector<Micros>& waitStarts() const { return waitStarts_; }
+
+  // --- Platform ---
+  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
+  void restoreDisplayMode() override;
+  bool displayActive() const override { return plane_ != nullptr; }
+  void bell() override { ++bells_; }
+  bool hasKeyboard() const override { return hasKeyboard_; }
+  bool keyWaiting() const override { return keyboard_.keyWaiting(); }
+  std::optional<BufferedKey> takeKey() override { return keyboard_.takeKey(); }
+  void flushKeys() override { keyboard_.flush(); }
+  ShiftState shiftState() const override { return keyboard_.shiftState(); }
+  Micros now() const override { return now_; }
+  WaitResult waitForEvent(Micros deadline, KeySink& sink) override;
+  bool stdinIsConsole() const override { return stdinConsole_; }
+  bool stdoutIsConsole() const override { return stdoutConsole_; }
+  StdinRead readStdinByte(KeySink& sink) override;
+  void writeStdout(std::span<const uint8_t> bytes) override;
+  bool openPrinter() override;
+  bool printByte(uint8_t byte) override;
+  void closePrinter() override { printerOpen_ = false; }
+  StartupFacts startupFacts() const override { return facts_; }
+
+ private:
+  struct Timed {
+    Micros at;
+    ScanEvent event;
+  };
+  // Hands every due event to the sink while the keyboard buffer has room.
+  bool deliverDue(KeySink& sink);
+
+  Micros now_ = 0;
+  std::deque<Timed> script_;
+  KeyboardService keyboard_;
+  std::deque<uint8_t> stdin_;
+  std::string stdout_;
+  std::string printed_;
+  std::vector<uint8_t> lastFrame_;
+  std::vector<Micros> waitStarts_;
+  const PixelPlane* plane_ = nullptr;
+  StartupFacts facts_;
+  std::optional<std::size_t> printerFailAfter_;
+  int bells_ = 0;
+  int graphicsEntered_ = 0;
+  int displayRestored_ = 0;
+  bool stdinConsole_ = true;
+  bool stdoutConsole_ = true;
+  bool graphicsFails_ = false;
+  bool printerOpenFails_ = false;
+  bool printerOpen_ = false;
+  bool hasKeyboard_ = true;
+};
+
+}  // namespace pw
