@@ -430,3 +430,143 @@ TEST(LineEditorStdin, CtrlCFromInputBreaks) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+const std::string kBlankCell(1, ' ');
+
+TEST(LineEditorScreen, EchoFollowsThePrompt) {
+  EditorBench bench;
+  EXPECT_EQ(bench.typeLine("U20R20{Enter}"), "U20R20");
+  bench.expectText(5, 1, "Command> U20R20 ");  // the prompt, then the echo in columns 10-15
+  EXPECT_EQ(bench.console().cursor(), (TextCursor{6, 1}));
+}
+
+TEST(LineEditorScreen, EditsRewriteTheCells) {
+  struct ScreenCase {
+    const char* keys;
+    const char* shown;  // columns 10 on of row 5
+  };
+  constexpr ScreenCase kCases[] = {
+      {"abc{Home}{Ins}X{Enter}", "Xabc "},
+      {"abc{Left}{BS}{Enter}", "ac  "},  // the freed cell is blanked
+      {"abcd{Home}{Right}{^E}{Enter}", "a    "},
+      {"abc{Esc}{Enter}", "    "},
+      {"{^A}{Enter}", "\x01 "},  // shown with its glyph
+      {"ab{Right}c{Enter}", "ab c "},
+  };
+  for (const ScreenCase& c : kCases) {
+    SCOPED_TRACE(c.keys);
+    EditorBench bench;
+    bench.typeLine(c.keys);
+    bench.expectText(5, 10, c.shown);
+  }
+}
+
+TEST(LineEditorScreen, CaretShowsAtTheEditPosition) {
+  EditorBench bench;
+  bench.typeLine("abc{Esc}{Ins}x{Left}{Enter}");
+  const auto& carets = bench.platform().carets();
+  ASSERT_EQ(carets.size(), 8u);
+  // Before each key: a at 10, b at 11, c at 12; Esc leaves the caret at column 10.
+  EXPECT_EQ(carets[3].cell, (TextCursor{5, 13}));
+  EXPECT_EQ(carets[4].cell, (TextCursor{5, 10}));
+  EXPECT_EQ(carets[4].kind, CaretKind::kNormal);
+  EXPECT_EQ(carets[5].kind, CaretKind::kInsert);  // after Ins
+  EXPECT_EQ(carets[6].cell, (TextCursor{5, 11}));
+  EXPECT_EQ(carets[7].cell, (TextCursor{5, 10}));  // Left ends insert mode
+  EXPECT_EQ(carets[7].kind, CaretKind::kNormal);
+  EXPECT_EQ(bench.console().caret(), CaretKind::kNone);  // removed at the end
+}
+
+// After "Command> " the 71st character fills column 80 of row 5; the caret then shows at
+// column 1 of row 6, where the 72nd goes, and Left goes back to column 80 of row 5.
+TEST(LineEditorScreen, LineWrapsPastColumn80) {
+  EditorBench bench;
+  EXPECT_EQ(bench.typeLine(std::string(71, 'a') + "{Left}bc{Enter}"), std::string(70, 'a') + "bc");
+  const auto& carets = bench.platform().carets();
+  ASSERT_EQ(carets.size(), 75u);
+  EXPECT_EQ(carets[70].cell, (TextCursor{5, 80}));  // reading the 71st character
+  EXPECT_EQ(carets[71].cell, (TextCursor{6, 1}));   // reading Left
+  EXPECT_EQ(carets[72].cell, (TextCursor{5, 80}));  // reading b, which overwrites the 71st
+  EXPECT_EQ(carets[73].cell, (TextCursor{6, 1}));   // reading c, the 72nd
+  EXPECT_EQ(carets[74].cell, (TextCursor{6, 2}));   // reading Enter
+  bench.expectText(5, 10, std::string(70, 'a') + "bc ");
+  EXPECT_EQ(bench.console().cursor(), (TextCursor{7, 1}));  // the row below the caret's
+}
+
+TEST(LineEditorScreen, PromptEndingInColumn80StartsTheLineBelow) {
+  EditorBench bench;
+  bench.console().locateCursor(5, 1);
+  bench.type("ab{Enter}");
+  EXPECT_EQ(bench.machine().editor().readLine(std::string(80, '>')), "ab");
+  bench.expectText(5, 80, ">ab ");
+  EXPECT_EQ(bench.console().cursor(), (TextCursor{7, 1}));
+}
+
+// Ctrl+T paints the key numbers on row 25 in the text colour; a second Ctrl+T paints the
+// row colour 0. The cursor comes back each time, and the setting outlives the line.
+TEST(LineEditorScreen, FunctionKeyLineOnRow25) {
+  EditorBench bench;
+  bench.typeLine("ab{^T}c{Enter}");
+  EXPECT_TRUE(bench.machine().editor().functionKeyLine());
+  std::string row25;
+  for (int key = 1; key <= 10; ++key) {
+    std::string cell = std::to_string(key);
+    row25 += cell + std::string(8 - cell.size(), ' ');
+  }
+  ASSERT_EQ(row25.size(), 80u);
+  bench.expectText(25, 1, row25);
+  bench.expectText(5, 10, "abc ");  // c went on at the caret
+
+  bench.console().locateCursor(5, 1);
+  bench.typeLine("{^T}{Enter}");
+  EXPECT_FALSE(bench.machine().editor().functionKeyLine());
+  for (int x = 0; x < kPlaneWidth; ++x)
+    for (int y = 336; y < kPlaneHeight; ++y) ASSERT_EQ(bench.plane().get(x, y), 0) << x << "," << y;
+}
+
+// The break moves the caret to the end of the line first, so "*Break*" follows the text.
+TEST(LineEditorScreen, BreakLeavesTheCursorAfterTheLine) {
+  for (const char* keys : {"U10{^C}", "U10{Home}{Break}"}) {
+    SCOPED_TRACE(keys);
+    EditorBench bench;
+    bench.type(keys);
+    EXPECT_THROW(bench.readLine(), ProgramEnd);
+    EXPECT_EQ(bench.console().cursor(), (TextCursor{5, 13}));
+  }
+}
+
+TEST(LineEditorStreams, RedirectedOutputGetsThePromptAndTheLine) {
+  EditorBench bench;
+  bench.console().setStdoutConsole(false);
+  EXPECT_EQ(bench.typeLine("abX{BS}c{Enter}"), "abc");
+  EXPECT_EQ(bench.platform().stdoutBytes(), "Command> abc\r\n");
+  // The prompt went to the output only, so the echo starts where the cursor stood.
+  bench.expectText(5, 1, "abc ");
+  EXPECT_EQ(bench.console().cursor(), (TextCursor{6, 1}));
+}
+
+TEST(LineEditorStreams, BothRedirectedShowNothing) {
+  EditorBench bench;
+  bench.console().setStdoutConsole(false);
+  bench.console().setStdinConsole(false);
+  bench.platform().redirectStdin("ab\x0b\x12X\r");  // ab, Home, Ins, X
+  EXPECT_EQ(bench.readLine(), "Xab");
+  EXPECT_EQ(bench.platform().stdoutBytes(), "Command> Xab\r\n");
+  EXPECT_EQ(bench.plane().count(0), kPlaneWidth * kPlaneHeight);
+}
+
+// With printer echo on, the finished line goes to the printer once; the screen keeps one
+// copy of it.
+TEST(LineEditorStreams, PrinterEchoGetsTheLine) {
+  EditorBench bench;
+  bench.console().setPrinterEcho(true);
+  EXPECT_EQ(bench.typeLine("ab{Enter}"), "ab");
+  EXPECT_EQ(bench.platform().printedBytes(), "Command> ab\r\n");
+  bench.expectText(5, 1, "Command> ab   ");
+}
+
+}  // namespace
+}  // namespace pw
