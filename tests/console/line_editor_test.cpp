@@ -570,3 +570,56 @@ TEST(LineEditorStreams, PrinterEchoGetsTheLine) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+// The whole program: a line edited at the prompt reaches a redirected output as it ends
+// up, not as it was typed, and the shell acts on it.
+TEST(LineEditorProgram, EditedLineReachesTheShell) {
+  ScriptedPlatform platform;
+  platform.redirectStdout();
+  platform.typeAt(6 * kSeconds, "  exit");
+  platform.keysAt(7 * kSeconds, pc::pressExtended(pc::kHome));
+  platform.keysAt(8 * kSeconds, pc::pressExtended(pc::kDelete));
+  platform.keysAt(9 * kSeconds, pc::pressExtended(pc::kDelete));
+  platform.typeAt(10 * kSeconds, "\r");
+  auto machine = std::make_unique<Machine>(platform);
+  EXPECT_EQ(machine->run(), 0);
+  const std::string& out = platform.stdoutBytes();
+  const std::string ending = "Command> exit\r\n";
+  ASSERT_GE(out.size(), ending.size());
+  EXPECT_EQ(out.substr(out.size() - ending.size()), ending);
+}
+
+// Ctrl+C after U10 at the prompt: "*Break*" follows the typed text from column 13 and the
+// program ends with status 0 once a key answers the exit wait.
+TEST(LineEditorProgram, CtrlCBreaksAfterTheTypedText) {
+  ScriptedPlatform platform;
+  platform.typeAt(6 * kSeconds, "U10");
+  platform.keysAt(7 * kSeconds, pc::pressCtrlLetter('C'));
+  platform.typeAt(8 * kSeconds, "x");
+  auto machine = std::make_unique<Machine>(platform);
+  EXPECT_EQ(machine->run(), 0);
+
+  const std::vector<uint8_t>& frame = platform.lastFrame();
+  ASSERT_EQ(frame.size(), std::size_t{kPlaneWidth} * kPlaneHeight);
+  auto shows = [&](int col, uint8_t ch, uint8_t colour) {
+    for (int y = 0; y < kGlyphHeight; ++y)
+      for (int x = 0; x < kGlyphWidth; ++x) {
+        const bool on = (kFont[ch][y] >> (7 - x)) & 1;
+        if (frame[(56 + y) * kPlaneWidth + (col - 1) * 8 + x] != (on ? colour : 0)) return false;
+      }
+    return true;
+  };
+  const std::string typed = "Command> U10";
+  for (std::size_t i = 0; i < typed.size(); ++i)
+    EXPECT_TRUE(shows(static_cast<int>(i) + 1, static_cast<uint8_t>(typed[i]), 4)) << i + 1;
+  const std::string brk = "*Break*";
+  for (std::size_t i = 0; i < brk.size(); ++i)
+    EXPECT_TRUE(shows(static_cast<int>(i) + 13, static_cast<uint8_t>(brk[i]), kTeletypeColor))
+        << i + 13;
+}
+
+}  // namespace
+}  // namespace pw

@@ -231,3 +231,42 @@ TEST_F(HelpTest, PageKeysStayTyped) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+int countOf(const std::string& haystack, const std::string& needle) {
+  int n = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1))
+    ++n;
+  return n;
+}
+
+// The whole program with its output redirected: "help" at the prompt, pages turned by
+// Enter, then the Enters read as empty lines. An Enter typed together with the help line is
+// already waiting when page 1 is written, so it does not turn that page: seven Enters are
+// left for the prompt, seven empty lines.
+TEST(HelpProgram, PageKeysBecomeEmptyLines) {
+  ScriptedPlatform platform;
+  platform.redirectStdout();
+  platform.typeAt(6 * kSeconds, "help\r\r");
+  for (int k = 1; k <= 6; ++k) platform.typeAt((6 + k) * kSeconds, "\r");
+  platform.typeAt(20 * kSeconds, "exit\r");
+  auto machine = std::make_unique<Machine>(platform);
+  EXPECT_EQ(machine->run(), 0);
+
+  const std::string& out = platform.stdoutBytes();
+  const std::string prompt = std::string(24, ' ') + "\r\nCommand> ";
+  const std::size_t help = out.find("Command> help\r\n\xFE Either of two prefix");
+  ASSERT_NE(help, std::string::npos) << out;
+  std::string tail;
+  for (int k = 0; k < 7; ++k) tail += prompt + "\r\n";
+  tail += prompt + "exit\r\n";
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+  EXPECT_EQ(countOf(out, "Command> \r\n"), 7);
+}
+
+}  // namespace
+}  // namespace pw
