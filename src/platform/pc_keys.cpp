@@ -77,38 +77,17 @@ std::vector<ScanEvent> pressExtended(uint8_t makeCode, bool withCtrl) {
   uint8_t keyCode = makeCode;
   if (withCtrl) {
     switch (makeCode) {
-      case kLeft:
-        keyCode = kCtrlLeftKey;
-        break;
-      case kRight:
-        keyCode = kCtrlRightKey;
-        break;
-      case kEnd:
-        keyCode = kCtrlEndKey;
-        break;
-      case kPageDown:
-        keyCode = kCtrlPageDownKey;
-        break;
-      case kHome:
-        keyCode = kCtrlHomeKey;
-        break;
-      case kPageUp:
-        keyCode = kCtrlPageUpKey;
-        break;
-      case kUp:
-        keyCode = 0x8D;
-        break;
-      case kDown:
-        keyCode = 0x91;
-        break;
-      case kInsert:
-        keyCode = 0x92;
-        break;
-      case kDelete:
-        keyCode = 0x93;
-        break;
-      default:
-        break;
+      case kLeft: keyCode = kCtrlLeftKey; break;
+      case kRight: keyCode = kCtrlRightKey; break;
+      case kEnd: keyCode = kCtrlEndKey; break;
+      case kPageDown: keyCode = kCtrlPageDownKey; break;
+      case kHome: keyCode = kCtrlHomeKey; break;
+      case kPageUp: keyCode = kCtrlPageUpKey; break;
+      case kUp: keyCode = 0x8D; break;
+      case kDown: keyCode = 0x91; break;
+      case kInsert: keyCode = 0x92; break;
+      case kDelete: keyCode = 0x93; break;
+      default: break;
     }
   }
   std::vector<ScanEvent> inner, out;
@@ -134,12 +113,9 @@ std::vector<ScanEvent> pressFunctionKey(int n) {
 }
 
 std::vector<ScanEvent> pressPause() {
-  return {{kPrefixE1, std::nullopt},
-          {kCtrl, std::nullopt},
-          {kNumLock, std::nullopt},
-          {kPrefixE1, std::nullopt},
-          {kCtrl | kReleaseBit, std::nullopt},
-          {kNumLock | kReleaseBit, std::nullopt}};
+  return {{kPrefixE1, std::nullopt}, {kCtrl, std::nullopt},
+          {kNumLock, std::nullopt},  {kPrefixE1, std::nullopt},
+          {kCtrl | kReleaseBit, std::nullopt}, {kNumLock | kReleaseBit, std::nullopt}};
 }
 
 std::vector<ScanEvent> pressCtrlBreak() {
