@@ -21,6 +21,7 @@ constexpr const char* kHelp =
     "Options:\n"
     "  --headless          no window: standard input must be redirected (a file or a pipe)\n"
     "  --snapshot FILE.png when the program ends, write the screen to FILE.png\n"
+    "                      (exit status 3 instead of 0 when it cannot be written)\n"
     "  --help              show this text\n"
     "  --version           show the version\n";
 
@@ -45,13 +46,17 @@ int main(int argc, char** argv) {
   pw::BackendOptions backendOptions;
   backendOptions.snapshotPath = options.snapshotPath;
   std::string why;
-  std::unique_ptr<pw::Platform> platform = options.headless
-                                               ? pw::openHeadlessPlatform(backendOptions, why)
-                                               : pw::openSdlPlatform(backendOptions, why);
+  std::unique_ptr<pw::Backend> platform = options.headless
+                                              ? pw::openHeadlessPlatform(backendOptions, why)
+                                              : pw::openSdlPlatform(backendOptions, why);
   if (!platform) {
     std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
     return 2;
   }
   auto machine = std::make_unique<pw::Machine>(*platform);
-  return machine->run();
+  const int status = machine->run();
+  // A snapshot that could not be written (already reported on stderr) never looks like
+  // success: a run that would end with 0 ends with 3; any other status is kept.
+  if (platform->snapshotFailed() && status == 0) return 3;
+  return status;
 }

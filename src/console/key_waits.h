@@ -35,7 +35,12 @@ class KeyWaits : public KeySink {
   // 131072 and above: no limit). Reads no key. The window's close button ends the program.
   void waitForKey(int32_t seconds);
 
+  // One tick of the system timer: counts TickCount down (low half, then high half) while a
+  // timed wait is armed, and ends the wait on its last tick.
   void timerTick();
+  // Sees every scan code before the keyboard service; returns false to swallow it. A press
+  // ends a wait; Ctrl+Num Lock and Ctrl+PrtSc are recorded for pollKeyEvents; while paused
+  // only Ctrl and the Shift keys get through.
   bool keyboardHook(uint8_t code) override;
   // Acts on the recorded pause and printer-echo events; while paused, blocks until a
   // pause event ends the pause.

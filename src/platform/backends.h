@@ -15,11 +15,21 @@ struct BackendOptions {
   std::optional<std::string> snapshotPath;
 };
 
-// A real window (SDL2). Returns null with `why` set when SDL cannot start at all; a window
-// that cannot be opened later makes enterGraphicsMode fail instead.
-std::unique_ptr<Platform> openSdlPlatform(const BackendOptions& options, std::string& why);
+// A platform that app/main.cpp runs the program on.
+class Backend : public Platform {
+ public:
+  // True when a snapshot was asked for and could not be written (the reason has been
+  // written on standard error).
+  virtual bool snapshotFailed() const = 0;
+};
 
-// No window and no keyboard: every wait ends at once. Standard input must be redirected.
-std::unique_ptr<Platform> openHeadlessPlatform(const BackendOptions& options, std::string& why);
+// A real window (SDL2). Returns null with `why` set when SDL cannot start at all; a window
+// that cannot be opened later makes enterGraphicsMode fail instead, after saying why on
+// standard error.
+std::unique_ptr<Backend> openSdlPlatform(const BackendOptions& options, std::string& why);
+
+// No window and no keyboard: every wait ends at once. Standard input must be redirected;
+// otherwise returns null with `why` set.
+std::unique_ptr<Backend> openHeadlessPlatform(const BackendOptions& options, std::string& why);
 
 }  // namespace pw

@@ -21,11 +21,24 @@ std::optional<BufferedKey> KeyboardService::takeKey() {
 void KeyboardService::applyToShiftState(uint8_t code) {
   const bool press = (code & 0x80) == 0;
   switch (code & 0x7F) {
-    case 0x1D: shift_.ctrl = press; break;  // either Ctrl (the right one comes after 0xE0)
-    case 0x38: shift_.alt = press; break;   // either Alt
-    case 0x2A: leftShift_ = press; break;
-    case 0x36: rightShift_ = press; break;
-    default: return;
+    case 0x1D:
+      shift_.ctrl = press;
+      break;  // either Ctrl (the right one comes after 0xE0)
+    case 0x38:
+      shift_.alt = press;
+      break;  // either Alt
+    case 0x2A:
+      leftShift_ = press;
+      break;
+    case 0x36:
+      rightShift_ = press;
+      break;
+    case 0x45:
+      if (press && !numLockHeld_ && !shift_.ctrl) numLock_ = !numLock_;
+      numLockHeld_ = press;
+      return;
+    default:
+      return;
   }
   shift_.shift = leftShift_ || rightShift_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // KeyboardService: the part of a keyboard that every backend shares. It hands each scan
 // code to the core's hook and, for a code that is passed on, keeps the shift state and
-// stores the event's key in a small buffer, as a PC keyboard service does.
+// stores the event's key in a small buffer, as a PC keyboard service does. It also keeps
+// the Num Lock state, which a backend reads to decide what a numeric-pad key gives.
 
 #include <cstddef>
 #include <deque>
@@ -25,6 +26,10 @@ class KeyboardService {
   std::optional<BufferedKey> takeKey();
   void flush() { buffer_.clear(); }
   ShiftState shiftState() const { return shift_; }
+  // Num Lock switches on each Num Lock press that is passed on without Ctrl (Ctrl+Num Lock
+  // is the pause combination, not a switch); a held key's repeats do not switch it again.
+  bool numLock() const { return numLock_; }
+  void setNumLock(bool on) { numLock_ = on; }
 
  private:
   void applyToShiftState(uint8_t code);
@@ -33,6 +38,8 @@ class KeyboardService {
   ShiftState shift_;
   bool leftShift_ = false;
   bool rightShift_ = false;
+  bool numLock_ = false;
+  bool numLockHeld_ = false;
 };
 
 }  // namespace pw

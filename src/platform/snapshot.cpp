@@ -1,12 +1,104 @@
 #include "platform/snapshot.h"
 
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
 namespace pw {
 
-// FIXME: stub until the platform room lands.
-bool writeSnapshotPng(const std::string&, const PixelPlane&, const ScreenPalette&,
-                      std::string& why) {
-  why = "snapshots are not written yet";
-  return false;
+namespace {
+
+struct PngError {
+  char message[256] = "";
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+  auto* error = static_cast<PngError*>(png_get_error_ptr(png));
+  std::snprintf(error->message, sizeof error->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// Encodes the plane into `file`. Only plain data lives in this frame, since libpng leaves
+// it by longjmp on an error.
+bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& palette,
+               PngError& error) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
+  if (png == nullptr) {
+    std::snprintf(error.message, sizeof error.message, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    if (error.message[0] == '\0') std::snprintf(error.message, sizeof error.message, "libpng");
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kPlaneWidth, kPlaneHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[16];
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t rgb = palette.rgb(static_cast<uint8_t>(i));
+    colours[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
+                  static_cast<png_byte>(rgb)};
+  }
+  png_set_PLTE(png, info, colours, 16);
+  png_write_info(png, info);
+  for (int y = 0; y < kPlaneHeight; ++y) png_write_row(png, plane.row(y));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+std::string describeErrno(const char* what, const std::string& path) {
+  return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
+                      const ScreenPalette& palette, std::string& why) {
+  // The temporary file sits beside the target so that the rename cannot cross file
+  // systems; its mode follows the umask like any new file.
+  const std::string temporary = path + ".tmp" + std::to_string(getpid());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    why = describeErrno("cannot write", path);
+    return false;
+  }
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    why = describeErrno("cannot write", temporary);
+    close(fd);
+    unlink(temporary.c_str());
+    return false;
+  }
+  PngError error;
+  const bool encoded = encodePng(file, plane, palette, error);
+  const bool flushed = encoded && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  const int flushErrno = errno;
+  std::fclose(file);
+  if (!encoded || !flushed) {
+    errno = flushErrno;
+    why = encoded ? describeErrno("cannot write", temporary)
+                  : "cannot encode " + path + ": " + error.message;
+    unlink(temporary.c_str());
+    return false;
+  }
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    why = describeErrno("cannot write", path);
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace pw

@@ -1,11 +1,122 @@
+// The headless backend: no window and no keyboard, for batch drawing from a redirected
+// standard input. Time is the real clock plus whatever the waits skipped: a wait with a
+// deadline jumps the clock to it at once, so a timed pause costs no real time and the
+// core's tick counting still sees the whole wait.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
 #include "platform/backends.h"
+#include "platform/printer.h"
+#include "platform/snapshot.h"
+#include "platform/std_streams.h"
 
 namespace pw {
 
-// FIXME: stub until the platform room lands.
-std::unique_ptr<Platform> openHeadlessPlatform(const BackendOptions&, std::string& why) {
-  why = "the headless backend is not built yet";
-  return nullptr;
+namespace {
+
+class HeadlessPlatform final : public Backend {
+ public:
+  explicit HeadlessPlatform(const BackendOptions& options)
+      : snapshotPath_(options.snapshotPath),
+        start_(std::chrono::steady_clock::now()),
+        stdinConsole_(streamIsConsole(STDIN_FILENO)),
+        stdoutConsole_(streamIsConsole(STDOUT_FILENO)) {}
+
+  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override {
+    plane_ = &plane;
+    palette_ = &palette;
+    return true;
+  }
+
+  void restoreDisplayMode() override {
+    if (plane_ != nullptr && snapshotPath_) {
+      std::string why;
+      if (!writeSnapshotPng(*snapshotPath_, *plane_, *palette_, why)) {
+        std::fprintf(stderr, "plotwhisk: snapshot not written: %s\n", why.c_str());
+        snapshotFailed_ = true;
+      }
+    }
+    plane_ = nullptr;
+    palette_ = nullptr;
+  }
+
+  bool displayActive() const override { return plane_ != nullptr; }
+  bool snapshotFailed() const override { return snapshotFailed_; }
+
+  void bell() override {}
+
+  bool hasKeyboard() const override { return false; }
+  bool keyWaiting() const override { return false; }
+  std::optional<BufferedKey> takeKey() override { return std::nullopt; }
+  void flushKeys() override {}
+  ShiftState shiftState() const override { return {}; }
+
+  Micros now() const override {
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() + skipped_;
+  }
+
+  WaitResult waitForEvent(Micros deadline, KeySink&) override {
+    if (deadline == kForever) return WaitResult::kQuit;  // no key can ever end it
+    const Micros t = now();
+    if (deadline > t) skipped_ += deadline - t;
+    return WaitResult::kDeadline;
+  }
+
+  bool stdinIsConsole() const override { return stdinConsole_; }
+  bool stdoutIsConsole() const override { return stdoutConsole_; }
+
+  StdinRead readStdinByte(KeySink&) override {
+    if (next_ == end_) {
+      if (ended_) return {StdinRead::Kind::kEnd, 0};
+      ssize_t n;
+      do n = read(STDIN_FILENO, buffer_, sizeof buffer_);
+      while (n < 0 && errno == EINTR);
+      if (n <= 0) {
+        ended_ = true;  // a read error ends the input like its end
+        return {StdinRead::Kind::kEnd, 0};
+      }
+      next_ = 0;
+      end_ = static_cast<std::size_t>(n);
+    }
+    return {StdinRead::Kind::kByte, buffer_[next_++]};
+  }
+
+  void writeStdout(std::span<const uint8_t> bytes) override { writeAll(STDOUT_FILENO, bytes); }
+
+  bool openPrinter() override { return printer_.open(); }
+  bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
+  void closePrinter() override { printer_.close(); }
+
+ private:
+  std::optional<std::string> snapshotPath_;
+  std::chrono::steady_clock::time_point start_;
+  Micros skipped_ = 0;
+  const PixelPlane* plane_ = nullptr;
+  const ScreenPalette* palette_ = nullptr;
+  PrinterPipe printer_;
+  uint8_t buffer_[4096];
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+  bool stdinConsole_;
+  bool stdoutConsole_;
+  bool snapshotFailed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> openHeadlessPlatform(const BackendOptions& options, std::string& why) {
+  if (streamIsConsole(STDIN_FILENO)) {
+    why = "--headless needs standard input redirected from a file or a pipe";
+    return nullptr;
+  }
+  ignoreBrokenPipes();
+  return std::make_unique<HeadlessPlatform>(options);
 }
 
 }  // namespace pw

@@ -1,0 +1,38 @@
+#pragma once
+// StdinFeed: standard input for the window backend, read without ever blocking the event
+// loop. A regular file is read directly (its reads do not wait); anything else (a pipe,
+// a terminal) is read by a helper thread that queues the bytes and wakes the event loop
+// with an SDL user event, so the window stays presented and responsive while a slow
+// writer takes its time.
+//
+// The helper thread may sit in read() when the program ends; it holds the queue through a
+// shared pointer and is detached, so nothing waits for it and it touches nothing freed.
+
+#include <cstdint>
+#include <memory>
+
+namespace pw::sdl {
+
+class StdinFeed {
+ public:
+  // `wakeEvent` is the SDL user event type pushed when bytes or the end arrive.
+  explicit StdinFeed(uint32_t wakeEvent);
+  StdinFeed(const StdinFeed&) = delete;
+  StdinFeed& operator=(const StdinFeed&) = delete;
+  ~StdinFeed();
+
+  enum class Status { kByte, kEnd, kNothingYet };
+  // The next byte if one is there, the end, or nothing yet (then wait for the wake event).
+  Status next(uint8_t& byte);
+
+ private:
+  struct Shared;
+  bool direct_ = false;
+  std::shared_ptr<Shared> shared_;
+  uint8_t buffer_[4096];
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace pw::sdl

@@ -1,0 +1,22 @@
+#pragma once
+// The process's standard streams as the backends see them: whether a stream is the
+// console or redirected, and writes that survive a reader that went away.
+
+#include <cstdint>
+#include <span>
+
+namespace pw {
+
+// A regular file or a pipe (what `<`, `>` and `|` make) is redirected; a terminal, a null
+// device, a socket (what a desktop launcher gives) or a closed descriptor is the console.
+bool streamIsConsole(int fd);
+
+// Writes every byte, retrying short writes and interruptions. Returns false when the
+// stream refuses bytes (a closed pipe: EPIPE, since SIGPIPE is ignored; a full disk).
+bool writeAll(int fd, std::span<const uint8_t> bytes);
+
+// A write to a pipe whose reader has gone then fails with EPIPE instead of killing the
+// process. Called once by each backend as it opens.
+void ignoreBrokenPipes();
+
+}  // namespace pw
