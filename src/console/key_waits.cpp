@@ -71,26 +71,31 @@ void KeyWaits::waitForKey(int32_t seconds) {
 // ends when the high half goes below 0.
 void KeyWaits::timerTick() {
   if (!state_.timerArmed) return;
-  auto low = static_cast<int16_t>(tickCount_ & 0xFFFF);
-  auto high = static_cast<int16_t>(tickCount_ >> 16);
-  low = wrapSub(low, 1);
+  // The count is held as two 16-bit halves: the low half counts down, and each time it
+  // reaches 0 the high half pays for the next 65536 ticks; the wait ends on the N-th tick.
+  // A low half that starts at 0 borrows from the high half at once, so that a count such
+  // as 25 x 65536 ends on time instead of one round late.
+  auto low = static_cast<uint16_t>(tickCount_ & 0xFFFF);
+  auto high = static_cast<uint16_t>(tickCount_ >> 16);
   if (low == 0) {
-    high = wrapSub(high, 1);
-    if (high < 0) {
-      state_.waiting = false;
-      state_.timerArmed = false;
+    if (high == 0) {  // an empty count: nothing left to wait for
+      endTimedWait();
+      return;
     }
+    high = static_cast<uint16_t>(high - 1);
   }
-  tickCount_ = uint32_t{static_cast<uint16_t>(high)} << 16 | static_cast<uint16_t>(low);
+  low = static_cast<uint16_t>(low - 1);
+  tickCount_ = uint32_t{high} << 16 | low;
+  if (tickCount_ == 0) endTimedWait();
 }
 
-// Ticks until timerTick ends the wait: the low half runs down to 0 (a full 65536 ticks when
-// it starts at 0), then every further 65536 ticks take one from the high half.
-int64_t KeyWaits::ticksToExpiry() const {
-  const int64_t low = tickCount_ & 0xFFFF;
-  const int64_t high = static_cast<int16_t>(tickCount_ >> 16);
-  return (low == 0 ? 65536 : low) + (high < 0 ? 0 : high) * 65536;
+void KeyWaits::endTimedWait() {
+  state_.waiting = false;
+  state_.timerArmed = false;
 }
+
+// Ticks until timerTick ends the wait: one per unit of the count.
+int64_t KeyWaits::ticksToExpiry() const { return tickCount_ == 0 ? 1 : tickCount_; }
 
 bool KeyWaits::keyboardHook(uint8_t code) {
   // Ticks that fell due before this code come first.

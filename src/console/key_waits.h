@@ -60,6 +60,7 @@ class KeyWaits : public KeySink {
 
  private:
   int64_t ticksToExpiry() const;
+  void endTimedWait();
   bool whilePaused(uint8_t code);  // the hook's rule for a code while paused
   void takeEvents();
 

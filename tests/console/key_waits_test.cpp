@@ -68,9 +68,9 @@ TEST(KeyWaitsLength, OnVirtualTime) {
       {1, 18},
       {60, 1092},
       {131071, 2385492},  // the longest limit
-      // 1,638,400 ticks = 25 x 65536: the low half starts at 0 and first comes back to 0
-      // after 65536 ticks, so the high half is one round late.
-      {90022, 1638400 + 65536},
+      // 18 x 90022 + 18004 = 1,638,400 ticks = 25 x 65536: the low half of the count
+      // starts at 0, and the wait still ends on the 1,638,400th tick.
+      {90022, 1638400},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.seconds);
