@@ -1,17 +1,192 @@
 #include "console/key_waits.h"
 
+#include "console/text_console.h"
+#include "platform/pc_keys.h"
+#include "runtime/errors.h"
+#include "runtime/wrap16.h"
+
 namespace pw {
 
-// FIXME: stub until the key waits land.
+namespace {
+
+// The timer runs at 18.2065 Hz = 182065 ticks per 10^10 microseconds. Both conversions
+// split their argument so that no product leaves 64 bits, however long the program runs.
+constexpr int64_t kTicksPerPeriod = 182065;
+constexpr int64_t kMicrosPerPeriod = 10'000'000'000;
+static_assert(kTicksPerPeriod / 10000.0 == kTimerHz);
+
+// Timer ticks elapsed from the clock's start up to `t`.
+int64_t ticksAt(Micros t) {
+  if (t <= 0) return 0;
+  return t / kMicrosPerPeriod * kTicksPerPeriod +
+         t % kMicrosPerPeriod * kTicksPerPeriod / kMicrosPerPeriod;
+}
+
+// The first microsecond at which `tick` ticks have elapsed.
+Micros tickTime(int64_t tick) {
+  const int64_t rest = tick % kTicksPerPeriod * kMicrosPerPeriod;
+  return tick / kTicksPerPeriod * kMicrosPerPeriod + (rest + kTicksPerPeriod - 1) / kTicksPerPeriod;
+}
+
+bool isPrefix(uint8_t code) { return code == pc::kPrefixE0 || code == pc::kPrefixE1; }
+
+}  // namespace
+
 KeyWaits::KeyWaits(Platform& platform, TextConsole& console)
     : platform_(platform), console_(console) {}
-uint32_t KeyWaits::secondsToTicks(int32_t) { return 0; }
-void KeyWaits::waitForKey(int32_t) {}
-void KeyWaits::timerTick() {}
-bool KeyWaits::keyboardHook(uint8_t) { return true; }
-void KeyWaits::pollKeyEvents() {}
-WaitResult KeyWaits::waitUntil(Micros) { return WaitResult::kDeadline; }
-void KeyWaits::processTicks() {}
-void KeyWaits::removeHooks() {}
+
+uint32_t KeyWaits::secondsToTicks(int32_t seconds) {
+  const auto s = static_cast<uint32_t>(seconds);
+  const uint32_t r = s % 5;
+  return 18 * s + s / 5 + (r == 3 || r == 4 ? 1 : 0);
+}
+
+void KeyWaits::waitForKey(int32_t seconds) {
+  state_.keyboardHookInstalled = true;
+  // Ticks that passed before the wait are not counted against it.
+  processTicks();
+  state_.timerHookInstalled = true;
+
+  // A limit only for 1 .. 131071: not 0, and the high half (unsigned) 0 or 1.
+  const auto high = static_cast<uint16_t>(static_cast<uint32_t>(seconds) >> 16);
+  if (seconds != 0 && high <= 1) {
+    tickCount_ = secondsToTicks(seconds);
+    state_.timerArmed = true;
+  }
+  state_.waiting = true;
+
+  // Without a keyboard no key can ever end the wait: it ends at once.
+  if (!platform_.hasKeyboard()) {
+    state_.waiting = false;
+    state_.timerArmed = false;
+    return;
+  }
+  while (state_.waiting) {
+    const Micros deadline = state_.timerArmed ? tickTime(ticksSeen_ + ticksToExpiry()) : kForever;
+    waitUntil(deadline);
+  }
+}
+
+// The low half counts down first; when it reaches 0 the high half loses one, and the wait
+// ends when the high half goes below 0.
+void KeyWaits::timerTick() {
+  if (!state_.timerArmed) return;
+  auto low = static_cast<int16_t>(tickCount_ & 0xFFFF);
+  auto high = static_cast<int16_t>(tickCount_ >> 16);
+  low = wrapSub(low, 1);
+  if (low == 0) {
+    high = wrapSub(high, 1);
+    if (high < 0) {
+      state_.waiting = false;
+      state_.timerArmed = false;
+    }
+  }
+  tickCount_ = uint32_t{static_cast<uint16_t>(high)} << 16 | static_cast<uint16_t>(low);
+}
+
+// Ticks until timerTick ends the wait: the low half runs down to 0 (a full 65536 ticks when
+// it starts at 0), then every further 65536 ticks take one from the high half.
+int64_t KeyWaits::ticksToExpiry() const {
+  const int64_t low = tickCount_ & 0xFFFF;
+  const int64_t high = static_cast<int16_t>(tickCount_ >> 16);
+  return (low == 0 ? 65536 : low) + (high < 0 ? 0 : high) * 65536;
+}
+
+bool KeyWaits::keyboardHook(uint8_t code) {
+  // Ticks that fell due before this code come first.
+  processTicks();
+  if (!state_.keyboardHookInstalled) return true;
+
+  // The shift state as it stood before this code.
+  const ShiftState shift = platform_.shiftState();
+
+  // 0xE0 and 0xE1 only announce an extended key's code: never a press, never a wait's end.
+  if (isPrefix(code)) return state_.paused ? whilePaused(code) : true;
+
+  const bool press = (code & pc::kReleaseBit) == 0;
+  if (state_.waiting && press) {
+    state_.waiting = false;
+    state_.timerArmed = false;
+  }
+
+  // While paused every code counts as a press: its make code is what the rules test.
+  if (!press && !state_.paused) return true;
+  const auto make = static_cast<uint8_t>(code & ~pc::kReleaseBit);
+
+  if (make == pc::kNumLock && shift.ctrl) {
+    if (!shift.alt && !state_.paused) pauseEvent_ = true;
+    return false;
+  }
+  if (make == pc::kPrtScOrKpStar && shift.ctrl) {
+    printerEchoEvent_ = true;
+    return state_.paused ? whilePaused(code) : true;
+  }
+  if (state_.paused) return whilePaused(code);
+  return true;
+}
+
+// What the pause lets through: Ctrl and the Shift keys pass so the shift state stays true;
+// the lock keys, Ins and Alt are dropped; any other code ends the pause.
+bool KeyWaits::whilePaused(uint8_t code) {
+  switch (code & ~pc::kReleaseBit) {
+    case pc::kCtrl:
+    case pc::kLeftShift:
+    case pc::kRightShift:
+      return true;
+    case pc::kInsert:
+    case pc::kCapsLock:
+    case pc::kNumLock:
+    case pc::kScrollLock:
+    case pc::kAlt:
+      return false;
+    default:
+      pauseEvent_ = true;
+      return false;
+  }
+}
+
+void KeyWaits::takeEvents() {
+  if (printerEchoEvent_) {
+    printerEchoEvent_ = false;
+    console_.setPrinterEcho(!console_.printerEcho());
+  }
+  if (pauseEvent_) {
+    pauseEvent_ = false;
+    state_.paused = !state_.paused;
+  }
+}
+
+void KeyWaits::pollKeyEvents() {
+  takeEvents();
+  // Held by the pause: nothing but waiting for the code that ends it.
+  while (state_.paused) {
+    waitUntil(kForever);
+    takeEvents();
+  }
+}
+
+WaitResult KeyWaits::waitUntil(Micros deadline) {
+  const WaitResult result = platform_.waitForEvent(deadline, *this);
+  processTicks();
+  if (result == WaitResult::kQuit) windowClosed();
+  return result;
+}
+
+void KeyWaits::processTicks() {
+  const int64_t elapsed = ticksAt(platform_.now());
+  while (ticksSeen_ < elapsed) {
+    if (!state_.timerHookInstalled || !state_.timerArmed) {
+      ticksSeen_ = elapsed;  // nothing counts these ticks
+      break;
+    }
+    ++ticksSeen_;
+    timerTick();
+  }
+}
+
+void KeyWaits::removeHooks() {
+  state_.keyboardHookInstalled = false;
+  state_.timerHookInstalled = false;
+}
 
 }  // namespace pw

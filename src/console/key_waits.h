@@ -54,12 +54,15 @@ class KeyWaits : public KeySink {
   uint32_t tickCount() const { return tickCount_; }
 
  private:
+  int64_t ticksToExpiry() const;
+  bool whilePaused(uint8_t code);  // the hook's rule for a code while paused
+  void takeEvents();
+
   Platform& platform_;
   TextConsole& console_;
   WaitState state_;
   uint32_t tickCount_ = 0;  // ticks left in a timed wait
   int64_t ticksSeen_ = 0;   // timer ticks elapsed on the platform clock so far
-  bool prefixSeen_ = false;
   bool printerEchoEvent_ = false;
   bool pauseEvent_ = false;
 };

@@ -67,9 +67,11 @@ class TextConsole {
   void hideCaret();
   CaretKind caret() const { return caretKind_; }
 
-  // consoleWrite's screen side: teletype text at the TextCursor in kTeletypeColor
-  // (CR to column 1, LF one row down, wrapping at column 80, the whole screen scrolling
-  // below row 25).
+  // consoleWrite's screen side: teletype text at the TextCursor, opaque in kTeletypeColor.
+  // CR returns to column 1, LF moves one row down, BEL sounds the bell; every other code is
+  // drawn and the cursor advances, wrapping to column 1 of the next row as soon as it
+  // passes column 80 (a cursor left in column 81 by putChar wraps before drawing). A line
+  // feed on row 25 scrolls the whole screen, rows 1 to 25, up one row and blanks row 25.
   void teletypeWrite(uint8_t ch);
 
   // Where output goes, decided at start-up.
@@ -92,7 +94,11 @@ class TextConsole {
 
  private:
   void paintGlyphAtCursor(uint8_t ch);
+  // Paints `run` (codes 32 and above, all within the row) from (row, col), opaque, in
+  // TextColor, one pixel row at a time across the whole run.
+  void paintRun(int row, int col, std::string_view run);
   void putCharToStdout(uint8_t ch);
+  void teletypeLineFeed();
 
   PixelPlane& plane_;
   Platform& platform_;
@@ -100,6 +106,7 @@ class TextConsole {
   uint8_t textColor_ = 15;
   CaretKind caretKind_ = CaretKind::kNone;
   TextCursor caretCell_;
+  uint8_t caretColor_ = 15;  // the colour the caret was drawn in, so that hiding restores
   bool stdoutConsole_ = true;
   bool stdinConsole_ = true;
   bool printerEcho_ = false;

@@ -8,12 +8,12 @@
 namespace pw {
 
 struct DrawState {
-  uint8_t scale = 0;         // 0: unscaled; 1-255: distances times scale/4
-  float cosFactor = 0.0f;    // cosine of the turn angle
-  float xToYFactor = 0.0f;   // -(sine * AspectRatio)
-  float yToXFactor = 0.0f;   // sine / AspectRatio
-  bool pendingB = false;     // the next move draws nothing
-  bool pendingN = false;     // the next move leaves the cursor where it was
+  uint8_t scale = 0;        // 0: unscaled; 1-255: distances times scale/4
+  float cosFactor = 0.0f;   // cosine of the turn angle
+  float xToYFactor = 0.0f;  // -(sine * AspectRatio)
+  float yToXFactor = 0.0f;  // sine / AspectRatio
+  bool pendingB = false;    // the next move draws nothing
+  bool pendingN = false;    // the next move leaves the cursor where it was
 
   void reset() { *this = DrawState{}; }
   // All three factors 0.0: no turn set since the last reset.

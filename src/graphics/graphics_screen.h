@@ -26,7 +26,7 @@ struct Point {
 
 struct Viewport {
   int16_t left = 0, top = 0, right = 639, bottom = 349;  // edges included
-  int16_t originX = 0, originY = 0;                       // physical point of view (0,0)
+  int16_t originX = 0, originY = 0;                      // physical point of view (0,0)
   bool set = false;       // a setViewport has run since the mode was selected
   bool absolute = false;  // view coordinates are physical ones
 };
@@ -92,7 +92,9 @@ class GraphicsScreen {
                    int16_t borderColor, int16_t absolute);
 
   // --- Primitives ---
-  void setPixel(int x, int y, uint8_t colour) { plane_.set(x, y, colour); }  // REQUIRES: on the plane
+  void setPixel(int x, int y, uint8_t colour) {
+    plane_.set(x, y, colour);
+  }  // REQUIRES: on the plane
   uint8_t getPixel(int x, int y) const { return plane_.get(x, y); }
   void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
   static uint8_t toColorIndex(int16_t n);
@@ -115,7 +117,8 @@ class GraphicsScreen {
   // Error 7 when too little work memory is free.
   SpanQueue reserveFillQueue() const;
   // Error 7 when the queue overflows; what was painted stays.
-  void fillRegion(SpanQueue& queue, int16_t sx, int16_t sy, uint8_t paintColor, uint8_t borderColor);
+  void fillRegion(SpanQueue& queue, int16_t sx, int16_t sy, uint8_t paintColor,
+                  uint8_t borderColor);
   void setFreeWorkMemory(uint32_t bytes) { freeWorkMemory_ = bytes; }
 
   // --- State ---

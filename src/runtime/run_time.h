@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "runtime/errors.h"
+#include "runtime/messages.h"
 
 namespace pw {
 
@@ -37,8 +38,10 @@ class Runtime {
   // All three must outlive the runtime.
   Runtime(Platform& platform, TextConsole& console, KeyWaits& waits);
 
-  // The checks and set-up before the shell. Returns false when start-up failed; the
-  // failure has then been written and the exit status set.
+  // The checks and set-up before the shell, in order: system version, data and stack,
+  // floating point, memory, the standard streams, the keyboard hook. Returns false when
+  // start-up failed; the failure has then been written, the exit status set and, where the
+  // failure calls for it, the end sequence run.
   bool startUp();
 
   void setCodeLocation(CodeLocation location) { location_ = location; }
@@ -53,8 +56,9 @@ class Runtime {
   void reportError();
   void consoleWrite(uint8_t ch);
   void consoleWrite(std::string_view text);
-  // The common end sequence: the exit key wait (unless `keyWait` is false or a stream is
-  // redirected), the display restored, the hooks removed. The caller returns exitStatus().
+  // The common end sequence: the exit key wait (only for an error, with both streams on the
+  // console, the display showing and a keyboard; never when `keyWait` is false), the
+  // display restored, the hooks removed. The caller returns exitStatus().
   void shutDown(bool keyWait = true);
 
   ErrorNumber currentError() const { return currentError_; }
@@ -62,6 +66,10 @@ class Runtime {
   const StartupState& startupState() const { return startup_; }
 
  private:
+  bool failNumbered(MessageId id);
+  bool failPlain(MessageId id);
+  void exitKeyWait();
+
   Platform& platform_;
   TextConsole& console_;
   KeyWaits& waits_;

@@ -42,6 +42,7 @@ void ScriptedPlatform::restoreDisplayMode() {
     plane_ = nullptr;
   }
   ++displayRestored_;
+  displayRestoredAt_ = now_;
 }
 
 bool ScriptedPlatform::deliverDue(KeySink& sink) {

@@ -47,6 +47,8 @@ class ScriptedPlatform : public Platform {
   bool printerOpen() const { return printerOpen_; }
   int graphicsModeEntered() const { return graphicsEntered_; }
   int displayRestored() const { return displayRestored_; }
+  // Virtual time of the last restoreDisplayMode (-1 before), for end-sequence assertions.
+  Micros displayRestoredAt() const { return displayRestoredAt_; }
   // The plane as it stood when the display was restored (empty before).
   const std::vector<uint8_t>& lastFrame() const { return lastFrame_; }
   std::size_t scriptLeft() const { return script_.size(); }
@@ -97,6 +99,7 @@ class ScriptedPlatform : public Platform {
   int bells_ = 0;
   int graphicsEntered_ = 0;
   int displayRestored_ = 0;
+  Micros displayRestoredAt_ = -1;
   bool stdinConsole_ = true;
   bool stdoutConsole_ = true;
   bool graphicsFails_ = false;

@@ -1,0 +1,61 @@
+// Executing whole command lines: a full 255-character line of short moves, and a line of
+// long moves at a turn of 30 degrees. The counter is the time per command.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "draw/draw_commands.h"
+#include "support/scripted_platform.h"
+
+namespace pw {
+namespace {
+
+// The screen as the program leaves it before the first command line.
+struct StartedScreen {
+  StartedScreen() {
+    screen.setScreenMode(9);
+    screen.drawBox(1, 70, 639, 349, 5, 15);
+    screen.setViewport(2, 71, 638, 348, -1, -1, 0);
+  }
+  ScriptedPlatform platform;
+  DrawState state;
+  GraphicsScreen screen{state, platform};
+  DrawCommands draw{screen, state};
+};
+
+// `pattern` repeated and cut to 255 characters, the longest typed line.
+std::string fullLine(const std::string& pattern) {
+  std::string line;
+  while (line.size() < 255) line += pattern;
+  line.resize(255);
+  return line;
+}
+
+void runLine(benchmark::State& bench, const std::string& setup, const std::string& line,
+             int commands) {
+  StartedScreen s;
+  s.draw.executeDrawString(setup);
+  for (auto _ : bench) {
+    s.draw.executeDrawString(line);
+    benchmark::DoNotOptimize(s.screen.cursor());
+  }
+  bench.counters["per_command"] = benchmark::Counter(
+      static_cast<double>(commands),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench.counters["commands"] = commands;
+}
+
+// "U1R1D1L1" cut at 255 characters: 127 commands of two characters and a final "L" (128),
+// a closed square of 1-pixel moves, so the cursor stays put.
+void BM_ShortMoves(benchmark::State& bench) { runLine(bench, "", fullLine("U1R1D1L1"), 128); }
+BENCHMARK(BM_ShortMoves);
+
+// 64 moves turned by 30 degrees ("U100R100D100L100" cut at 255 characters: 63 of 100 units
+// and a last "L10"), each a long line with sub-pixel carries.
+void BM_LongTurnedMoves(benchmark::State& bench) {
+  runLine(bench, "TA30", fullLine("U100R100D100L100"), 64);
+}
+BENCHMARK(BM_LongTurnedMoves);
+
+}  // namespace
+}  // namespace pw

@@ -1,0 +1,111 @@
+#pragma once
+// MacroScanner: the reader over one drawing-command string. It splits the string into
+// single-letter commands and their numbers and calls each command's handler through a
+// CommandTable. It reads the string in place, in one pass, and allocates nothing; the
+// string must outlive the scanner. Every fault is raised with raiseError (error 5), after
+// the commands before it have run.
+//
+// Characters: blanks (space and tab) are skipped everywhere, a to z fold to A to Z, and
+// every other byte is taken as it is. A table entry matches on the low 7 bits of the
+// character, so the code 128 above a command letter selects that command too.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "runtime/errors.h"
+
+namespace pw {
+
+// A number read for a command. All arithmetic on value wraps at 16 bits.
+struct CommandArgument {
+  int16_t value = 0;
+  bool given = false;  // at least one digit (or a value reference) was read
+  friend bool operator==(const CommandArgument&, const CommandArgument&) = default;
+};
+
+enum class TakesNumber : bool { kNo, kYes };
+
+class MacroScanner;
+
+// One command letter with its handler, a member function of `Target`. A handler of an entry
+// with TakesNumber::kYes receives the number read after its letter, whose value is already
+// 1 when none was given (the given flag says which). Any other handler receives
+// CommandArgument{} and reads what it needs from the scanner itself.
+template <class Target>
+struct CommandEntry {
+  char letter;  // 7-bit upper-case letter
+  TakesNumber takesNumber;
+  void (Target::*handler)(MacroScanner&, CommandArgument);
+};
+
+// Searched in order; the first entry whose letter matches is used.
+template <class Target>
+using CommandTable = std::span<const CommandEntry<Target>>;
+
+class MacroScanner {
+ public:
+  // `text` must outlive the scanner.
+  explicit MacroScanner(std::string_view text) : text_(text) {}
+  MacroScanner(const MacroScanner&) = delete;
+  MacroScanner& operator=(const MacroScanner&) = delete;
+
+  // Executes every command of `text` in order with the handlers of `table` on `target`.
+  // A character at a command position that matches no entry raises error 5.
+  template <class Target>
+  static void runCommandString(std::string_view text, CommandTable<Target> table, Target& target);
+
+  // Skips blanks; returns the next character folded to upper case and consumes it, or
+  // nothing when only blanks are left.
+  std::optional<uint8_t> nextChar();
+  // nextChar, but the end of the string raises error 5.
+  uint8_t requireChar();
+  // Steps back over the one byte nextChar returned last (the blanks before it stay read).
+  // REQUIRES: the last read returned a character and nothing was read since.
+  void unreadChar() { --position_; }
+  // value -> '+' value | '-' value | '=' reference | {digit} [';']
+  // A number of five digits must be the last non-blank thing in the string (error 5).
+  CommandArgument parseValue(uint8_t first);
+  // requireChar, then parseValue on that character.
+  CommandArgument readValue() { return parseValue(requireChar()); }
+  // The X command: names a string to run through a value reference, which no command
+  // line can resolve, so it always raises error 5.
+  [[noreturn]] void executeReferencedString();
+
+  std::size_t position() const { return position_; }
+  std::size_t remaining() const { return text_.size() - position_; }
+
+ private:
+  // The argument of a TakesNumber::kYes command: 1 when nothing was given.
+  CommandArgument readCommandArgument();
+  // Three raw bytes (kind, address low, address high) naming a variable of a host
+  // program. The form is checked first; then the reference fails, since the shell makes
+  // no variable available. Either way error 5.
+  [[noreturn]] void readValueReference();
+
+  std::string_view text_;
+  std::size_t position_ = 0;
+};
+
+template <class Target>
+void MacroScanner::runCommandString(std::string_view text, CommandTable<Target> table,
+                                    Target& target) {
+  MacroScanner scanner(text);
+  while (std::optional<uint8_t> c = scanner.nextChar()) {
+    const CommandEntry<Target>* entry = nullptr;
+    for (const CommandEntry<Target>& candidate : table) {
+      if ((*c & 0x7F) == static_cast<uint8_t>(candidate.letter)) {
+        entry = &candidate;
+        break;
+      }
+    }
+    if (entry == nullptr) raiseError(kIllegalFunctionCall);
+    CommandArgument argument;
+    if (entry->takesNumber == TakesNumber::kYes) argument = scanner.readCommandArgument();
+    (target.*(entry->handler))(scanner, argument);
+  }
+}
+
+}  // namespace pw

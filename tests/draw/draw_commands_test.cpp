@@ -1,0 +1,217 @@
+#include "draw/draw_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "runtime/errors.h"
+#include "support/scripted_platform.h"
+
+namespace pw {
+namespace {
+
+// The screen as the program sets it up before the first command line: mode 9, the frame
+// in colour 5, the viewport (2,71)-(638,348). That leaves the cursor at (320,210) with
+// fractions 128, the DrawingColor 5, no scale and no turn.
+struct StartedScreen {
+  StartedScreen() {
+    screen.setScreenMode(9);
+    screen.drawBox(1, 70, 639, 349, 5, 15);
+    screen.setViewport(2, 71, 638, 348, -1, -1, 0);
+    // FIXME: the graphics stubs leave the cursor and colour alone; set what start-up gives.
+    screen.cursor() = GraphicsCursor{320, 210, 128, 128};
+    screen.setDrawingColor(5);
+  }
+
+  // Runs one command line; returns the error it raised, or 0.
+  int run(std::string_view line) {
+    try {
+      draw.executeDrawString(line);
+    } catch (const RunTimeError& e) {
+      return e.number();
+    }
+    return 0;
+  }
+  std::string cursorText() const {
+    const GraphicsCursor& c = screen.cursor();
+    return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ") " + std::to_string(c.fracX) +
+           "," + std::to_string(c.fracY);
+  }
+
+  ScriptedPlatform platform;
+  DrawState state;
+  GraphicsScreen screen{state, platform};
+  DrawCommands draw{screen, state};
+};
+
+struct CommandCase {
+  const char* line;
+  int error;           // 0: none
+  const char* cursor;  // position and fractions afterwards
+  int color;           // DrawingColor afterwards
+};
+
+// Each row starts from the state after start-up: (320,210), fractions 128, colour 5.
+TEST(DrawCommands, CommandsMoveTheCursorAndSetTheState) {
+  constexpr CommandCase kCases[] = {
+      {"U10", 0, "(320,200) 128,128", 5},
+      {"U0", 0, "(320,210) 128,128", 5},
+      {"BU10", 0, "(320,200) 128,128", 5},
+      {"NU10", 0, "(320,210) 128,128", 5},   // drawn, but the cursor stays
+      {"BNU10", 0, "(320,210) 128,128", 5},  //
+      {"NR10U10", 0, "(320,200) 128,128", 5},
+      {"BC4U10", 0, "(320,200) 128,128", 4},  // B survives C
+      {"E3F3G3H3", 0, "(320,210) 128,128", 5},
+      {"E3", 0, "(323,207) 128,128", 5},
+      {"F3", 0, "(323,213) 128,128", 5},
+      {"G3", 0, "(317,213) 128,128", 5},
+      {"H3", 0, "(317,207) 128,128", 5},
+      {"L3 D4", 0, "(317,214) 128,128", 5},
+      {"M2,71", 0, "(2,71) 128,128", 5},
+      {"M0,0", 0, "(0,0) 128,128", 5},  // outside the viewport, no error
+      {"M+10,-5", 0, "(330,205) 128,128", 5},
+      {"M-10,5", 0, "(310,215) 128,128", 5},
+      {"M10,-5", 0, "(10,-5) 128,128", 5},  // a sign before y leaves it absolute
+      {"M+0,0", 0, "(320,210) 128,128", 5},
+      {"M,5", 0, "(0,5) 128,128", 5},  // a missing x is 0
+      {"M10", 5, "(320,210) 128,128", 5},
+      {"M10;5", 5, "(320,210) 128,128", 5},
+      {"M", 5, "(320,210) 128,128", 5},
+      {"M10,", 5, "(320,210) 128,128", 5},
+      {"A1U10", 0, "(306,210) 207,128", 5},
+      {"A256U10", 0, "(320,200) 128,128", 5},  // low 8 bits: A0
+      {"A4", 5, "(320,210) 128,128", 5},
+      {"A-1", 5, "(320,210) 128,128", 5},
+      {"A", 5, "(320,210) 128,128", 5},
+      {"TA360", 0, "(320,210) 128,128", 5},
+      {"TA-360", 0, "(320,210) 128,128", 5},
+      {"TA361", 5, "(320,210) 128,128", 5},
+      {"TA-361", 5, "(320,210) 128,128", 5},
+      {"TA-32768", 5, "(320,210) 128,128",
+       5},  // -32768 + 360 is still negative: above 360 unsigned
+      {"T5", 5, "(320,210) 128,128", 5},
+      {"T", 5, "(320,210) 128,128", 5},
+      {"T\xC1"
+       "0",
+       5, "(320,210) 128,128", 5},           // 193 = 128 + 'A' is not A here
+      {"TAU10", 0, "(320,200) 128,128", 5},  // angle 0, then U10
+      {"S0", 5, "(320,210) 128,128", 5},
+      {"S256", 5, "(320,210) 128,128", 5},
+      {"S-1", 5, "(320,210) 128,128", 5},
+      {"S", 5, "(320,210) 128,128", 5},
+      {"S1U10", 0, "(320,208) 128,128", 5},
+      {"S255", 0, "(320,210) 128,128", 5},
+      {"C16", 0, "(320,210) 128,128", 15},
+      {"C-1", 0, "(320,210) 128,128", 15},
+      {"C256", 0, "(320,210) 128,128", 0},
+      {"C", 5, "(320,210) 128,128", 5},
+      {"P4,5", 0, "(320,210) 128,128", 4},  // the paint colour stays the DrawingColor
+      {"P,5", 0, "(320,210) 128,128", 0},   // a missing paint colour is 0
+      {"P4", 5, "(320,210) 128,128", 5},    // the error comes before the colour is set
+      {"P4;5", 5, "(320,210) 128,128", 5},
+      {"P", 5, "(320,210) 128,128", 5},
+      {"BM0,0P1,1", 0, "(0,0) 128,128", 1},  // outside the viewport: no fill, no error
+      {"Xabc", 5, "(320,210) 128,128", 5},
+      {"X\x02xy", 5, "(320,210) 128,128", 5},
+      {"B5", 5, "(320,210) 128,128", 5},         // a digit after B is the next command
+      {"C4 U10 S0", 5, "(320,200) 128,128", 4},  // what ran before the fault stays
+      {"u10 q", 5, "(320,200) 128,128", 5},
+  };
+  for (const CommandCase& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.line)));
+    StartedScreen s;
+    EXPECT_EQ(s.run(c.line), c.error);
+    EXPECT_EQ(s.cursorText(), c.cursor);
+    EXPECT_EQ(s.screen.drawingColor(), c.color);
+  }
+}
+
+// Scale, turn and carries, from the start-up state, with the fractions they leave.
+TEST(DrawCommands, RelativeMovesScaleTurnAndCarry) {
+  struct MoveCase {
+    const char* line;
+    const char* cursor;
+  };
+  constexpr MoveCase kCases[] = {
+      {"U10", "(320,200) 128,128"},
+      {"S1 U10", "(320,208) 128,128"},
+      {"S1 U3", "(320,210) 128,128"},  // 3/4 truncates to 0 both ways
+      {"S1 D3", "(320,210) 128,128"},
+      {"S8 E5", "(330,200) 128,128"},
+      {"S255 U200", "(320,3844) 128,128"},  // -51000 wraps to 14536: 3634 downwards
+      {"S4 U9000", "(320,7594) 128,128"},   // down 7384
+      {"S4 U8191", "(320,-7981) 128,128"},  // still exact: 210 - 8191
+      {"A0 U10", "(320,200) 128,128"},
+      {"TA0 U10", "(320,200) 128,128"},
+      {"TA30 U10", "(313,201) 168,215"},
+      {"TA30 R10", "(329,206) 41,217"},
+      {"A1 U10", "(306,210) 207,128"},
+      {"A1 R10", "(320,203) 128,50"},
+      {"A2 U10", "(320,220) 128,128"},
+      {"A3 U10", "(334,210) 49,128"},
+      {"TA-90 U10", "(334,210) 49,128"},  // -90 is 270
+      {"TA45 U10", "(310,203) 210,110"},
+      {"S8 TA30 U10", "(306,193) 207,46"},
+      {"TA30 M+10,5", "(332,211) 149,46"},
+      {"M+10,5", "(330,215) 128,128"},
+      {"TA30 U10 M5,5", "(5,5) 128,128"},   // an absolute move resets the fractions
+      {"TA30 NU10", "(320,210) 128,128"},   // N keeps the fractions too
+      {"A1 TA0 U10", "(320,200) 128,128"},  // turns replace, they do not add up
+      {"U40000", "(320,25746) 128,128"},    // 40000 reads -25536: a move down
+      {"U-32768", "(320,-32558) 128,128"},  // -(-32768) is -32768: 210 - 32768
+      {"BM9000,0 R9000 R9000 R6000", "(-32536,0) 128,128"},  // 33000 wraps
+  };
+  for (const MoveCase& c : kCases) {
+    SCOPED_TRACE(c.line);
+    StartedScreen s;
+    EXPECT_EQ(s.run(c.line), 0);
+    EXPECT_EQ(s.cursorText(), c.cursor);
+  }
+}
+
+// Five U1 after TA30, one line each: single steps in x only, y only or both, on the line.
+TEST(DrawCommands, ChainOfShortTurnedMovesStaysOnTheLine) {
+  StartedScreen s;
+  ASSERT_EQ(s.run("TA30"), 0);
+  constexpr const char* kSteps[] = {"(319,209) 209,162", "(319,208) 34,196", "(318,207) 115,230",
+                                    "(317,207) 196,8", "(317,206) 21,42"};
+  for (const char* step : kSteps) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(s.run("U1"), 0);
+    EXPECT_EQ(s.cursorText(), step);
+  }
+}
+
+// TA-30 is TA330, factor for factor; the state carries from line to line.
+TEST(DrawCommands, NegativeTurnIsTheAnglePlus360) {
+  StartedScreen negative, positive;
+  ASSERT_EQ(negative.run("TA-30"), 0);
+  ASSERT_EQ(positive.run("ta330"), 0);
+  EXPECT_EQ(negative.state.cosFactor, positive.state.cosFactor);
+  EXPECT_EQ(negative.state.xToYFactor, positive.state.xToYFactor);
+  EXPECT_EQ(negative.state.yToXFactor, positive.state.yToXFactor);
+  ASSERT_EQ(negative.run("S8"), 0);
+  ASSERT_EQ(negative.run("N"), 0);  // pending N is dropped at the end of the line
+  EXPECT_EQ(negative.state.scale, 8);
+  EXPECT_TRUE(negative.state.pendingN);
+  ASSERT_EQ(negative.run("U10"), 0);
+  EXPECT_FALSE(negative.state.pendingN);
+  EXPECT_NE(negative.cursorText(), "(320,210) 128,128");
+}
+
+TEST(DrawCommands, NoGraphicsModeRefusesEveryLine) {
+  ScriptedPlatform platform;
+  DrawState state;
+  GraphicsScreen screen(state, platform);
+  DrawCommands draw(screen, state);
+  try {
+    draw.executeDrawString("");
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number(), kIllegalFunctionCall);
+  }
+}
+
+}  // namespace
+}  // namespace pw

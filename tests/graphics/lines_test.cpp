@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "graphics/graphics_screen.h"
+#include "graphics/graphics_test.h"
+
+namespace pw {
+namespace {
+
+constexpr int kPlanePixels = kPlaneWidth * kPlaneHeight;
+
+TEST_F(GraphicsTest, StartUpFrame) {
+  screen_.drawBox(1, 70, 639, 349, 5, 4);
+  // Rows 70 and 349 for x 1-639, columns 1 and 639 for y 70-349: 2 * 639 + 2 * 280 - 4.
+  EXPECT_EQ(plane().count(5), 1834);
+  EXPECT_EQ(plane().count(0), kPlanePixels - 1834);
+  EXPECT_EQ(plane().art(0, 69, 3, 72), picture({"....",  //
+                                                ".555",  //
+                                                ".5..",  //
+                                                ".5.."}));
+  EXPECT_EQ(plane().art(636, 347, 639, 349), picture({"...5",  //
+                                                      "...5",  //
+                                                      "5555"}));
+  EXPECT_EQ(screen_.cursor().point(), (Point{639, 349}));
+  EXPECT_EQ(screen_.cursor().fracX, 128);
+  EXPECT_EQ(screen_.cursor().fracY, 128);
+  EXPECT_EQ(screen_.drawingColor(), 5);
+}
+
+TEST_F(GraphicsTest, DrawBoxTakesViewCoordinatesAndTheTextColour) {
+  screen_.setViewport(2, 71, 638, 348, -1, -1, 0);
+  screen_.drawBox(0, 0, 3, 2, -1, 4);  // physical (2,71)-(5,73); colour -1: the text colour
+  EXPECT_EQ(plane().art(1, 70, 6, 74), picture({"......",  //
+                                                ".4444.",  //
+                                                ".4..4.",  //
+                                                ".4444.",  //
+                                                "......"}));
+  EXPECT_EQ(screen_.cursor().point(), (Point{5, 73}));
+  EXPECT_EQ(screen_.drawingColor(), 4);
+}
+
+struct RasterCase {
+  Point from, to;
+  std::string pixels;  // art of the window (0,0) up to the segment's far corner
+};
+
+// Whole plane as viewport. Each segment is drawn in both directions: the rasteriser always
+// starts from the left end, so a segment and its reverse give the same pixels.
+TEST_F(GraphicsTest, RasteriserPixels) {
+  const RasterCase kCases[] = {
+      // x-major: the k-th y is floor(3k/10 + 3/4), so y steps at k = 1, 4 and 8.
+      {{0, 0},
+       {10, 3},
+       picture({"1..........",  //
+                ".1111......",  //
+                ".....111...",  //
+                "........111"})},
+      {{0, 0},
+       {4, 2},
+       picture({"1....",  //
+                ".11..",  //
+                "...11"})},
+      // y-major: the k-th x is floor(3k/10 + 3/4).
+      {{0, 0},
+       {3, 10},
+       picture({"1...", ".1..", ".1..", ".1..", ".1..", "..1.", "..1.", "..1.", "...1", "...1",
+                "...1"})},
+      // Rising to the right: s = -1.
+      {{0, 3},
+       {10, 0},
+       picture({"........111",  //
+                ".....111...",  //
+                ".1111......",  //
+                "1.........."})},
+      // An exact diagonal is y-major and steps x every pixel.
+      {{0, 0}, {3, 3}, picture({"1...", ".1..", "..1.", "...1"})},
+      {{0, 2}, {3, 2}, picture({"....", "....", "1111"})},  // horizontal
+      {{2, 0}, {2, 2}, picture({"..1", "..1", "..1"})},     // vertical
+      {{2, 1}, {2, 1}, picture({"...", "..1"})},            // one point: one pixel
+  };
+  for (const RasterCase& c : kCases) {
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ")-(" << c.to.x
+                                      << "," << c.to.y << (reversed ? ") reversed" : ")"));
+      plane().fill(0);
+      screen_.setDrawingColor(1);
+      if (reversed) {
+        screen_.drawSegment(c.to, c.from);
+      } else {
+        screen_.drawSegment(c.from, c.to);
+      }
+      const int right = std::max(c.from.x, c.to.x), bottom = std::max(c.from.y, c.to.y);
+      EXPECT_EQ(plane().art(0, 0, right, bottom), c.pixels);
+      EXPECT_EQ(plane().count(1),
+                static_cast<int>(std::count(c.pixels.begin(), c.pixels.end(), '1')));
+    }
+  }
+}
+
+TEST_F(GraphicsTest, SegmentsOffThePlaneAreClippedToIt) {
+  screen_.setDrawingColor(1);
+  screen_.drawSegment({-5, 0}, {3, 0});
+  screen_.drawSegment({639, -100}, {639, 1});
+  EXPECT_EQ(plane().art(0, 0, 4, 0), picture({"1111."}));
+  EXPECT_EQ(plane().art(639, 0, 639, 2), picture({"1", "1", "."}));
+  EXPECT_EQ(plane().count(1), 6);
+}
+
+class ProgramViewportLines : public GraphicsTest {
+ protected:
+  ProgramViewportLines() {
+    screen_.setViewport(2, 71, 638, 348, -1, -1, 0);
+    screen_.setDrawingColor(1);
+  }
+};
+
+TEST_F(ProgramViewportLines, ClippedSegmentIsRasterisedAfresh) {
+  // (700,103) moves to the right edge: offset -3 * -62 / -100 = -1.86, rounded -2, so the
+  // end is (638,101). The clipped segment (38 by 1) steps at k = 10, column 610, since
+  // 10/38 + 3/4 >= 1 > 9/38 + 3/4; the unclipped one would have been on row 101 already at
+  // column 609 (9 * 3/100 + 3/4 >= 1).
+  const std::string expected = std::string(41, '.') + "\n" +  // row 99
+                               "." + std::string(10, '1') + std::string(30, '.') +
+                               "\n" +                                                 // row 100
+                               std::string(11, '.') + std::string(29, '1') + ".\n" +  // row 101
+                               std::string(41, '.') + "\n";                           // row 102
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "reversed" : "forward");
+    plane().fill(0);
+    if (reversed) {
+      screen_.drawSegment({700, 103}, {600, 100});
+    } else {
+      screen_.drawSegment({600, 100}, {700, 103});
+    }
+    EXPECT_EQ(plane().art(599, 99, 639, 102), expected);
+  }
+}
+
+TEST_F(ProgramViewportLines, ClippingRoundsHalvesAwayFromZero) {
+  // (640,101) moves to x = 638: offset -1 * -2 / -4 = -0.5, rounded away from zero to -1,
+  // so the end is (638,100) and the line stays on row 100. Rounding toward zero or to even
+  // would give (638,101) and put (637,101) and (638,101) on the next row.
+  screen_.drawSegment({636, 100}, {640, 101});
+  EXPECT_EQ(plane().art(635, 99, 639, 101), picture({".....",  //
+                                                     ".111.",  //
+                                                     "....."}));
+}
+
+TEST_F(ProgramViewportLines, ClippingArithmeticOnLongSegments) {
+  struct LongCase {
+    const char* why;
+    Point start, end;
+    Point painted;     // the clipped end point
+    Point notPainted;  // where a slightly different rule would have put it
+  };
+  const LongCase kCases[] = {
+      // (-29000,-9800) to the left edge: delta 10000, D 29600, d 29002. q = 0, r * d =
+      // 290,020,000 has 29 bits, 14 more than D's 15, so f = r * d / D is truncated to 9797
+      // (9797.97): y = -3. From (2,-3) to the top edge: D 203, d 74, delta 598: q = 2, r = 192,
+      // f = round(14208 / 203) = 70, x = 2 + 148 + 70 = 220. With f rounded instead, y = -2
+      // and then x = 218.
+      {"truncated remainder term", {600, 200}, {-29000, -9800}, {220, 71}, {218, 71}},
+      // (340,-32768) to the top edge: D = 32968 leaves 16 bits, so delta -41 and D are halved
+      // toward minus infinity to -21 and 16484; d = 32839 stays. f = round(-689,619 / 16484) =
+      // round(-41.84) = -42, x = 298. Without halving x would be 299; halving toward zero
+      // (-20) would give 300.
+      {"halved differences", {299, 200}, {340, -32768}, {298, 71}, {299, 71}},
+  };
+  for (const LongCase& c : kCases) {
+    SCOPED_TRACE(c.why);
+    plane().fill(0);
+    screen_.drawSegment(c.start, c.end);
+    EXPECT_EQ(plane().get(c.painted.x, c.painted.y), 1);
+    EXPECT_EQ(plane().get(c.notPainted.x, c.notPainted.y), 0);
+    EXPECT_EQ(plane().get(c.start.x, c.start.y), 1);
+  }
+}
+
+TEST_F(ProgramViewportLines, ClippingOverflowIsError6) {
+  // The end (1,-20000) is moved first, onto the left edge: delta 50000 (16 bits) over D = 1
+  // (1 bit) needs a 16-bit quotient, more than 14 bits longer: error 6, nothing drawn.
+  EXPECT_EQ(errorOf([&] { screen_.drawSegment({2, 30000}, {1, -20000}); }), kOverflow);
+  EXPECT_EQ(plane().count(1), 0);
+  // Reversed, (2,30000) moves first, onto the bottom edge: D = -50000 is halved to -25000 and
+  // the point lands at (1,348), left of the viewport like the other end: nothing is drawn
+  // and nothing overflows.
+  EXPECT_EQ(errorOf([&] { screen_.drawSegment({1, -20000}, {2, 30000}); }), 0);
+  EXPECT_EQ(plane().count(1), 0);
+}
+
+TEST_F(ProgramViewportLines, SegmentsMissingTheViewportDrawNothing) {
+  struct Missing {
+    const char* why;
+    Point start, end;
+  };
+  constexpr Missing kCases[] = {
+      {"wholly left", {0, 100}, {1, 300}},
+      {"wholly below", {100, 349}, {500, 400}},
+      // Left of and above the viewport, passing outside the corner (2,71): the end moves to
+      // the top edge at x = 1, still left of the viewport.
+      {"past the top-left corner", {0, 72}, {3, 69}},
+      {"past the bottom-right corner", {640, 347}, {637, 350}},
+  };
+  for (const Missing& c : kCases) {
+    SCOPED_TRACE(c.why);
+    screen_.drawSegment(c.start, c.end);
+    screen_.drawSegment(c.end, c.start);
+    EXPECT_EQ(plane().count(1), 0);
+  }
+  // Touching the corner pixel itself draws it.
+  screen_.drawSegment({0, 73}, {4, 69});
+  EXPECT_EQ(plane().count(1), 1);
+  EXPECT_EQ(plane().get(2, 71), 1);
+}
+
+}  // namespace
+}  // namespace pw
