@@ -92,9 +92,8 @@ class GraphicsScreen {
                    int16_t borderColor, int16_t absolute);
 
   // --- Primitives ---
-  void setPixel(int x, int y, uint8_t colour) {
-    plane_.set(x, y, colour);
-  }  // REQUIRES: on the plane
+  // REQUIRES: 0 <= x <= 639 and 0 <= y <= 349; callers clip first.
+  void setPixel(int x, int y, uint8_t colour) { plane_.set(x, y, colour); }
   uint8_t getPixel(int x, int y) const { return plane_.get(x, y); }
   void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
   static uint8_t toColorIndex(int16_t n);

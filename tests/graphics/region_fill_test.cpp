@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/graphics_screen.h"
+#include "graphics/graphics_test.h"
+
+namespace pw {
+namespace {
+
+TEST(SpanQueue, FirstInFirstOutAcrossTheWrapAndFullIsError7) {
+  SpanQueue queue(2);
+  queue.push({1, 0, 1, false});
+  queue.push({2, 0, 1, true});
+  EXPECT_EQ(errorOf([&] { queue.push({3, 0, 1, false}); }), kOutOfMemory);
+  EXPECT_EQ(queue.pop().x, 1);
+  queue.push({3, 0, 1, false});  // wraps round the end of the ring
+  EXPECT_EQ(queue.size(), 2u);
+  EXPECT_EQ(queue.pop().x, 2);
+  EXPECT_EQ(queue.pop().x, 3);
+  EXPECT_TRUE(queue.empty());
+}
+
+TEST_F(GraphicsTest, FillQueueCapacityFromFreeWorkMemory) {
+  struct Case {
+    uint32_t freeBytes;
+    std::size_t capacity;  // 0: error 7
+  };
+  // Capacity (F - 266) div 9 from F = 283 up; below, B = F - 256 (less 9 when it can) is
+  // under 18.
+  constexpr Case kCases[] = {{0, 0},
+                             {255, 0},
+                             {256, 0},
+                             {264, 0},
+                             {265, 0},
+                             {282, 0},
+                             {283, 1},
+                             {284, 2},
+                             {292, 2},
+                             {301, 3},
+                             {302, 4},
+                             {65536, 7252},
+                             {GraphicsScreen::kDefaultFreeWorkMemory, 7252}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.freeBytes);
+    screen_.setFreeWorkMemory(c.freeBytes);
+    if (c.capacity == 0) {
+      EXPECT_EQ(errorOf([&] { screen_.reserveFillQueue(); }), kOutOfMemory);
+    } else {
+      EXPECT_EQ(screen_.reserveFillQueue().capacity(), c.capacity);
+    }
+  }
+}
+
+// A fill on a small viewport: the picture's outer ring of pixels lies outside the viewport,
+// so each expected picture also shows that the fill never leaves it. Border colour 5, paint
+// colour 1 unless a case says otherwise.
+struct FillCase {
+  const char* why;
+  std::vector<std::string_view> before;
+  Point seed;  // relative to the picture's top-left pixel
+  std::vector<std::string_view> after;
+  uint8_t paint = 1;
+  uint8_t border = 5;
+};
+
+class RegionFillTest : public GraphicsTest {
+ protected:
+  static constexpr int kX0 = 100, kY0 = 100;  // where the pictures go
+
+  // Paints the picture, makes its inside the viewport and fills from the seed.
+  std::string fill(const FillCase& c) {
+    const int width = static_cast<int>(c.before.front().size());
+    const int height = static_cast<int>(c.before.size());
+    screen_.setViewport(kX0 + 1, kY0 + 1, kX0 + width - 2, kY0 + height - 2, -1, -1, 0);
+    paintRows(c.before);
+    SpanQueue queue = screen_.reserveFillQueue();
+    screen_.fillRegion(queue, static_cast<int16_t>(kX0 + c.seed.x),
+                       static_cast<int16_t>(kY0 + c.seed.y), c.paint, c.border);
+    return plane().art(kX0, kY0, kX0 + width - 1, kY0 + height - 1);
+  }
+
+  void paintRows(const std::vector<std::string_view>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      paint(kX0, kY0 + static_cast<int>(i), {rows[i]});
+    }
+  }
+
+  static std::string joined(const std::vector<std::string_view>& rows) {
+    std::string out;
+    for (std::string_view row : rows) (out += row) += '\n';
+    return out;
+  }
+};
+
+TEST_F(RegionFillTest, FillsTheFourConnectedRegionAroundTheSeed) {
+  const std::vector<std::string_view> ring = {
+      "............",  //
+      ".5555555555.",  //
+      ".5........5.",  //
+      ".5.555555.5.",  //
+      ".5.5....5.5.",  //
+      ".5.5....5.5.",  //
+      ".5.5....5.5.",  //
+      ".5555555555.",  //
+      "............",
+  };
+  const std::vector<std::string_view> ringFilled = {
+      "............",  //
+      ".5555555555.",  //
+      ".5111111115.",  //
+      ".5155555515.",  //
+      ".515....515.",  //
+      ".515....515.",  //
+      ".515....515.",  //
+      ".5555555555.",  //
+      "............",
+  };
+  const FillCase kCases[] = {
+      // The corner pixels outside the outline touch the inside only diagonally.
+      {"closed outline, no diagonal leaks",
+       {"..........",  //
+        "..5555....",  //
+        ".5....5...",  //
+        ".5....5...",  //
+        "..5555....",  //
+        ".........."},
+       {3, 2},
+       {"..........",  //
+        "..5555....",  //
+        ".511115...",  //
+        ".511115...",  //
+        "..5555....",  //
+        ".........."}},
+      // From the left leg the fill goes up, across the top (whose run overhangs the extent
+      // and goes back down) and down the right leg; the enclosed box stays empty.
+      {"round a bend from the left", ring, {2, 6}, ringFilled},
+      // From the right leg the top row's run has a left part, which goes back down.
+      {"round a bend from the right", ring, {9, 6}, ringFilled},
+      {"empty viewport: up to every edge, right edge included",
+       {".......",  //
+        ".......",  //
+        ".......",  //
+        "......."},
+       {2, 1},
+       {".......",  //
+        ".11111.",  //
+        ".11111.",  //
+        "......."}},
+      {"other interior colours are painted over",
+       {"........",  //
+        ".55555..",  //
+        ".52375..",  //
+        ".55555..",  //
+        "........"},
+       {2, 2},
+       {"........",  //
+        ".55555..",  //
+        ".51115..",  //
+        ".55555..",  //
+        "........"}},
+      // The band is a run that already has the paint colour everywhere: neither painted nor
+      // followed, so the fill stops there.
+      {"band of the paint colour stops the fill",
+       {"............",  //
+        ".5555555555.",  //
+        ".5........5.",  //
+        ".5111111115.",  //
+        ".5........5.",  //
+        ".5555555555.",  //
+        "............"},
+       {4, 2},
+       {"............",  //
+        ".5555555555.",  //
+        ".5111111115.",  //
+        ".5111111115.",  //
+        ".5........5.",  //
+        ".5555555555.",  //
+        "............"}},
+      {"one pixel of another colour lets it pass",
+       {"............",  //
+        ".5555555555.",  //
+        ".5........5.",  //
+        ".5111161115.",  //
+        ".5........5.",  //
+        ".5555555555.",  //
+        "............"},
+       {4, 2},
+       {"............",  //
+        ".5555555555.",  //
+        ".5111111115.",  //
+        ".5111111115.",  //
+        ".5111111115.",  //
+        ".5555555555.",  //
+        "............"}},
+      // Further along the extent, a run already of the paint colour is not followed either:
+      // the pixels below it, walled off from the rest, stay unpainted.
+      {"later run of the paint colour is not followed",
+       {"............",  //
+        ".5555555555.",  //
+        ".5........5.",  //
+        ".5....51115.",  //
+        ".5....5...5.",  //
+        ".5555555555.",  //
+        "............"},
+       {3, 2},
+       {"............",  //
+        ".5555555555.",  //
+        ".5111111115.",  //
+        ".5111151115.",  //
+        ".511115...5.",  //
+        ".5555555555.",  //
+        "............"}},
+      // The run under the extent already has the paint colour but its left part does not:
+      // the whole run is followed on down, as well as the left part going back up.
+      {"unpainted left part of a painted run",
+       {"............",  //
+        ".5555555555.",  //
+        ".55555....5.",  //
+        ".5....11115.",  //
+        ".5........5.",  //
+        ".5555555555.",  //
+        "............"},
+       {7, 2},
+       {"............",  //
+        ".5555555555.",  //
+        ".5555511115.",  //
+        ".5111111115.",  //
+        ".5111111115.",  //
+        ".5555555555.",  //
+        "............"}},
+      // Nothing changes on the seed row, but both neighbouring rows are still examined.
+      {"seed run already painted",
+       {"............",  //
+        ".5555555555.",  //
+        ".5........5.",  //
+        ".5111111115.",  //
+        ".5........5.",  //
+        ".5555555555.",  //
+        "............"},
+       {4, 3},
+       {"............",  //
+        ".5555555555.",  //
+        ".5111111115.",  //
+        ".5111111115.",  //
+        ".5111111115.",  //
+        ".5555555555.",  //
+        "............"}},
+      {"seed on a border pixel: nothing",
+       {"......",  //
+        ".5555.",  //
+        ".5..5.",  //
+        ".5555.",  //
+        "......"},
+       {1, 2},
+       {"......",  //
+        ".5555.",  //
+        ".5..5.",  //
+        ".5555.",  //
+        "......"}},
+      {"seed outside the viewport: nothing",
+       {"......",  //
+        "......",  //
+        "......",  //
+        "......"},
+       {0, 1},
+       {"......",  //
+        "......",  //
+        "......",  //
+        "......"}},
+      // Painting makes every pixel a border pixel as it goes; the region still fills once.
+      {"paint colour equal to the border colour",
+       {".......",  //
+        ".5555..",  //
+        ".5..5..",  //
+        ".5..5..",  //
+        ".5555..",  //
+        "......."},
+       {2, 2},
+       {".......",  //
+        ".5555..",  //
+        ".5555..",  //
+        ".5555..",  //
+        ".5555..",  //
+        "......."},
+       5},
+  };
+  for (const FillCase& c : kCases) {
+    SCOPED_TRACE(c.why);
+    plane().fill(0);
+    EXPECT_EQ(fill(c), joined(c.after));
+  }
+}
+
+TEST_F(RegionFillTest, FillDoesNotMoveTheCursorOrChangeTheColour) {
+  screen_.setDrawingColor(7);
+  const FillCase c = {"", {"....", "....", "....", "...."}, {1, 1}, {}};
+  fill(c);
+  EXPECT_EQ(plane().get(kX0 + 1, kY0 + 1), 1);
+  EXPECT_EQ(screen_.cursor().point(), (Point{kX0 + 2, kY0 + 2}));  // the viewport's centre
+  EXPECT_EQ(screen_.drawingColor(), 7);  // the P command sets it, not the fill
+}
+
+// Teeth of interior columns hanging from a spine: the spine's downward span finds four
+// one-pixel runs on the row below and queues all four before any is taken, so the queue
+// must hold four entries at once. Afterwards each tooth takes one entry and gives one.
+TEST_F(RegionFillTest, CombExhaustsASmallQueue) {
+  const FillCase comb = {"comb",
+                         {".........",  //
+                          ".........",  //
+                          "..5.5.5..",  //
+                          "..5.5.5..",  //
+                          "..5.5.5..",  //
+                          "..5.5.5..",  //
+                          "........."},
+                         {4, 1},
+                         {}};
+  screen_.setFreeWorkMemory(302);              // 4 entries
+  EXPECT_EQ(fill(comb), picture({".........",  //
+                                 ".1111111.",  //
+                                 ".1515151.",  //
+                                 ".1515151.",  //
+                                 ".1515151.",  //
+                                 ".1515151.",  //
+                                 "........."}));
+
+  plane().fill(0);
+  screen_.setFreeWorkMemory(301);  // 3 entries: the fourth tooth's entry does not fit
+  EXPECT_EQ(errorOf([&] { fill(comb); }), kOutOfMemory);
+  // What was painted until then stays: the spine and the four runs found below it.
+  EXPECT_EQ(plane().art(kX0, kY0, kX0 + 8, kY0 + 6), picture({".........",  //
+                                                              ".1111111.",  //
+                                                              ".1515151.",  //
+                                                              "..5.5.5..",  //
+                                                              "..5.5.5..",  //
+                                                              "..5.5.5..",  //
+                                                              "........."}));
+}
+
+// P 1,5 and P 1,7 on the empty drawing area after start-up, seeded at the cursor (320,210):
+// the whole viewport becomes 1 and the frame and everything outside keep their pixels.
+class EmptyProgramViewportFill : public GraphicsTest,
+                                 public testing::WithParamInterface<uint8_t> {};
+
+TEST_P(EmptyProgramViewportFill, PaintsTheWholeViewport) {
+  startUpScreen();
+  plane().set(0, 0, 2);  // a banner pixel
+  SpanQueue queue = screen_.reserveFillQueue();
+  screen_.fillRegion(queue, screen_.cursor().x, screen_.cursor().y, 1, GetParam());
+  EXPECT_EQ(plane().count(1), 637 * 278);
+  EXPECT_EQ(plane().art(1, 70, 3, 72), picture({"555",  //
+                                                "511",  //
+                                                "511"}));
+  EXPECT_EQ(plane().art(637, 347, 639, 349), picture({"115",  //
+                                                      "115",  //
+                                                      "555"}));
+  EXPECT_EQ(plane().count(5), 1834);
+  EXPECT_EQ(plane().get(0, 0), 2);
+}
+
+// The frame's colour, and a colour found nowhere in the picture.
+INSTANTIATE_TEST_SUITE_P(BorderColours, EmptyProgramViewportFill, testing::Values(5, 7));
+
+}  // namespace
+}  // namespace pw
