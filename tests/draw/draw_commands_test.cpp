@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,6 @@ struct StartedScreen {
     screen.setScreenMode(9);
     screen.drawBox(1, 70, 639, 349, 5, 15);
     screen.setViewport(2, 71, 638, 348, -1, -1, 0);
-    // FIXME: the graphics stubs leave the cursor and colour alone; set what start-up gives.
-    screen.cursor() = GraphicsCursor{320, 210, 128, 128};
-    screen.setDrawingColor(5);
   }
 
   // Runs one command line; returns the error it raised, or 0.
@@ -39,11 +37,34 @@ struct StartedScreen {
            "," + std::to_string(c.fracY);
   }
 
+  std::string art(int x0, int y0, int x1, int y1) const {
+    return screen.plane().art(x0, y0, x1, y1);
+  }
+
   ScriptedPlatform platform;
   DrawState state;
   GraphicsScreen screen{state, platform};
   DrawCommands draw{screen, state};
 };
+
+// The rows of a picture in PixelPlane::art notation, one string per row.
+std::string picture(std::initializer_list<std::string_view> rows) {
+  std::string out;
+  for (std::string_view row : rows) (out += row) += '\n';
+  return out;
+}
+
+constexpr int kFramePixels = 1834;          // the frame drawn at start-up, colour 5
+constexpr int kViewportPixels = 637 * 278;  // (2,71)-(638,348)
+
+TEST(DrawCommands, StartUpStateIsWhatTheFirstLineSees) {
+  StartedScreen s;
+  EXPECT_EQ(s.cursorText(), "(320,210) 128,128");
+  EXPECT_EQ(s.screen.drawingColor(), 5);
+  EXPECT_EQ(s.screen.plane().count(5), kFramePixels);
+  EXPECT_FALSE(s.state.turned());
+  EXPECT_EQ(s.state.scale, 0);
+}
 
 struct CommandCase {
   const char* line;
@@ -211,6 +232,126 @@ TEST(DrawCommands, NoGraphicsModeRefusesEveryLine) {
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.number(), kIllegalFunctionCall);
   }
+}
+
+// What the moves draw, next to where they leave the cursor.
+TEST(DrawCommands, MovesDrawFromTheCursorUnlessBlanked) {
+  const std::string up10 =
+      picture({"...", ".5.", ".5.", ".5.", ".5.", ".5.", ".5.", ".5.", ".5.", ".5.", ".5.", ".5.",
+               "..."});  // x 319-321, y 199-211: (320,210)-(320,200)
+  const std::string nothing = picture(
+      {"...", "...", "...", "...", "...", "...", "...", "...", "...", "...", "...", "...", "..."});
+  struct DrawCase {
+    const char* line;
+    bool draws;
+  };
+  constexpr DrawCase kCases[] = {
+      {"U10", true},     {"NU10", true},   {"D0 U10", true},   // D0: the one start pixel
+      {"BU10", false},   {"BNU10", false}, {"BC4U10", false},  // B survives C and A
+      {"BA1U10", false},
+  };
+  for (const DrawCase& c : kCases) {
+    SCOPED_TRACE(c.line);
+    StartedScreen s;
+    ASSERT_EQ(s.run(c.line), 0);
+    EXPECT_EQ(s.art(319, 199, 321, 211), c.draws ? up10 : nothing);
+    // Nothing else is drawn: the frame plus the 11 pixels of the column.
+    EXPECT_EQ(s.screen.plane().count(5), kFramePixels + (c.draws ? 11 : 0));
+  }
+}
+
+TEST(DrawCommands, OneMovePixelAndTwoLinesFromOnePoint) {
+  StartedScreen s;
+  ASSERT_EQ(s.run("U0"), 0);
+  EXPECT_EQ(s.art(319, 209, 321, 211), picture({"...", ".5.", "..."}));
+
+  StartedScreen both;  // N keeps the start of the second line at (320,210)
+  ASSERT_EQ(both.run("NR4U3"), 0);
+  EXPECT_EQ(both.art(319, 206, 325, 211),
+            picture({".......", ".5.....", ".5.....", ".5.....", ".55555.", "......."}));
+}
+
+// A pending B is dropped when its line ends: the next line's move draws.
+TEST(DrawCommands, PrefixesLastOneLine) {
+  StartedScreen s;
+  ASSERT_EQ(s.run("B"), 0);
+  ASSERT_EQ(s.run("U2"), 0);
+  EXPECT_EQ(s.art(320, 207, 320, 211), picture({".", "5", "5", "5", "."}));
+}
+
+// Turned moves draw to the pixel they end on: A1 U10 goes left to (306,210).
+TEST(DrawCommands, TurnedMoveDrawsToItsEndPixel) {
+  StartedScreen s;
+  ASSERT_EQ(s.run("A1U10"), 0);
+  EXPECT_EQ(s.art(305, 209, 321, 211),
+            picture({".................", ".555555555555555.", "................."}));
+}
+
+// Absolute moves name physical pixels; the line is clipped at the viewport, whose top-left
+// pixel (2,71) is view (0,0); the frame one pixel outside stays as it was.
+TEST(DrawCommands, AbsoluteMovesAreClippedToTheViewport) {
+  StartedScreen s;
+  ASSERT_EQ(s.run("BM5,74 M2,71"), 0);
+  EXPECT_EQ(s.art(0, 69, 6, 75),
+            picture({".......", ".555555", ".55....", ".5.5...", ".5..5..", ".5...5.", ".5....."}));
+  EXPECT_EQ(s.cursorText(), "(2,71) 128,128");
+
+  // M0,0 from (320,210): the end is clipped first to the left edge, (2,1), then to the top
+  // edge, (2 + 318 * 70 / 209 rounded, 71) = (109,71). The line is x-major: one pixel in
+  // each column from 109 to 320, and only the first of them on row 71.
+  StartedScreen off;
+  ASSERT_EQ(off.run("M0,0"), 0);
+  EXPECT_EQ(off.screen.plane().count(5) - kFramePixels, 320 - 109 + 1);
+  EXPECT_EQ(off.art(107, 70, 110, 72), picture({"5555", "..5.", "...5"}));
+  EXPECT_EQ(off.cursorText(), "(0,0) 128,128");
+}
+
+TEST(DrawCommands, FillPaintsTheRegionAroundTheCursor) {
+  StartedScreen s;  // the empty viewport: the fill stops at its edges
+  ASSERT_EQ(s.run("P4,5"), 0);
+  EXPECT_EQ(s.screen.plane().count(4), kViewportPixels);
+  EXPECT_EQ(s.screen.plane().count(5), kFramePixels);
+  EXPECT_EQ(s.cursorText(), "(320,210) 128,128");
+
+  StartedScreen box;  // a closed square (300,200)-(320,220); the seed inside
+  ASSERT_EQ(box.run("BM300,200 R20 D20 L20 U20 BM310,210 P258,5 U0"), 0);
+  EXPECT_EQ(box.screen.plane().count(2), 19 * 19);  // 258 narrows to 2; U0 draws in it
+  EXPECT_EQ(box.art(299, 199, 303, 203), picture({".....", ".5555", ".5222", ".5222", ".5222"}));
+
+  StartedScreen outside;  // the cursor off the viewport: no fill, but the colour is set
+  ASSERT_EQ(outside.run("BM0,0P1,1"), 0);
+  EXPECT_EQ(outside.screen.plane().count(1), 0);
+  EXPECT_EQ(outside.screen.drawingColor(), 1);
+}
+
+// The fill's work queue is reserved before P reads its numbers: with too little memory a
+// bare P is error 7, not the missing comma's error 5. A queue that overflows stops the
+// fill with error 7, keeping what it painted and the paint colour.
+TEST(DrawCommands, FillOutOfMemory) {
+  StartedScreen starved;
+  starved.screen.setFreeWorkMemory(282);  // one byte short of the smallest queue
+  EXPECT_EQ(starved.run("P"), kOutOfMemory);
+  EXPECT_EQ(starved.screen.drawingColor(), 5);
+
+  StartedScreen tiny;
+  tiny.screen.setFreeWorkMemory(283);  // a queue of one span: not enough for the viewport
+  EXPECT_EQ(tiny.run("U10 BR5 P1,5"), kOutOfMemory);  // seeded beside the line, off it
+  EXPECT_EQ(tiny.screen.drawingColor(), 1);
+  EXPECT_GT(tiny.screen.plane().count(1), 0);
+  EXPECT_LT(tiny.screen.plane().count(1), kViewportPixels);
+  EXPECT_EQ(tiny.art(320, 200, 320, 200), "5\n");  // the line before P stays drawn
+
+  StartedScreen enough;
+  EXPECT_EQ(enough.run("P"), kIllegalFunctionCall);
+}
+
+// A segment from (2,30000) to (1,-20000) overflows while it is clipped. Five-digit numbers
+// must end the line, so y 30000 is reached in steps.
+TEST(DrawCommands, ClippingOverflowIsError6) {
+  StartedScreen s;
+  EXPECT_EQ(s.run("U5 BM2,9999 BD9999 BD9999 BD3 M1,-20000"), kOverflow);
+  EXPECT_EQ(s.cursorText(), "(2,30000) 128,128");  // the failing move did not finish
+  EXPECT_EQ(s.art(320, 205, 320, 205), "5\n");
 }
 
 }  // namespace
