@@ -15,6 +15,8 @@ Machine::Machine(Platform& platform)
       shell_(screen_, console_, waits_, editor_, draw_, runtime_) {}
 
 int Machine::run() {
+  // The only catch in the core: every way out of the shell lands here, then runs the one
+  // end sequence.
   bool keyWait = true;
   try {
     if (!runtime_.startUp()) return runtime_.exitStatus();
@@ -24,9 +26,15 @@ int Machine::run() {
     runtime_.reportError();
   } catch (const ProgramEnd& end) {
     switch (end.reason) {
-      case EndReason::kExit: runtime_.recordExit(); break;
-      case EndReason::kBreak: runtime_.recordBreak(); break;
-      case EndReason::kWindowClosed: keyWait = false; break;
+      case EndReason::kExit:  // "exit": status 0, nothing shown
+        runtime_.recordExit();
+        break;
+      case EndReason::kBreak:  // keys discarded, "*Break*", then the key wait
+        runtime_.recordBreak();
+        break;
+      case EndReason::kWindowClosed:  // the current status; nobody is left to press a key
+        keyWait = false;
+        break;
     }
   }
   runtime_.shutDown(keyWait);
