@@ -9,7 +9,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--snapshot") {
-      if (i + 1 >= args.size()) {
+      // A name that looks like an option means the name was forgotten.
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
         options.error = "--snapshot needs a file name";
         return options;
       }

@@ -220,9 +220,7 @@ TEST(LineEditor, EditsGiveTheLine) {
       {"U10 R20{Home}{^F}{^F}X{Enter}", "U10 R20X", 0},  // the second reaches the end
       {"a,.b{Home}{CtrlRight}X{Enter}", "a,.X", 0},      // punctuation separates
       {"ab  {CtrlLeft}X{Enter}", "Xb  ", 0},             // trailing blanks skipped back
-      {"a\xE9"
-       "b{Home}{CtrlRight}X{Enter}",
-       "a\xE9X", 0},  // codes above 127 separate
+      {"a\351b{Home}{CtrlRight}X{Enter}", "a\351X", 0},  // codes above 127 (0xE9) separate
       // Ctrl+End deletes to the end; Esc and Ctrl+U delete the line.
       {"abcdef{Left}{Left}{Left}{CtrlEnd}{Enter}", "abc", 0},
       {"abcdef{Home}{Right}{^E}{Enter}", "a", 0},
@@ -394,10 +392,7 @@ TEST(LineEditorStdin, RedirectedLines) {
       // Control bytes edit as their Ctrl keys do: Ctrl+K is Home, Ctrl+H Backspace.
       {"abc\x0bX\r", {"Xbc"}, 0},
       {"abc\x08\x08z\r", {"az"}, 0},
-      {"a\x1b"
-       "b\r",
-       {"b"},
-       0},  // Esc
+      {"a\033b\r", {"b"}, 0},  // Esc
       // Without a keyboard buffer to run empty, characters are placed 16 at a time. Of
       // 300: groups 1-15 fill 240, groups 16-18 (48 characters) would pass 255 and are
       // refused, and the 12 left at the CR fit (252).
@@ -415,9 +410,7 @@ TEST(LineEditorStdin, RedirectedLines) {
 
 TEST(LineEditorStdin, CtrlCFromInputBreaks) {
   EditorBench bench;
-  bench.platform().redirectStdin(
-      "U10\x03"
-      "exit\r");
+  bench.platform().redirectStdin("U10\003exit\r");  // Ctrl+C after U10
   bench.console().setStdinConsole(false);
   try {
     bench.readLine();
@@ -433,8 +426,6 @@ TEST(LineEditorStdin, CtrlCFromInputBreaks) {
 
 namespace pw {
 namespace {
-
-const std::string kBlankCell(1, ' ');
 
 TEST(LineEditorScreen, EchoFollowsThePrompt) {
   EditorBench bench;

@@ -1,0 +1,54 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+namespace pw {
+namespace {
+
+struct OptionsCase {
+  std::vector<std::string> args;
+  bool headless;
+  std::optional<std::string> snapshot;
+  bool help;
+  bool version;
+  bool bad;  // a usage error (main prints the usage line and exits with status 2)
+};
+
+TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
+  const OptionsCase kCases[] = {
+      {{}, false, std::nullopt, false, false, false},
+      {{"--headless"}, true, std::nullopt, false, false, false},
+      {{"--headless", "--snapshot", "out.png"}, true, "out.png", false, false, false},
+      {{"--snapshot=out.png", "--headless"}, true, "out.png", false, false, false},
+      {{"--snapshot", "--headless"}, false, std::nullopt, false, false, true},  // name forgotten
+      {{"--help"}, false, std::nullopt, true, false, false},
+      {{"-h"}, false, std::nullopt, true, false, false},
+      {{"--version"}, false, std::nullopt, false, true, false},
+      {{"--snapshot"}, false, std::nullopt, false, false, true},
+      {{"--snapshot="}, false, std::nullopt, false, false, true},
+      {{"--snapshot", ""}, false, std::nullopt, false, false, true},
+      {{"--window"}, false, std::nullopt, false, false, true},
+      {{"script.txt"}, false, std::nullopt, false, false, true},  // the program reads no files
+      {{"-"}, false, std::nullopt, false, false, true},
+  };
+  for (const OptionsCase& c : kCases) {
+    std::string line;
+    for (const std::string& a : c.args) line += "[" + a + "]";
+    SCOPED_TRACE(line);
+    const Options o = parseOptions(c.args);
+    EXPECT_EQ(!o.error.empty(), c.bad) << o.error;
+    if (c.bad) continue;
+    EXPECT_EQ(o.headless, c.headless);
+    EXPECT_EQ(o.snapshotPath, c.snapshot);
+    EXPECT_EQ(o.help, c.help);
+    EXPECT_EQ(o.version, c.version);
+  }
+}
+
+TEST(Options, UsageIsOneLine) {
+  EXPECT_EQ(std::string(kUsage).find('\n'), std::string::npos);
+  EXPECT_EQ(std::string(kUsage).rfind("usage: plotwhisk ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace pw

@@ -1,0 +1,223 @@
+// The pieces of the platform that touch the operating system: console detection, writes
+// to a closed pipe, the printer pipe and the PNG snapshot.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "graphics/pixel_plane.h"
+#include "platform/printer.h"
+#include "platform/snapshot.h"
+#include "platform/std_streams.h"
+
+namespace pw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/plotwhisk-test-XXXXXX";
+    path_ = mkdtemp(name);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  fs::path operator/(const char* name) const { return path_ / name; }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(StdStreams, FilesAndPipesAreRedirectedEverythingElseIsTheConsole) {
+  TempDir dir;
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  int sockets[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+  const int file = open((dir / "f").c_str(), O_CREAT | O_RDWR, 0644);
+  const int null = open("/dev/null", O_RDONLY);
+  ASSERT_GE(file, 0);
+  ASSERT_GE(null, 0);
+
+  EXPECT_FALSE(streamIsConsole(pipeFds[0]));  // what `|` makes
+  EXPECT_FALSE(streamIsConsole(pipeFds[1]));
+  EXPECT_FALSE(streamIsConsole(file));       // what `<` and `>` make
+  EXPECT_TRUE(streamIsConsole(null));        // a character device
+  EXPECT_TRUE(streamIsConsole(sockets[0]));  // what a desktop launcher may give
+  for (int fd : {pipeFds[0], pipeFds[1], sockets[0], sockets[1], file, null}) close(fd);
+  EXPECT_TRUE(streamIsConsole(file));  // a closed descriptor: nothing is redirected
+}
+
+TEST(StdStreams, WriteAllSurvivesShortWritesAndAReaderThatLeft) {
+  ignoreBrokenPipes();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  // 1 MiB is far more than a pipe holds, so the writes come back short until read.
+  const std::vector<uint8_t> bytes(1 << 20, 0x5A);
+  std::size_t received = 0;
+  std::thread reader([&] {
+    uint8_t buf[8192];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) received += static_cast<std::size_t>(n);
+  });
+  EXPECT_TRUE(writeAll(fds[1], bytes));
+  close(fds[1]);
+  reader.join();
+  EXPECT_EQ(received, bytes.size());
+
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  EXPECT_FALSE(writeAll(fds[1], bytes));  // EPIPE, and the process lives on
+  close(fds[1]);
+}
+
+TEST(PrinterPipe, BytesReachTheSpoolerCommandsInput) {
+  ignoreBrokenPipes();
+  TempDir dir;
+  const fs::path out = dir / "printed";
+  PrinterPipe printer({"sh", "-c", "cat > '" + out.string() + "'"});
+  EXPECT_FALSE(printer.printByte('x'));  // not open yet
+  ASSERT_TRUE(printer.open());
+  for (char c : std::string("U10\r\n")) EXPECT_TRUE(printer.printByte(static_cast<uint8_t>(c)));
+  printer.close();  // waits for the command, so the file is complete
+  EXPECT_EQ(readFile(out), "U10\r\n");
+}
+
+TEST(PrinterPipe, FailsWhenTheCommandCannotStartOrHasEnded) {
+  ignoreBrokenPipes();
+  PrinterPipe missing({"plotwhisk-no-such-spooler"});
+  EXPECT_FALSE(missing.open());
+  EXPECT_FALSE(missing.printByte('x'));
+
+  PrinterPipe quitter({"true"});  // ends at once without reading
+  ASSERT_TRUE(quitter.open());
+  bool failed = false;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!failed && std::chrono::steady_clock::now() < giveUp) {
+    failed = !quitter.printByte('x');
+    if (!failed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(failed);
+}
+
+// Reads a PNG back through libpng: its header, its palette and its index rows.
+struct DecodedPng {
+  png_uint_32 width = 0, height = 0;
+  int bitDepth = 0, colourType = 0;
+  std::vector<png_color> palette;
+  std::vector<std::vector<uint8_t>> rows;
+};
+
+bool decodePng(const fs::path& path, DecodedPng& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_get_IHDR(png, info, &out.width, &out.height, &out.bitDepth, &out.colourType, nullptr, nullptr,
+               nullptr);
+  png_colorp colours = nullptr;
+  int count = 0;
+  png_get_PLTE(png, info, &colours, &count);
+  out.palette.assign(colours, colours + count);
+  png_bytepp rows = png_get_rows(png, info);
+  for (png_uint_32 y = 0; y < out.height; ++y) out.rows.emplace_back(rows[y], rows[y] + out.width);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return true;
+}
+
+TEST(Snapshot, WritesAnIndexedPngWithTheDefaultPalette) {
+  TempDir dir;
+  auto plane = std::make_unique<PixelPlane>();
+  ScreenPalette palette;
+  palette.loadDefault();
+  plane->set(0, 0, 15);
+  plane->set(639, 0, 6);
+  plane->set(1, 70, 5);
+  plane->set(639, 349, 9);
+  const fs::path path = dir / "shot.png";
+  std::string why;
+  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, why)) << why;
+
+  DecodedPng png;
+  ASSERT_TRUE(decodePng(path, png));
+  EXPECT_EQ(png.width, 640u);
+  EXPECT_EQ(png.height, 350u);
+  EXPECT_EQ(png.bitDepth, 8);
+  EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+  // The RGB column of the palette table: index 6 is brown (#AA5500), not dark yellow.
+  constexpr uint32_t kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  ASSERT_EQ(png.palette.size(), 16u);
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    const png_color c = png.palette[i];
+    EXPECT_EQ((uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue, kRgb[i]);
+  }
+  EXPECT_EQ(png.rows[0][0], 15);
+  EXPECT_EQ(png.rows[0][639], 6);
+  EXPECT_EQ(png.rows[70][1], 5);
+  EXPECT_EQ(png.rows[349][639], 9);
+  EXPECT_EQ(png.rows[100][100], 0);
+}
+
+TEST(Snapshot, ReplacesAnOldFileWholeAndLeavesNoTemporaryBehind) {
+  TempDir dir;
+  auto plane = std::make_unique<PixelPlane>();
+  ScreenPalette palette;
+  palette.loadDefault();
+  const fs::path path = dir / "shot.png";
+  std::ofstream(path) << "an old picture";
+  std::string why;
+  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, why)) << why;
+  EXPECT_EQ(readFile(path).substr(1, 3), "PNG");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+}
+
+TEST(Snapshot, AnUnwritablePathSaysWhyAndLeavesNothing) {
+  TempDir dir;
+  auto plane = std::make_unique<PixelPlane>();
+  ScreenPalette palette;
+  palette.loadDefault();
+  std::string why;
+  const fs::path missingDir = dir / "no-such-dir/shot.png";
+  EXPECT_FALSE(writeSnapshotPng(missingDir, *plane, palette, why));
+  EXPECT_NE(why.find(missingDir.string()), std::string::npos) << why;
+  EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
+
+  // A directory in the way: the picture is encoded, but the rename fails.
+  fs::create_directory(dir / "taken.png");
+  why.clear();
+  EXPECT_FALSE(writeSnapshotPng(dir / "taken.png", *plane, palette, why));
+  EXPECT_NE(why.find("taken.png"), std::string::npos) << why;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+}
+
+}  // namespace
+}  // namespace pw
