@@ -8,8 +8,9 @@
 // Coordinates are physical, signed 16-bit. All drawing is clipped to the Viewport; text
 // (console/) paints the plane directly and ignores it. Errors are raised with raiseError.
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "graphics/pixel_plane.h"
 
@@ -56,17 +57,28 @@ struct PendingSpan {
 class SpanQueue {
  public:
   explicit SpanQueue(std::size_t capacity);
-  std::size_t capacity() const { return entries_.size(); }
+  std::size_t capacity() const { return capacity_; }
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   // Raises error 7 "Out of memory" when the queue already holds its capacity.
   void push(const PendingSpan& span);
   PendingSpan pop();  // REQUIRES: !empty()
+  // Entries pushed in all, and the most held at once: how much work a fill took.
+  std::size_t pushes() const { return pushes_; }
+  std::size_t peak() const { return peak_; }
 
  private:
-  std::vector<PendingSpan> entries_;  // ring buffer
+  // The ring buffer, left uninitialised so that reserving costs only the allocation.
+  struct Slot {
+    int16_t x, y, length;
+    bool up;
+  };
+  std::unique_ptr<Slot[]> slots_;
+  std::size_t capacity_ = 0;
   std::size_t head_ = 0;
   std::size_t count_ = 0;
+  std::size_t pushes_ = 0;
+  std::size_t peak_ = 0;
 };
 
 class GraphicsScreen {

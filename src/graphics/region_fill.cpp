@@ -3,23 +3,29 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/graphics_screen.h"
 #include "runtime/errors.h"
 
 namespace pw {
 
-SpanQueue::SpanQueue(std::size_t capacity) : entries_(capacity) {}
+SpanQueue::SpanQueue(std::size_t capacity) : slots_(new Slot[capacity]), capacity_(capacity) {}
 
 void SpanQueue::push(const PendingSpan& span) {
-  if (count_ == entries_.size()) raiseError(kOutOfMemory);
-  entries_[(head_ + count_) % entries_.size()] = span;
+  if (count_ == capacity_) raiseError(kOutOfMemory);
+  std::size_t tail = head_ + count_;
+  if (tail >= capacity_) tail -= capacity_;
+  slots_[tail] = {span.x, span.y, span.length, span.up};
   ++count_;
+  ++pushes_;
+  peak_ = std::max(peak_, count_);
 }
 
 PendingSpan SpanQueue::pop() {
-  const PendingSpan span = entries_[head_];
-  head_ = (head_ + 1) % entries_.size();
+  const Slot& slot = slots_[head_];
+  const PendingSpan span{slot.x, slot.y, slot.length, slot.up};
+  if (++head_ == capacity_) head_ = 0;
   --count_;
   return span;
 }
@@ -39,8 +45,72 @@ SpanQueue GraphicsScreen::reserveFillQueue() const {
 
 namespace {
 
+// Row searches, eight pixels at a time. Each returns an index in [from, to], or one past
+// the end searched (to + 1 forward, from - 1 backward) when there is none.
+constexpr uint64_t kOnes = 0x0101010101010101u;
+
+uint64_t loadWord(const uint8_t* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// True when some byte of `word` is zero.
+constexpr bool hasZeroByte(uint64_t word) { return ((word - kOnes) & ~word & (kOnes << 7)) != 0; }
+
+// The first pixel of colour v. Runs are often short, so the first word is looked at
+// before handing a long search to memchr.
+int findColour(const uint8_t* row, int from, int to, uint8_t v) {
+  if (from + 8 <= to + 1 && !hasZeroByte(loadWord(row + from) ^ (v * kOnes))) {
+    const void* hit = std::memchr(row + from + 8, v, static_cast<std::size_t>(to - from - 7));
+    return hit ? static_cast<int>(static_cast<const uint8_t*>(hit) - row) : to + 1;
+  }
+  int x = from;
+  while (x <= to && row[x] != v) ++x;
+  return x;
+}
+
+// The first pixel of another colour than v.
+int findOtherColour(const uint8_t* row, int from, int to, uint8_t v) {
+  const uint64_t pattern = v * kOnes;
+  int x = from;
+  while (x + 8 <= to + 1 && loadWord(row + x) == pattern) x += 8;
+  while (x <= to && row[x] == v) ++x;
+  return x;
+}
+
+// The last pixel of colour v.
+int findColourBackward(const uint8_t* row, int from, int to, uint8_t v) {
+  const uint64_t pattern = v * kOnes;
+  int x = to;
+  while (x - 7 >= from && !hasZeroByte(loadWord(row + x - 7) ^ pattern)) x -= 8;
+  while (x >= from && row[x] != v) --x;
+  return x;
+}
+
+// 0x80 in each byte of `word` that is zero, 0 in the others.
+constexpr uint64_t zeroBytes(uint64_t word) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+// True when every pixel of [from, to] has colour v or colour w.
+bool onlyColours(const uint8_t* row, int from, int to, uint8_t v, uint8_t w) {
+  const uint64_t pv = v * kOnes, pw = w * kOnes;
+  int x = from;
+  for (; x + 8 <= to + 1; x += 8) {
+    const uint64_t word = loadWord(row + x);
+    if ((zeroBytes(word ^ pv) | zeroBytes(word ^ pw)) != (kOnes << 7)) return false;
+  }
+  for (; x <= to; ++x) {
+    if (row[x] != v && row[x] != w) return false;
+  }
+  return true;
+}
+
 // One fill's view of the plane: the rows of the viewport, the two colours, and the runs.
-// A border pixel has the border colour; every other pixel is interior.
+// A border pixel has the border colour; every other pixel is interior. Each run is found,
+// tested and painted in one pass of fast row searches.
 class RegionFill {
  public:
   RegionFill(PixelPlane& plane, const Viewport& viewport, SpanQueue& queue, uint8_t paint,
@@ -70,9 +140,8 @@ class RegionFill {
 
   // Paints [from, to] of `row` when any of its pixels lacks the paint colour; says whether.
   bool paintIfChanged(uint8_t* row, int from, int to) const {
-    const bool changed =
-        std::any_of(row + from, row + to + 1, [&](uint8_t p) { return p != paint_; });
-    if (changed) std::fill(row + from, row + to + 1, paint_);
+    const bool changed = findOtherColour(row, from, to, paint_) <= to;
+    if (changed) std::memset(row + from, paint_, static_cast<std::size_t>(to - from + 1));
     return changed;
   }
 
@@ -80,22 +149,17 @@ class RegionFill {
   // reached before the count or the right edge runs out. Otherwise the run goes on to the
   // last interior pixel before the next border pixel or the right edge.
   bool scanRunRight(uint8_t* row, int x, int count, Run& run) const {
-    while (row[x] == border_) {
-      if (x == right_ || count - 1 == 0) return false;
-      --count;
-      ++x;
-    }
-    int b = x;
-    while (b < right_ && row[b + 1] != border_) ++b;
-    run = {x, b, paintIfChanged(row, x, b)};
+    const int a = findOtherColour(row, x, std::min(right_, x + count - 1), border_);
+    if (a > std::min(right_, x + count - 1)) return false;
+    const int b = findColour(row, a + 1, right_, border_) - 1;
+    run = {a, b, paintIfChanged(row, a, b)};
     return true;
   }
 
   // The interior pixels directly left of `a`, up to the next border pixel or the left edge.
   LeftPart scanRunLeft(uint8_t* row, int a) const {
-    if (a - 1 < left_ || row[a - 1] == border_) return {a, 0, false};
-    int c = a - 1;
-    while (c > left_ && row[c - 1] != border_) --c;
+    const int c = findColourBackward(row, left_, a - 1, border_) + 1;
+    if (c == a) return {a, 0, false};
     return {c, a - c, paintIfChanged(row, c, a - 1)};
   }
 
@@ -144,6 +208,17 @@ void RegionFill::process(const PendingSpan& span) {
   // The rest of the extent, one run at a time.
   int b = run.end;
   while (b < e) {
+    // Shortcut for ground already covered: when the rest of the extent holds only border
+    // pixels and pixels of the paint colour, its runs are unchanged and queue nothing.
+    // Only a run through e matters, as it may go on, changed, past the extent.
+    if (onlyColours(row, b + 1, e, border_, paint_)) {
+      if (row[e] == border_) return;
+      const int a = findColourBackward(row, b + 1, e, border_) + 1;
+      const int end = findColour(row, e + 1, right_, border_) - 1;
+      if (paintIfChanged(row, e + 1, end)) enqueue(a, y, end - a + 1, span.up);
+      b = end;
+      break;
+    }
     if (!scanRunRight(row, b + 1, e - b, run)) return;
     if (run.changed) enqueue(run.start, y, run.end - run.start + 1, span.up);
     b = run.end;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -339,6 +342,140 @@ TEST_F(RegionFillTest, CombExhaustsASmallQueue) {
                                                               "..5.5.5..",  //
                                                               "..5.5.5..",  //
                                                               "........."}));
+}
+
+// The fill rules written out plainly, one pixel at a time, on a copy of the plane: the
+// fill's row searches and its shortcut over ground already covered must give the same
+// pixels, the same queue traffic and the same point of exhaustion.
+class PlainFill {
+ public:
+  PlainFill(const PixelPlane& plane, const Viewport& v, std::size_t capacity, uint8_t paint,
+            uint8_t border)
+      : v_(v), capacity_(capacity), paint_(paint), border_(border) {
+    pixels_.assign(plane.row(0), plane.row(0) + kPlaneWidth * kPlaneHeight);
+  }
+
+  // False when the queue overflowed.
+  bool run(int sx, int sy) {
+    if (sx < v_.left || sx > v_.right || sy < v_.top || sy > v_.bottom) return true;
+    int a, b;
+    bool changed;
+    if (!scanRunRight(sx, sy, 1, a, b, changed)) return true;
+    int c, length;
+    scanRunLeft(a, sy, c, length, changed);
+    if (!push({c, sy, b - c + 1, false})) return false;
+    if (!process({c, sy, b - c + 1, true})) return false;
+    while (!queue_.empty()) {
+      const Span span = queue_.front();
+      queue_.pop_front();
+      if (!process(span)) return false;
+    }
+    return true;
+  }
+
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::size_t pushes() const { return pushes_; }
+  std::size_t peak() const { return peak_; }
+
+ private:
+  struct Span {
+    int x, y, length;
+    bool up;
+  };
+  uint8_t& at(int x, int y) { return pixels_[static_cast<std::size_t>(y) * kPlaneWidth + x]; }
+
+  bool paintIfChanged(int from, int to, int y) {
+    bool changed = false;
+    for (int x = from; x <= to; ++x) changed = changed || at(x, y) != paint_;
+    for (int x = from; changed && x <= to; ++x) at(x, y) = paint_;
+    return changed;
+  }
+  bool scanRunRight(int x, int y, int count, int& a, int& b, bool& changed) {
+    while (at(x, y) == border_) {
+      if (x == v_.right || count - 1 == 0) return false;
+      --count;
+      ++x;
+    }
+    a = b = x;
+    while (b < v_.right && at(b + 1, y) != border_) ++b;
+    changed = paintIfChanged(a, b, y);
+    return true;
+  }
+  void scanRunLeft(int a, int y, int& c, int& length, bool& changed) {
+    c = a;
+    while (c - 1 >= v_.left && at(c - 1, y) != border_) --c;
+    length = a - c;
+    changed = length > 0 && paintIfChanged(c, a - 1, y);
+  }
+  bool push(const Span& span) {
+    if (queue_.size() == capacity_) return false;
+    queue_.push_back(span);
+    ++pushes_;
+    peak_ = std::max(peak_, queue_.size());
+    return true;
+  }
+  bool process(const Span& span) {
+    const int e = span.x + span.length - 1;
+    const int y = span.up ? span.y - 1 : span.y + 1;
+    if (y < v_.top || y > v_.bottom) return true;
+    int a, b, c, l;
+    bool r, k;
+    if (!scanRunRight(span.x, y, span.length, a, b, r)) return true;
+    scanRunLeft(a, y, c, l, k);
+    if (k && l >= 2 && !push({c, y, l, !span.up})) return false;
+    if ((k || r) && !push({c, y, b - c + 1, span.up})) return false;
+    for (;;) {
+      if (b == e) return true;
+      if (b > e) return b - e < 2 || push({e + 2, y, b - e - 1, !span.up});
+      if (!scanRunRight(b + 1, y, e - b, a, b, r)) return true;
+      if (r && !push({a, y, b - a + 1, span.up})) return false;
+    }
+  }
+
+  std::vector<uint8_t> pixels_;
+  std::deque<Span> queue_;
+  const Viewport v_;
+  const std::size_t capacity_;
+  const uint8_t paint_, border_;
+  std::size_t pushes_ = 0, peak_ = 0;
+};
+
+TEST_F(GraphicsTest, FillAgreesWithThePlainRulesOnRandomPictures) {
+  std::mt19937 rng(2024);
+  for (int trial = 0; trial < 400; ++trial) {
+    SCOPED_TRACE(trial);
+    // A viewport of up to 70x40 somewhere on the plane, a border density from 0 to 60%,
+    // some pixels already of the paint colour, and now and then a small queue.
+    const int16_t left = static_cast<int16_t>(rng() % 560), top = static_cast<int16_t>(rng() % 300);
+    const int16_t right = static_cast<int16_t>(left + 1 + rng() % 70);
+    const int16_t bottom = static_cast<int16_t>(top + 1 + rng() % 40);
+    screen_.setViewport(left, top, right, bottom, -1, -1, 0);
+    const uint8_t paint = rng() % 16, border = trial % 10 == 0 ? paint : rng() % 16;
+    const unsigned borderPercent = rng() % 61, paintPercent = rng() % 30;
+    for (int y = top - 1; y <= bottom + 1; ++y) {
+      for (int x = left - 1; x <= right + 1; ++x) {
+        if (x < 0 || y < 0 || x >= kPlaneWidth || y >= kPlaneHeight) continue;
+        const unsigned roll = rng() % 100;
+        plane().set(x, y,
+                    roll < borderPercent                  ? border
+                    : roll < borderPercent + paintPercent ? paint
+                                                          : rng() % 16);
+      }
+    }
+    const uint32_t freeBytes = trial % 4 == 0 ? 283 + rng() % 200 : 65536;
+    screen_.setFreeWorkMemory(freeBytes);
+    SpanQueue queue = screen_.reserveFillQueue();
+    const int16_t sx = static_cast<int16_t>(left + rng() % (right - left + 1));
+    const int16_t sy = static_cast<int16_t>(top + rng() % (bottom - top + 1));
+
+    PlainFill plain(plane(), screen_.viewport(), queue.capacity(), paint, border);
+    const bool plainFinished = plain.run(sx, sy);
+    const ErrorNumber error = errorOf([&] { screen_.fillRegion(queue, sx, sy, paint, border); });
+    EXPECT_EQ(error, plainFinished ? 0 : kOutOfMemory);
+    EXPECT_EQ(queue.pushes(), plain.pushes());
+    EXPECT_EQ(queue.peak(), plain.peak());
+    EXPECT_TRUE(std::equal(plain.pixels().begin(), plain.pixels().end(), plane().row(0)));
+  }
 }
 
 // P 1,5 and P 1,7 on the empty drawing area after start-up, seeded at the cursor (320,210):

@@ -1,0 +1,197 @@
+// Region fill timings on the program's 637x278 viewport, beside a plain row-by-row fill of
+// the same rectangle, and the queue a fill needs for regions of many short runs.
+//
+// Each iteration fills the region again in the other of two paint colours, so every run
+// is changed and repainted and every iteration does the same work without a reset.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "draw/draw_state.h"
+#include "graphics/graphics_screen.h"
+#include "support/scripted_platform.h"
+
+namespace pw {
+namespace {
+
+constexpr uint8_t kBorder = 5;
+constexpr int kLeft = 2, kTop = 71, kRight = 638, kBottom = 348;
+
+// The program's screen after start-up: the frame and the viewport (2,71)-(638,348).
+struct ProgramScreen {
+  ScriptedPlatform platform;
+  DrawState drawState;
+  GraphicsScreen screen{drawState, platform};
+
+  ProgramScreen() {
+    screen.setScreenMode(9);
+    screen.clearScreen(15);
+    screen.drawBox(1, 70, 639, 349, 5, 4);
+    screen.setViewport(kLeft, kTop, kRight, kBottom, -1, -1, 0);
+  }
+  void border(int x, int y) { screen.plane().set(x, y, kBorder); }
+};
+
+// Regions drawn in border pixels inside the viewport; each returns the seed it fills from.
+using Region = std::function<Point(ProgramScreen&)>;
+
+Point emptyRegion(ProgramScreen& s) { return s.screen.cursor().point(); }
+
+// One-pixel teeth hanging from a spine along the top row: 319 runs on every row below.
+Point combRegion(ProgramScreen& s) {
+  for (int y = kTop + 1; y <= kBottom; ++y) {
+    for (int x = kLeft + 1; x <= kRight; x += 2) s.border(x, y);
+  }
+  return {kLeft, kTop};
+}
+
+// Teeth both ways from a spine along the middle row.
+Point doubleCombRegion(ProgramScreen& s) {
+  const int spine = (kTop + kBottom) / 2;
+  for (int y = kTop; y <= kBottom; ++y) {
+    if (y == spine) continue;
+    for (int x = kLeft + 1; x <= kRight; x += 2) s.border(x, y);
+  }
+  return {kLeft, static_cast<int16_t>(spine)};
+}
+
+// Border posts at every other pixel of every other row: rows of 319 short runs between
+// open rows.
+Point postsRegion(ProgramScreen& s) {
+  for (int y = kTop + 1; y <= kBottom; y += 2) {
+    for (int x = kLeft + 1; x <= kRight; x += 2) s.border(x, y);
+  }
+  return {kLeft, kTop};
+}
+
+// Nested square walls one pixel apart, each with one gap: a winding one-pixel corridor
+// from the centre out.
+Point spiralRegion(ProgramScreen& s) {
+  int left = kLeft + 1, top = kTop + 1, right = kRight - 1, bottom = kBottom - 1;
+  while (right - left >= 4 && bottom - top >= 4) {
+    for (int x = left; x <= right; ++x) s.border(x, top);
+    for (int y = top; y <= bottom; ++y) s.border(right, y);
+    for (int x = left; x <= right; ++x) s.border(x, bottom);
+    for (int y = top + 2; y <= bottom; ++y) s.border(left, y);
+    left += 2;
+    top += 2;
+    right -= 2;
+    bottom -= 2;
+  }
+  return {static_cast<int16_t>((left + right) / 2), static_cast<int16_t>((top + bottom) / 2)};
+}
+
+// A perfect maze of one-pixel corridors and walls (depth-first, fixed seed).
+Point mazeRegion(ProgramScreen& s) {
+  const int cols = (kRight - kLeft) / 2, rows = (kBottom - kTop) / 2;
+  for (int y = kTop; y <= kBottom; ++y) {
+    for (int x = kLeft; x <= kRight; ++x) s.border(x, y);
+  }
+  auto open = [&](int x, int y) { s.screen.plane().set(x, y, 0); };
+  std::vector<bool> seen(static_cast<std::size_t>(cols * rows), false);
+  std::vector<std::pair<int, int>> stack = {{0, 0}};
+  std::mt19937 rng(12345);
+  seen[0] = true;
+  open(kLeft + 1, kTop + 1);
+  while (!stack.empty()) {
+    const auto [cx, cy] = stack.back();
+    int options[4][2];
+    int n = 0;
+    constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& d : kSteps) {
+      const int nx = cx + d[0], ny = cy + d[1];
+      if (nx >= 0 && ny >= 0 && nx < cols && ny < rows && !seen[ny * cols + nx]) {
+        options[n][0] = nx;
+        options[n][1] = ny;
+        ++n;
+      }
+    }
+    if (n == 0) {
+      stack.pop_back();
+      continue;
+    }
+    const int pick = static_cast<int>(rng() % n);
+    const int nx = options[pick][0], ny = options[pick][1];
+    seen[ny * cols + nx] = true;
+    open(kLeft + 1 + cx + nx, kTop + 1 + cy + ny);  // the wall between the two cells
+    open(kLeft + 1 + 2 * nx, kTop + 1 + 2 * ny);
+    stack.push_back({nx, ny});
+  }
+  return {kLeft + 1, kTop + 1};
+}
+
+// Border pixels scattered at random over a third of the viewport; the fill covers the
+// large connected part around the seed.
+Point noiseRegion(ProgramScreen& s) {
+  std::mt19937 rng(777);
+  for (int y = kTop; y <= kBottom; ++y) {
+    for (int x = kLeft; x <= kRight; ++x) {
+      if (rng() % 3 == 0) s.border(x, y);
+    }
+  }
+  const Point seed = s.screen.cursor().point();
+  s.screen.plane().set(seed.x, seed.y, 0);
+  return seed;
+}
+
+// One P command per iteration: reserve the queue, fill. `freeBytes` sizes the queue.
+void runFill(benchmark::State& state, const Region& region, uint32_t freeBytes) {
+  ProgramScreen s;
+  const Point seed = region(s);
+  s.screen.setFreeWorkMemory(freeBytes);
+  uint8_t paint = 1;
+  std::size_t pushes = 0, peak = 0;
+  for (auto _ : state) {
+    SpanQueue queue = s.screen.reserveFillQueue();
+    s.screen.fillRegion(queue, seed.x, seed.y, paint, kBorder);
+    paint = paint == 1 ? 2 : 1;
+    pushes = queue.pushes();
+    peak = queue.peak();
+    benchmark::DoNotOptimize(s.screen.plane().row(seed.y));
+  }
+  state.counters["spans"] = static_cast<double>(pushes);
+  state.counters["spans/s"] = benchmark::Counter(static_cast<double>(pushes),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["peakQueue"] = static_cast<double>(peak);
+  state.counters["fits7252"] = peak <= 7252 ? 1 : 0;
+}
+
+constexpr uint32_t kDefaultMemory = GraphicsScreen::kDefaultFreeWorkMemory;
+// Large enough that no region here runs out, so the peak can be measured.
+constexpr uint32_t kAmpleMemory = 16u << 20;
+
+void BM_FillEmptyViewport(benchmark::State& state) { runFill(state, emptyRegion, kDefaultMemory); }
+BENCHMARK(BM_FillEmptyViewport);
+
+// The plain row-by-row fill of the same 637x278 rectangle.
+void BM_FillBoxSameRectangle(benchmark::State& state) {
+  ProgramScreen s;
+  int16_t colour = 1;
+  for (auto _ : state) {
+    s.screen.setDrawingColor(colour);
+    s.screen.fillBox(kLeft, kTop, kRight, kBottom);
+    colour = colour == 1 ? 2 : 1;
+    benchmark::DoNotOptimize(s.screen.plane().row(kTop));
+  }
+}
+BENCHMARK(BM_FillBoxSameRectangle);
+
+void BM_FillComb(benchmark::State& state) { runFill(state, combRegion, kAmpleMemory); }
+BENCHMARK(BM_FillComb);
+void BM_FillDoubleComb(benchmark::State& state) { runFill(state, doubleCombRegion, kAmpleMemory); }
+BENCHMARK(BM_FillDoubleComb);
+void BM_FillPosts(benchmark::State& state) { runFill(state, postsRegion, kAmpleMemory); }
+BENCHMARK(BM_FillPosts);
+void BM_FillSpiral(benchmark::State& state) { runFill(state, spiralRegion, kAmpleMemory); }
+BENCHMARK(BM_FillSpiral);
+void BM_FillMaze(benchmark::State& state) { runFill(state, mazeRegion, kAmpleMemory); }
+BENCHMARK(BM_FillMaze);
+void BM_FillNoise(benchmark::State& state) { runFill(state, noiseRegion, kAmpleMemory); }
+BENCHMARK(BM_FillNoise);
+
+}  // namespace
+}  // namespace pw
