@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const pw::Options options = pw::parseOptions(args);
   if (!options.error.empty()) {
-    std::fprintf(stderr, "plotwhisk: %s\n%s\n", options.error.c_str(), pw::kUsage);
+    std::fprintf(stderr, "plotwhisk: %s; %s\n", options.error.c_str(), pw::kUsage);
     return 2;
   }
   if (options.help) {

@@ -1,0 +1,99 @@
+# Sourced by the window tests: a private X server, the program's window, screenshots.
+# Each test calls start_xvfb first; everything it started is stopped on exit.
+
+E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+WORK=$(mktemp -d)
+XVFB_PID=
+APP_PID=
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cleanup() {
+  [ -n "$APP_PID" ] && kill -TERM "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A 24-bit screen larger than the window, on a display number the server picks itself.
+start_xvfb() {
+  if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed"
+    exit 0
+  fi
+  for tool in xdotool xwd xset setxkbmap /usr/bin/convert python3; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
+  done
+  exec 5>"$WORK/display"
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec 5>&-
+  for _ in $(seq 500); do [ -s "$WORK/display" ] && break; sleep 0.01; done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  export DISPLAY=:$(tr -d '\n' <"$WORK/display")
+  unset XMODIFIERS WAYLAND_DISPLAY SDL_VIDEODRIVER
+  export SDL_AUDIODRIVER=dummy
+  setxkbmap us
+  xset r off  # no stray auto-repeats on a loaded machine
+}
+
+# Starts the program (arguments: the command line; standard streams as redirected by the
+# caller) and sets APP_PID.
+start_app() {
+  "$@" &
+  APP_PID=$!
+}
+
+# Waits for the program's window to be mapped and sets WIN.
+wait_window() {
+  WIN=
+  for _ in $(seq 500); do
+    WIN=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -1 || true)
+    [ -n "$WIN" ] && return 0
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its window appeared"
+    sleep 0.02
+  done
+  fail "no window after 10 s"
+}
+
+# screenshot NAME: NAME.rgb (raw RGB) and NAME.png of the window; sets SHOT_W and SHOT_H.
+screenshot() {
+  xwd -id "$WIN" -silent >"$WORK/$1.xwd" || return 1
+  /usr/bin/convert "xwd:$WORK/$1.xwd" -depth 8 "rgb:$WORK/$1.rgb"
+  /usr/bin/convert "xwd:$WORK/$1.xwd" "png:$WORK/$1.png"
+  read -r SHOT_W SHOT_H < <(/usr/bin/convert "xwd:$WORK/$1.xwd" -format '%w %h\n' info:)
+}
+
+# shot_colours NAME X,Y ...: the window's colours at the centres of those plane pixels.
+shot_colours() {
+  local name=$1
+  shift
+  python3 "$E2E_LIB/picture.py" shot "$WORK/$name.rgb" "$SHOT_W" "$SHOT_H" "$@"
+}
+
+# wait_colours EXPECTED X,Y ...: screenshots until those plane pixels show EXPECTED.
+wait_colours() {
+  local expected=$1 got=
+  shift
+  for _ in $(seq 100); do
+    screenshot poll && got=$(shot_colours poll "$@")
+    [ "$got" = "$expected" ] && return 0
+    sleep 0.05
+  done
+  fail "window pixels $* show '$got', expected '$expected'"
+}
+
+# wait_exit SECONDS: waits for the program to end and sets STATUS.
+wait_exit() {
+  for _ in $(seq $(($1 * 20))); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end within $1 s"
+  STATUS=0
+  wait "$APP_PID" || STATUS=$?
+  APP_PID=
+}
+
+# CPU time (in clock ticks) that the program has used so far.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
