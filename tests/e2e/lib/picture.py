@@ -10,6 +10,9 @@ RGB screenshots of its window.
                                            window at its centre; prints the mismatches
                                            outside the given plane rectangle and exits 1
                                            if there are any
+  picture.py count FILE.rgb W H RGB X0-X1,Y0-Y1
+                                           how many plane pixels of the rectangle the
+                                           window shows in colour RGB (hex)
 """
 import struct
 import sys
@@ -106,6 +109,12 @@ def main():
         if bad:
             print(f"{len(bad)} plane pixels differ")
             sys.exit(1)
+    elif cmd == "count":
+        shot, w, h = open(sys.argv[2], "rb").read(), int(sys.argv[3]), int(sys.argv[4])
+        colour = int(sys.argv[5], 16)
+        (x0, x1), (y0, y1) = ((int(v) for v in r.split("-")) for r in sys.argv[6].split(","))
+        print(sum(shot_pixel(shot, w, h, x, y) == colour
+                  for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)))
     else:
         sys.exit(__doc__)
 

@@ -9,8 +9,10 @@ APP_PID=
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cleanup() {
+  set +e
   [ -n "$APP_PID" ] && kill -TERM "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  [ -n "${KEEP_WORK:-}" ] && echo "work files kept in $WORK" >&2 && return
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -56,12 +58,12 @@ wait_window() {
   fail "no window after 10 s"
 }
 
-# screenshot NAME: NAME.rgb (raw RGB) and NAME.png of the window; sets SHOT_W and SHOT_H.
+# screenshot NAME: NAME.rgb (raw RGB) of the window, and NAME.png to look at; sets SHOT_W
+# and SHOT_H. (KEEP_WORK=1 keeps them after the test.)
 screenshot() {
   xwd -id "$WIN" -silent >"$WORK/$1.xwd" || return 1
-  /usr/bin/convert "xwd:$WORK/$1.xwd" -depth 8 "rgb:$WORK/$1.rgb"
-  /usr/bin/convert "xwd:$WORK/$1.xwd" "png:$WORK/$1.png"
-  read -r SHOT_W SHOT_H < <(/usr/bin/convert "xwd:$WORK/$1.xwd" -format '%w %h\n' info:)
+  read -r SHOT_W SHOT_H < <(/usr/bin/convert "xwd:$WORK/$1.xwd" -format '%w %h\n' \
+    -write "png:$WORK/$1.png" -depth 8 -write "rgb:$WORK/$1.rgb" info:)
 }
 
 # shot_colours NAME X,Y ...: the window's colours at the centres of those plane pixels.
@@ -97,3 +99,16 @@ wait_exit() {
 
 # CPU time (in clock ticks) that the program has used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
+
+# wait_text COLOUR ROW: screenshots until text row ROW (1-25) shows pixels of COLOUR.
+wait_text() {
+  local colour=$1 row=$2 n=0
+  for _ in $(seq 100); do
+    screenshot poll &&
+      n=$(python3 "$E2E_LIB/picture.py" count "$WORK/poll.rgb" "$SHOT_W" "$SHOT_H" "$colour" \
+        "2-638,$((14 * (row - 1)))-$((14 * row - 1))")
+    [ "$n" -gt 0 ] && return 0
+    sleep 0.05
+  done
+  fail "nothing in colour $colour on text row $row"
+}
