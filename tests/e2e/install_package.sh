@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts under a prefix and what the Debian package made by CPack
+# holds: the program, its manual page, the desktop entry and the icon; the manual page
+# renders cleanly and names every option of --help; the desktop entry validates.
+set -euo pipefail
+APP=$1
+BUILD=$(cd "$(dirname "$APP")" && pwd)
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+files=(bin/plotwhisk share/man/man6/plotwhisk.6 share/applications/plotwhisk.desktop
+  share/icons/hicolor/scalable/apps/plotwhisk.svg)
+
+cmake --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1 ||
+  fail "cmake --install: $(cat "$WORK/install.log")"
+for f in "${files[@]}"; do
+  [ -f "$WORK/prefix/$f" ] || fail "not installed: $f"
+done
+[ -x "$WORK/prefix/bin/plotwhisk" ] || fail "the installed program is not executable"
+[ "$("$WORK/prefix/bin/plotwhisk" --version)" = "$("$APP" --version)" ] ||
+  fail "the installed program is not the built one"
+
+# The manual page: groff reports no warning, and each option that --help lists is there.
+man_page=$WORK/prefix/share/man/man6/plotwhisk.6
+groff -man -Tutf8 -ww -z "$man_page" 2>"$WORK/groff.err" || fail "groff failed"
+[ ! -s "$WORK/groff.err" ] || fail "groff warnings: $(cat "$WORK/groff.err")"
+grep -q '^\.TH PLOTWHISK 6 ' "$man_page" || fail "the manual page is not in section 6"
+options=$("$APP" --help | sed -n 's/^  \(--[a-z]*\).*/\1/p')
+[ "$(echo "$options" | wc -l)" -ge 4 ] || fail "--help lists too few options: $options"
+rendered=$(groff -man -Tascii -P-c -P-b -P-u "$man_page" 2>/dev/null)
+for option in $options; do
+  grep -q -- "$option" <<<"$rendered" || fail "the manual page does not name $option"
+done
+
+# The desktop entry validates and starts the program without a terminal.
+desktop=$WORK/prefix/share/applications/plotwhisk.desktop
+desktop-file-validate "$desktop" >"$WORK/desktop.err" 2>&1 ||
+  fail "desktop-file-validate: $(cat "$WORK/desktop.err")"
+for line in Exec=plotwhisk Terminal=false Icon=plotwhisk; do
+  grep -qx "$line" "$desktop" || fail "desktop entry lacks $line"
+done
+grep -q '^Categories=\(.*;\)\?Graphics;' "$desktop" || fail "desktop entry is not in Graphics"
+python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' \
+  "$WORK/prefix/share/icons/hicolor/scalable/apps/plotwhisk.svg" || fail "the icon is not XML"
+
+# The Debian package: its fields, its dependencies on the shared libraries the program
+# links (found by dpkg-shlibdeps) and the same four files under /usr.
+cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 ||
+  fail "cpack: $(cat "$WORK/cpack.log")"
+debs=("$WORK"/pkg/plotwhisk_*.deb)
+[ -f "${debs[0]}" ] || fail "no .deb made: $(ls "$WORK/pkg")"
+deb=${debs[0]}
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = plotwhisk ] || fail "Package: $(field Package)"
+[ "$(field Section)" = graphics ] || fail "Section: $(field Section)"
+[ "$(field Maintainer)" = "Plotwhisk authors" ] || fail "Maintainer: $(field Maintainer)"
+[ "$(field Version)" = "$("$APP" --version | sed 's/^plotwhisk //')" ] ||
+  fail "Version $(field Version) is not the program's"
+[ -n "$(field Description)" ] || fail "no Description"
+depends=$(field Depends)
+for lib in libc6 libsdl2-2.0-0 libpng16-16 libstdc++6; do
+  grep -q "\(^\|, \)$lib\( \|,\|$\)" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+listing=$(dpkg-deb -c "$deb")
+for f in "${files[@]}"; do
+  grep -q " \./usr/$f\$" <<<"$listing" || fail "the package lacks /usr/$f"
+done
+echo "PASS: install and package"
