@@ -215,6 +215,18 @@ TEST(MachineScreen, BreakAfterTypedText) {
   EXPECT_EQ(platform.displayRestoredAt(), 10 * kSeconds);
 }
 
+// A letter ends the start-up pause at 1 s and is the first key of the line at the prompt.
+// Nothing else comes, so the program ends at that prompt as if the window were closed.
+TEST(MachineScreen, KeyThatEndsTheStartupPauseIsTypedAtThePrompt) {
+  ScriptedPlatform platform;
+  platform.typeAt(1 * kSeconds, "a");
+  auto machine = std::make_unique<Machine>(platform);
+  ASSERT_EQ(machine->run(), 0);
+  EXPECT_EQ(platform.displayRestoredAt(), 1 * kSeconds);  // not 4.998215 s: the pause ended
+  const LastFrame frame(platform);
+  EXPECT_TRUE(frame.shows(5, 1, "Command> a", 4));
+}
+
 // Ctrl+C in the start-up pause ends it; the prompt is written and "*Break*" follows it at
 // once, from column 10.
 TEST(MachineScreen, CtrlCDuringTheStartupPause) {
