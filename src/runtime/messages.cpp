@@ -33,13 +33,17 @@ constexpr std::array kMessages = {
     MessageEntry{kMsgRunTimeErrorPrefix, "\r\nrun-time error "sv},
 };
 
-constexpr bool textsHaveNoNul() {
-  for (const MessageEntry& entry : kMessages)
-    if (entry.text.find('\0') != std::string_view::npos || entry.id == kMessageTableEnd)
-      return false;
+// Texts are plain ASCII without NUL, which ends a text in the stored table; 0xFFFF ends
+// the table itself.
+constexpr bool entriesAreStorable() {
+  for (const MessageEntry& entry : kMessages) {
+    if (entry.id == kMessageTableEnd) return false;
+    for (char ch : entry.text)
+      if (const auto byte = static_cast<unsigned char>(ch); byte == 0 || byte > 127) return false;
+  }
   return true;
 }
-static_assert(textsHaveNoNul(), "a NUL ends a text in the stored table; 0xFFFF ends the table");
+static_assert(entriesAreStorable());
 
 constexpr std::size_t imageSize() {
   std::size_t size = kMessageTableMarker.size();
