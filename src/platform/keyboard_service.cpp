@@ -3,8 +3,12 @@
 namespace pw {
 
 KeyboardService::Delivery KeyboardService::deliver(const ScanEvent& event, KeySink& sink) {
+  // Whether this code follows 0xE0 is the keyboard's own knowledge: it holds even when the
+  // hook swallows the prefix and passes the code.
+  const bool extended = afterPrefix_;
+  afterPrefix_ = event.code == 0xE0;
   if (!sink.keyboardHook(event.code)) return Delivery::kSwallowed;
-  applyToShiftState(event.code);
+  applyToShiftState(event.code, extended);
   if (!event.key) return Delivery::kPassed;
   if (full()) return Delivery::kBufferFull;
   buffer_.push_back(*event.key);
@@ -18,15 +22,15 @@ std::optional<BufferedKey> KeyboardService::takeKey() {
   return key;
 }
 
-void KeyboardService::applyToShiftState(uint8_t code) {
+void KeyboardService::applyToShiftState(uint8_t code, bool extended) {
   const bool press = (code & 0x80) == 0;
   switch (code & 0x7F) {
-    case 0x1D:
-      shift_.ctrl = press;
-      break;  // either Ctrl (the right one comes after 0xE0)
-    case 0x38:
-      shift_.alt = press;
-      break;  // either Alt
+    case 0x1D:  // the right Ctrl comes after 0xE0
+      (extended ? rightCtrl_ : leftCtrl_) = press;
+      break;
+    case 0x38:  // the right Alt comes after 0xE0
+      (extended ? rightAlt_ : leftAlt_) = press;
+      break;
     case 0x2A:
       leftShift_ = press;
       break;
@@ -41,6 +45,8 @@ void KeyboardService::applyToShiftState(uint8_t code) {
       return;
   }
   shift_.shift = leftShift_ || rightShift_;
+  shift_.ctrl = leftCtrl_ || rightCtrl_;
+  shift_.alt = leftAlt_ || rightAlt_;
 }
 
 }  // namespace pw

@@ -32,12 +32,17 @@ class KeyboardService {
   void setNumLock(bool on) { numLock_ = on; }
 
  private:
-  void applyToShiftState(uint8_t code);
+  void applyToShiftState(uint8_t code, bool extended);
 
   std::deque<BufferedKey> buffer_;
   ShiftState shift_;
   bool leftShift_ = false;
   bool rightShift_ = false;
+  bool leftCtrl_ = false;
+  bool rightCtrl_ = false;
+  bool leftAlt_ = false;
+  bool rightAlt_ = false;
+  bool afterPrefix_ = false;  // the last code seen was 0xE0
   bool numLock_ = false;
   bool numLockHeld_ = false;
 };

@@ -31,7 +31,14 @@ inline constexpr MessageId kMsgDosVersion = 0x9A04;
 inline constexpr MessageId kMsgRunTimeErrorPrefix = 0x9AFF;
 inline constexpr MessageId kMsgUnprintableError = 0x10FF;
 
+// The stored table: "<<FMSG>>", then each entry as its id (low byte first), its text and a
+// NUL byte, without gaps, ended by an entry with id 0xFFFF. messageText reads this form.
+inline constexpr std::string_view kMessageTableMarker = "<<FMSG>>";
+inline constexpr MessageId kMessageTableEnd = 0xFFFF;
+
+// The entries in table order.
 std::span<const MessageEntry> messageTable();
+std::span<const uint8_t> storedMessageTable();
 
 // Text of the first entry with `id`; "Unprintable error" for an id not in the table.
 std::string_view messageText(MessageId id);

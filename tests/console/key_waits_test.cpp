@@ -153,6 +153,19 @@ TEST_F(KeyWaitsTest, KeyAlreadyWaitingDoesNotEndAWait) {
   EXPECT_FALSE(platform_.keyWaiting());
 }
 
+// A key pressed before the wait and held down: its first make code is in the buffer, and
+// the wait ends at the next make code, the key's first automatic repeat.
+TEST_F(KeyWaitsTest, HeldKeyEndsAWaitAtItsNextRepeat) {
+  const ScanEvent makeA{0x1E, BufferedKey{'a', 0x1E}};
+  platform_.keysAt(500 * kMillis, {makeA});
+  deliverNext();
+  platform_.keysAt(1200 * kMillis, {makeA});
+  waits().waitForKey(5);
+  EXPECT_EQ(platform_.now(), 1200 * kMillis);
+  EXPECT_EQ(platform_.takeKey(), (BufferedKey{'a', 0x1E}));
+  EXPECT_EQ(platform_.takeKey(), (BufferedKey{'a', 0x1E}));
+}
+
 TEST_F(KeyWaitsTest, CtrlNumLockHoldsUntilALetterWhichIsSwallowed) {
   pauseAtOneSecond();
   platform_.keysAt(3 * kSeconds, pc::pressCtrlNumLock());  // does not release
@@ -190,6 +203,9 @@ TEST(KeyWaitsPause, CodesWhilePaused) {
       {"a release counts as a press", {{0x9E, std::nullopt}}, true, {}},
       {"a prefix", {{pc::kPrefixE0, std::nullopt}}, true, {}},
       {"arrow", pc::pressExtended(pc::kLeft), true, {}},
+      // The break keys only end the pause: swallowed, they never reach the line editor.
+      {"Ctrl+C", pc::pressCtrlLetter('c'), true, {}},
+      {"Ctrl+Break", pc::pressCtrlBreak(), true, {}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "platform/pc_keys.h"
 
@@ -38,6 +39,34 @@ TEST(KeyboardService, NumLockSwitchesOnPassedPressesWithoutCtrl) {
   hook.swallow = {0x45};                     // while paused, the hook swallows Num Lock
   send({0x45, 0xC5});
   EXPECT_FALSE(keyboard.numLock());
+}
+
+// Ctrl and Alt are held while either of their two keys is down; the right-hand keys come
+// after 0xE0, which counts even when the hook swallows it (as it does while paused).
+TEST(KeyboardService, CtrlAndAltHeldWhileEitherKeyIsDown) {
+  struct Case {
+    const char* name;
+    uint8_t make;
+    bool ShiftState::*held;
+  };
+  const Case kCases[] = {{"Ctrl", 0x1D, &ShiftState::ctrl}, {"Alt", 0x38, &ShiftState::alt}};
+  for (const Case& c : kCases) {
+    for (bool swallowPrefix : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (swallowPrefix ? ", prefix swallowed" : ""));
+      KeyboardService keyboard;
+      Hook hook;
+      if (swallowPrefix) hook.swallow = {0xE0};
+      const uint8_t release = c.make | 0x80;
+      auto send = [&](std::initializer_list<uint8_t> codes) {
+        for (uint8_t code : codes) keyboard.deliver({code, std::nullopt}, hook);
+      };
+      send({c.make, 0xE0, c.make});  // left down, right down
+      send({release});               // left up: the right one is still down
+      EXPECT_TRUE(keyboard.shiftState().*c.held);
+      send({0xE0, release});  // right up
+      EXPECT_FALSE(keyboard.shiftState().*c.held);
+    }
+  }
 }
 
 TEST(KeyboardService, SwallowedCodesNeitherStoreKeysNorChangeShifts) {

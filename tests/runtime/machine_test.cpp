@@ -127,6 +127,23 @@ TEST(MachineBreak, CtrlBreakDuringTheStartupPause) {
   EXPECT_THAT(platform.stdoutBytes(), EndsWith("Command> *Break*"));
 }
 
+// Ctrl+Break typed with a line does not interrupt its drawing: U10 draws from the centre
+// (320,210) up to (320,200) in colour 5, and the break acts at the next prompt.
+TEST(MachineBreak, BreakKeyTypedWithALineActsAfterTheDrawing) {
+  ScriptedPlatform platform;
+  platform.redirectStdout();
+  platform.typeAt(1 * kSeconds, "u10\r");
+  platform.keysAt(1 * kSeconds, pc::pressCtrlBreak());
+  auto machine = std::make_unique<Machine>(platform);
+  EXPECT_EQ(machine->run(), 0);
+  EXPECT_NE(platform.stdoutBytes().find("Command> u10\r\n"), std::string::npos);
+  EXPECT_THAT(platform.stdoutBytes(), EndsWith("Command> *Break*"));
+  const std::vector<uint8_t>& frame = platform.lastFrame();
+  ASSERT_EQ(frame.size(), 640u * 350u);
+  for (int y = 200; y <= 210; ++y) EXPECT_EQ(frame[y * 640 + 320], 5) << y;
+  EXPECT_EQ(frame[199 * 640 + 320], 0);
+}
+
 // During a help page the break key only turns the page; it waits in the buffer, ahead of
 // the keys that turn the other five, and the next prompt reads it first.
 TEST(MachineBreak, CtrlCDuringAHelpPageActsAtTheNextPrompt) {
@@ -213,6 +230,18 @@ TEST(MachineScreen, BreakAfterTypedText) {
   EXPECT_TRUE(frame.shows(5, 13, "*Break*", kTeletypeColor));
   EXPECT_TRUE(frame.shows(6, 1, "Hit any key to return to system", kTeletypeColor));
   EXPECT_EQ(platform.displayRestoredAt(), 10 * kSeconds);
+}
+
+// A letter ends the start-up pause at 1 s and is the first key of the line at the prompt.
+// Nothing else comes, so the program ends at that prompt as if the window were closed.
+TEST(MachineScreen, KeyThatEndsTheStartupPauseIsTypedAtThePrompt) {
+  ScriptedPlatform platform;
+  platform.typeAt(1 * kSeconds, "a");
+  auto machine = std::make_unique<Machine>(platform);
+  ASSERT_EQ(machine->run(), 0);
+  EXPECT_EQ(platform.displayRestoredAt(), 1 * kSeconds);  // not 4.998215 s: the pause ended
+  const LastFrame frame(platform);
+  EXPECT_TRUE(frame.shows(5, 1, "Command> a", 4));
 }
 
 // Ctrl+C in the start-up pause ends it; the prompt is written and "*Break*" follows it at

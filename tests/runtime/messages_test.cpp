@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
+#include <string>
 
 namespace pw {
 namespace {
@@ -47,6 +49,37 @@ TEST(MessageTable, IdsAreUniqueAndTextsExact) {
     EXPECT_TRUE(seen.count(n.id));
     EXPECT_EQ(messageText(n.id), n.text);
   }
+}
+
+// The stored form, byte by byte: the 8-byte marker, then each entry as its id (low byte
+// first), its text and a NUL, without gaps, up to the entry with id 0xFFFF.
+TEST(MessageTable, StoredForm) {
+  const std::span<const uint8_t> image = storedMessageTable();
+  const std::string bytes(image.begin(), image.end());
+  ASSERT_GE(bytes.size(), 8u);
+  EXPECT_EQ(bytes.substr(0, 8), "<<FMSG>>");
+  // The first entry, error 5: 05 10 "Illegal function call" 00.
+  EXPECT_EQ(bytes.substr(8, 2 + 21 + 1), std::string("\x05\x10Illegal function call", 23) + '\0');
+
+  std::size_t at = 8;
+  std::size_t entries = 0;
+  for (;;) {
+    ASSERT_LE(at + 2, bytes.size());
+    const unsigned id = image[at] | image[at + 1] << 8;
+    const std::size_t nul = bytes.find('\0', at + 2);
+    ASSERT_NE(nul, std::string::npos);
+    const std::string text = bytes.substr(at + 2, nul - at - 2);
+    at = nul + 1;
+    if (id == 0xFFFF) break;
+    SCOPED_TRACE(id);
+    ASSERT_LT(entries, messageTable().size());
+    EXPECT_EQ(id, messageTable()[entries].id);
+    EXPECT_EQ(text, messageTable()[entries].text);
+    EXPECT_EQ(messageText(static_cast<MessageId>(id)), text);
+    ++entries;
+  }
+  EXPECT_EQ(entries, messageTable().size());
+  EXPECT_EQ(at, bytes.size());  // nothing after the end entry
 }
 
 TEST(MessageTable, UnknownIdIsUnprintable) {
