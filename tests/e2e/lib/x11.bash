@@ -26,13 +26,23 @@ start_xvfb() {
   for tool in xdotool xwd xset setxkbmap /usr/bin/convert python3; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
   done
-  exec 5>"$WORK/display"
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  exec 5>&-
-  for _ in $(seq 500); do [ -s "$WORK/display" ] && break; sleep 0.01; done
-  [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  export DISPLAY=:$(tr -d '\n' <"$WORK/display")
+  # A server that reports its display but loses a race for it with another one started at
+  # the same moment is not usable: check that it answers, else start another.
+  for _ in 1 2 3; do
+    : >"$WORK/display"
+    exec 5>"$WORK/display"
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    exec 5>&-
+    for _ in $(seq 500); do [ -s "$WORK/display" ] && break; sleep 0.01; done
+    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=:$(tr -d '\n' <"$WORK/display")
+    xdpyinfo >/dev/null 2>&1 && break
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
+  done
+  [ -n "$XVFB_PID" ] || fail "Xvfb did not answer on $DISPLAY: $(cat "$WORK/xvfb.log")"
   unset XMODIFIERS WAYLAND_DISPLAY SDL_VIDEODRIVER
   export SDL_AUDIODRIVER=dummy
   setxkbmap us
