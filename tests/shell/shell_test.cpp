@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "graphics/graphics_screen.h"
+#include "runtime/errors.h"
 #include "runtime/machine.h"
 #include "support/scripted_platform.h"
 
@@ -34,6 +37,56 @@ TEST(ShellDispatch, ShellWordsAndNearMisses) {
     auto machine = std::make_unique<Machine>(platform);
     EXPECT_EQ(machine->run(), c.status);
   }
+}
+
+struct HelpWordCase {
+  const char* input;
+  bool helpShown;
+  ErrorNumber error;  // what ends the run
+};
+
+// Only the exact words show the help (a key turns each page), and the run then ends at the
+// next read of the exhausted input (error 62). Any other mix of case, or a blank beside
+// the word, is a drawing line: H, E and L move, then P finds no number and raises error 5.
+TEST(ShellDispatch, HelpWordsAndNearMisses) {
+  constexpr HelpWordCase kCases[] = {
+      {"help\r", true, kInputPastEndOfFile},
+      {"HELP\r", true, kInputPastEndOfFile},
+      {"Help\r", false, kIllegalFunctionCall},
+      {"hELP\r", false, kIllegalFunctionCall},
+      {" help\r", false, kIllegalFunctionCall},
+      {"HELP \r", false, kIllegalFunctionCall},
+  };
+  for (const HelpWordCase& c : kCases) {
+    SCOPED_TRACE(c.input);
+    ScriptedPlatform platform;
+    platform.redirectStdin(c.input);
+    platform.redirectStdout();
+    // One key for each page, pressed after the five-second start-up pause.
+    for (int page = 1; page <= 6; ++page) platform.typeAt((5 + page) * kSeconds, " ");
+    auto machine = std::make_unique<Machine>(platform);
+    EXPECT_EQ(machine->run(), 255);
+    EXPECT_EQ(machine->runtime().currentError(), c.error);
+    const std::string& out = platform.stdoutBytes();
+    EXPECT_EQ(out.find("\xFE Either of two prefix") != std::string::npos, c.helpShown);
+  }
+}
+
+// "Help" draws three one-unit lines from the centre (320,210) in the frame's colour 5
+// before P fails: H to (319,209), E back up-right to (320,208), L to (319,208).
+TEST(ShellDispatch, CapitalisedHelpDrawsBeforeItFails) {
+  ScriptedPlatform platform;
+  platform.redirectStdin("Help\r");
+  platform.redirectStdout();
+  auto machine = std::make_unique<Machine>(platform);
+  EXPECT_EQ(machine->run(), 255);
+  const PixelPlane& plane = machine->screen().plane();
+  int drawn = 0;
+  for (int y = 71; y <= 348; ++y)
+    for (int x = 2; x <= 638; ++x) drawn += plane.get(x, y) != 0;
+  EXPECT_EQ(drawn, 4);
+  for (const auto& [x, y] : {std::pair{320, 210}, {319, 209}, {320, 208}, {319, 208}})
+    EXPECT_EQ(plane.get(x, y), 5) << x << "," << y;
 }
 
 }  // namespace
