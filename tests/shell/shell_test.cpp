@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "console/font.h"
 #include "graphics/graphics_screen.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
@@ -87,6 +88,27 @@ TEST(ShellDispatch, CapitalisedHelpDrawsBeforeItFails) {
   EXPECT_EQ(drawn, 4);
   for (const auto& [x, y] : {std::pair{320, 210}, {319, 209}, {320, 208}, {319, 208}})
     EXPECT_EQ(plane.get(x, y), 5) << x << "," << y;
+}
+
+// Before each prompt only cells 1 to 24 of row 5 are blanked: the echo of a 20-character
+// line (columns 10 to 29) keeps its last five characters, in columns 25 to 29, under the
+// next prompt and its short echo.
+TEST(ShellPrompt, OnlyTheFirst24CellsOfThePromptRowAreBlanked) {
+  ScriptedPlatform platform;
+  platform.typeAt(6 * kSeconds, "U1U1U1U1U1U1U1U1U1U1\r");
+  platform.typeAt(7 * kSeconds, "exit\r");
+  auto machine = std::make_unique<Machine>(platform);
+  EXPECT_EQ(machine->run(), 0);
+  const PixelPlane& plane = machine->screen().plane();
+  const std::string row5 = "Command> exit" + std::string(11, ' ') + "1U1U1 ";
+  for (std::size_t i = 0; i < row5.size(); ++i) {
+    const int col = static_cast<int>(i) + 1;
+    SCOPED_TRACE(col);
+    const Glyph& glyph = kFont[static_cast<uint8_t>(row5[i])];
+    for (int y = 0; y < kGlyphHeight; ++y)
+      for (int x = 0; x < kGlyphWidth; ++x)
+        ASSERT_EQ(plane.get((col - 1) * 8 + x, 56 + y), ((glyph[y] >> (7 - x)) & 1) ? 4 : 0);
+  }
 }
 
 }  // namespace
