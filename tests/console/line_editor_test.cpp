@@ -471,6 +471,37 @@ TEST(LineEditorScreen, CaretShowsAtTheEditPosition) {
   EXPECT_EQ(bench.console().caret(), CaretKind::kNone);  // removed at the end
 }
 
+// The insert-mode column of the edit table, key by key: with insert mode switched on in
+// the middle of a line, the caret shown for the next key tells whether the key kept insert
+// mode, switched it or set it off.
+TEST(LineEditorScreen, EachEditKeepsOrEndsInsertMode) {
+  struct ModeCase {
+    const char* key;
+    bool kept;
+  };
+  constexpr ModeCase kCases[] = {
+      {"{BS}", true},         {"{^H}", true},   {"{Del}", true},       {"{Tab}", true},
+      {"{^I}", true},         {"{^T}", true},   {"{F1}", true},        {"{F12}", true},
+      {"{^G}", true},         {"{^L}", true},   {"{CtrlHome}", true},  {"{CtrlPgDn}", true},
+      {"{Up}", true},         {"{Down}", true}, {"{^^}", true},        {"{^_}", true},
+      {"{PgUp}", true},       {"x", true},      {"{Ins}", false},      {"{^R}", false},
+      {"{Left}", false},      {"{^]}", false},  {"{Right}", false},    {"{^\\}", false},
+      {"{Home}", false},      {"{^K}", false},  {"{End}", false},      {"{^N}", false},
+      {"{CtrlRight}", false}, {"{^F}", false},  {"{CtrlLeft}", false}, {"{^B}", false},
+      {"{CtrlEnd}", false},   {"{^E}", false},  {"{Esc}", false},      {"{^U}", false},
+      {"{^J}", false},
+  };
+  for (const ModeCase& c : kCases) {
+    SCOPED_TRACE(c.key);
+    EditorBench bench;
+    bench.typeLine(std::string("abcd{Left}{Left}{Ins}") + c.key + "{Enter}");
+    const auto& carets = bench.platform().carets();
+    ASSERT_GE(carets.size(), 2u);
+    EXPECT_EQ(carets[carets.size() - 2].kind, CaretKind::kInsert);  // before the key
+    EXPECT_EQ(carets.back().kind, c.kept ? CaretKind::kInsert : CaretKind::kNormal);
+  }
+}
+
 // After "Command> " the 71st character fills column 80 of row 5; the caret then shows at
 // column 1 of row 6, where the 72nd goes, and Left goes back to column 80 of row 5.
 TEST(LineEditorScreen, LineWrapsPastColumn80) {

@@ -84,6 +84,32 @@ TEST(Font, EveryOtherCodeHasAShape) {
   EXPECT_NE(kFont[0x10], kFont[0x1A]);  // the right pointer is not the right arrow
 }
 
+// Every drawn character of code page 437 has a shape of its own: a font that shows two of
+// them alike (the double bar as a single one, a triangle as an arrow) only approximates.
+TEST(Font, NoTwoCharactersShareAGlyph) {
+  for (int a = 1; a < 255; ++a) {
+    for (int b = a + 1; b < 255; ++b) {
+      if (a != 32 && b != 32) {
+        EXPECT_NE(kFont[a], kFont[b]) << "codes " << a << " and " << b;
+      }
+    }
+  }
+}
+
+// The help's rules are drawn with 0xCD: two full-width strokes with a gap between them.
+TEST(Font, DoubleBarIsTwoStrokes) {
+  std::vector<int> strokes;
+  for (int r = 0; r < kGlyphHeight; ++r) {
+    if (kFont[0xCD][r] == 0xFF) {
+      strokes.push_back(r);
+    } else {
+      EXPECT_EQ(kFont[0xCD][r], 0) << "row " << r;
+    }
+  }
+  ASSERT_EQ(strokes.size(), 2u);
+  EXPECT_GT(strokes[1] - strokes[0], 1);
+}
+
 TEST_F(TextConsoleTest, OpaqueCellReplacesTheDrawingUnderIt) {
   fillPattern();
   console_.writeCell(3, 5, 'A', 14, CellMode::kOpaque);
