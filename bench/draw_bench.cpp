@@ -1,5 +1,10 @@
 // Executing whole command lines: a full 255-character line of short moves, and a line of
 // long moves at a turn of 30 degrees. The counter is the time per command.
+//
+// Each line is a closed walk, so the cursor ends where it started and every iteration draws
+// the same lines inside the viewport. A benchmark whose cursor moves is reported as an
+// error: a drifting cursor soon draws only lines that clipping throws away, and at last
+// overflows the coordinate range.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,10 +40,14 @@ void runLine(benchmark::State& bench, const std::string& setup, const std::strin
              int commands) {
   StartedScreen s;
   s.draw.executeDrawString(setup);
+  const Point start = s.screen.cursor().point();
   for (auto _ : bench) {
     s.draw.executeDrawString(line);
-    benchmark::DoNotOptimize(s.screen.cursor());
+    // Not DoNotOptimize on the cursor: with this compiler it can write the 6-byte struct
+    // back wrong (it came back as (0,0)), moving the cursor out of the viewport.
+    benchmark::ClobberMemory();
   }
+  if (s.screen.cursor().point() != start) bench.SkipWithError("the line does not end where it starts");
   bench.counters["per_command"] = benchmark::Counter(
       static_cast<double>(commands),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -50,10 +59,10 @@ void runLine(benchmark::State& bench, const std::string& setup, const std::strin
 void BM_ShortMoves(benchmark::State& bench) { runLine(bench, "", fullLine("U1R1D1L1"), 128); }
 BENCHMARK(BM_ShortMoves);
 
-// 64 moves turned by 30 degrees ("U100R100D100L100" cut at 255 characters: 63 of 100 units
-// and a last "L10"), each a long line with sub-pixel carries.
+// 60 moves turned by 30 degrees ("U100R100D100L100;" 15 times makes exactly 255
+// characters; the semicolon ends the last number), each a long line with sub-pixel carries.
 void BM_LongTurnedMoves(benchmark::State& bench) {
-  runLine(bench, "TA30", fullLine("U100R100D100L100"), 64);
+  runLine(bench, "TA30", fullLine("U100R100D100L100;"), 60);
 }
 BENCHMARK(BM_LongTurnedMoves);
 
