@@ -66,5 +66,22 @@ void BM_LongTurnedMoves(benchmark::State& bench) {
 }
 BENCHMARK(BM_LongTurnedMoves);
 
+// The P command on the empty viewport of the started screen, as typed: reserve the queue,
+// read the numbers, fill from the cursor at (320,210). Alternating the paint colour makes
+// every fill repaint all 637x278 pixels; graphics_bench.cpp times the same fill without the
+// command and a plain fill of the rectangle.
+void BM_PaintCommandEmptyViewport(benchmark::State& bench) {
+  StartedScreen s;
+  bool first = true;
+  for (auto _ : bench) {
+    s.draw.executeDrawString(first ? "P1,5" : "P2,5");
+    first = !first;
+    benchmark::ClobberMemory();
+  }
+  if (s.screen.plane().get(2, 71) == 0 || s.screen.plane().get(638, 348) == 0)
+    bench.SkipWithError("the viewport's corners were not painted");
+}
+BENCHMARK(BM_PaintCommandEmptyViewport);
+
 }  // namespace
 }  // namespace pw
