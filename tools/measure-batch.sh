@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
 APP=$(measured_program "${1:-}")
-RUNS=${2:-5}
+RUNS=${2:-9}
 LINES=10000
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT

@@ -10,7 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
 APP=$(measured_program "${1:-}")
-RUNS=${2:-5}
+RUNS=${2:-9}
 source "$MEASURE_ROOT/tests/e2e/lib/x11.bash"
 
 FRAME="AA00AA AA00AA AA00AA AA00AA"
@@ -19,6 +19,7 @@ CORNERS=(1,70 639,70 1,349 639,349)
 # shows_frame N: whether capture N shows the frame.
 shows_frame() {
   local size
+  [ -s "$WORK/c$1.xwd" ] || return 1
   size=$(/usr/bin/convert "xwd:$WORK/c$1.xwd" -format '%w %h' -depth 8 -write "rgb:$WORK/c.rgb" info:)
   # shellcheck disable=SC2086
   [ "$(python3 "$E2E_LIB/picture.py" shot "$WORK/c.rgb" $size "${CORNERS[@]}")" = "$FRAME" ]
@@ -36,7 +37,8 @@ window_run() {
   while [ "$first" -lt 0 ]; do
     for _ in 1 2 3 4 5 6 7 8; do
       echo "$(($(now_us) - t0))" >>"$WORK/ctimes"
-      xwd -id "$WIN" -silent >"$WORK/c$n.xwd"
+      # SDL may replace the first window it maps (with another visual, say): look again.
+      xwd -id "$WIN" -silent >"$WORK/c$n.xwd" 2>/dev/null || { : >"$WORK/c$n.xwd"; wait_window_fast; }
       echo "$(($(now_us) - t0))" >>"$WORK/ctimes"
       n=$((n + 1))
     done
@@ -67,14 +69,7 @@ wait_window_fast() {
   fail "no window"
 }
 
-start_xvfb
-: >"$WORK/window"
-for _ in $(seq "$RUNS"); do window_run >>"$WORK/window"; done
 ms() { awk '{ printf "%.1f\n", $1 / 1000 }'; }
-echo "window start-up under Xvfb, $RUNS launches (ms after launch):"
-echo "  window mapped:            $(cut -d' ' -f1 "$WORK/window" | ms | spread)"
-echo "  first frame with the frame shown: $(cut -d' ' -f2 "$WORK/window" | ms | spread)"
-echo "  (the capture before it began at: $(cut -d' ' -f3 "$WORK/window" | ms | spread))"
 
 printf 'exit\r\n' >"$WORK/exit.txt"
 : >"$WORK/headless"
@@ -85,3 +80,21 @@ for _ in $(seq $((RUNS * 4))); do
 done
 echo "headless start-up to exit of an \"exit\" script, $((RUNS * 4)) runs:" \
   "$(ms <"$WORK/headless" | spread) ms"
+
+# For scale: loading the program and its libraries only.
+: >"$WORK/version"
+for _ in $(seq $((RUNS * 4))); do
+  t0=$(now_us)
+  "$APP" --version >/dev/null
+  echo $(($(now_us) - t0)) >>"$WORK/version"
+done
+echo "  (plotwhisk --version, for scale: $(ms <"$WORK/version" | spread) ms)"
+
+start_xvfb
+: >"$WORK/window"
+for _ in $(seq "$RUNS"); do window_run >>"$WORK/window"; done
+echo "window start-up under Xvfb, $RUNS launches (ms after launch):"
+echo "  window mapped:                     $(cut -d' ' -f1 "$WORK/window" | ms | spread)"
+echo "  first capture showing the frame:   $(cut -d' ' -f2 "$WORK/window" | ms | spread) (its end)"
+echo "  the capture before, without it:    $(cut -d' ' -f3 "$WORK/window" | ms | spread) (its start)"
+
