@@ -2,9 +2,16 @@
 // standard input. Time is the real clock plus whatever the waits skipped: a wait with a
 // deadline jumps the clock to it at once, so a timed pause costs no real time and the
 // core's tick counting still sees the whole wait.
+//
+// Standard output is buffered: the text of a batch run leaves in a few large writes
+// instead of one system call per character. The buffer is emptied when it is full, before
+// every read that may wait for input (so a program at the other end of a pipe sees the
+// prompt before it is asked for the next line), before anything goes to standard error,
+// and when the program ends.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +33,8 @@ class HeadlessPlatform final : public Backend {
         stdinConsole_(streamIsConsole(STDIN_FILENO)),
         stdoutConsole_(streamIsConsole(STDOUT_FILENO)) {}
 
+  ~HeadlessPlatform() override { flushStdout(); }
+
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override {
     plane_ = &plane;
     palette_ = &palette;
@@ -33,6 +42,7 @@ class HeadlessPlatform final : public Backend {
   }
 
   void restoreDisplayMode() override {
+    flushStdout();
     if (plane_ != nullptr && snapshotPath_) {
       std::string why;
       if (!writeSnapshotPng(*snapshotPath_, *plane_, *palette_, why)) {
@@ -73,6 +83,7 @@ class HeadlessPlatform final : public Backend {
   StdinRead readStdinByte(KeySink&) override {
     if (next_ == end_) {
       if (ended_) return {StdinRead::Kind::kEnd, 0};
+      flushStdout();
       ssize_t n;
       do n = read(STDIN_FILENO, buffer_, sizeof buffer_);
       while (n < 0 && errno == EINTR);
@@ -86,13 +97,26 @@ class HeadlessPlatform final : public Backend {
     return {StdinRead::Kind::kByte, buffer_[next_++]};
   }
 
-  void writeStdout(std::span<const uint8_t> bytes) override { writeAll(STDOUT_FILENO, bytes); }
+  void writeStdout(std::span<const uint8_t> bytes) override {
+    if (outSize_ + bytes.size() > sizeof outBuffer_) flushStdout();
+    if (bytes.size() > sizeof outBuffer_) {
+      writeAll(STDOUT_FILENO, bytes);
+      return;
+    }
+    std::copy(bytes.begin(), bytes.end(), outBuffer_ + outSize_);
+    outSize_ += bytes.size();
+  }
 
   bool openPrinter() override { return printer_.open(); }
   bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
   void closePrinter() override { printer_.close(); }
 
  private:
+  void flushStdout() {
+    writeAll(STDOUT_FILENO, std::span<const uint8_t>(outBuffer_, outSize_));
+    outSize_ = 0;
+  }
+
   std::optional<std::string> snapshotPath_;
   std::chrono::steady_clock::time_point start_;
   Micros skipped_ = 0;
@@ -103,6 +127,8 @@ class HeadlessPlatform final : public Backend {
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
+  uint8_t outBuffer_[4096];
+  std::size_t outSize_ = 0;
   bool stdinConsole_;
   bool stdoutConsole_;
   bool snapshotFailed_ = false;
