@@ -43,8 +43,8 @@ void runLine(benchmark::State& bench, const std::string& setup, const std::strin
   const Point start = s.screen.cursor().point();
   for (auto _ : bench) {
     s.draw.executeDrawString(line);
-    // Not DoNotOptimize on the cursor: with this compiler it can write the 6-byte struct
-    // back wrong (it came back as (0,0)), moving the cursor out of the viewport.
+    // Not DoNotOptimize on the cursor: with GCC 12 and benchmark 1.7 it writes a 6-byte
+    // struct back as garbage ((0,0) here), moving the cursor out of the viewport.
     benchmark::ClobberMemory();
   }
   if (s.screen.cursor().point() != start) bench.SkipWithError("the line does not end where it starts");
