@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -33,8 +32,6 @@ class HeadlessPlatform final : public Backend {
         stdinConsole_(streamIsConsole(STDIN_FILENO)),
         stdoutConsole_(streamIsConsole(STDOUT_FILENO)) {}
 
-  ~HeadlessPlatform() override { flushStdout(); }
-
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override {
     plane_ = &plane;
     palette_ = &palette;
@@ -42,7 +39,7 @@ class HeadlessPlatform final : public Backend {
   }
 
   void restoreDisplayMode() override {
-    flushStdout();
+    stdout_.flush();
     if (plane_ != nullptr && snapshotPath_) {
       std::string why;
       if (!writeSnapshotPng(*snapshotPath_, *plane_, *palette_, why)) {
@@ -83,7 +80,7 @@ class HeadlessPlatform final : public Backend {
   StdinRead readStdinByte(KeySink&) override {
     if (next_ == end_) {
       if (ended_) return {StdinRead::Kind::kEnd, 0};
-      flushStdout();
+      stdout_.flush();
       ssize_t n;
       do n = read(STDIN_FILENO, buffer_, sizeof buffer_);
       while (n < 0 && errno == EINTR);
@@ -97,26 +94,13 @@ class HeadlessPlatform final : public Backend {
     return {StdinRead::Kind::kByte, buffer_[next_++]};
   }
 
-  void writeStdout(std::span<const uint8_t> bytes) override {
-    if (outSize_ + bytes.size() > sizeof outBuffer_) flushStdout();
-    if (bytes.size() > sizeof outBuffer_) {
-      writeAll(STDOUT_FILENO, bytes);
-      return;
-    }
-    std::copy(bytes.begin(), bytes.end(), outBuffer_ + outSize_);
-    outSize_ += bytes.size();
-  }
+  void writeStdout(std::span<const uint8_t> bytes) override { stdout_.write(bytes); }
 
   bool openPrinter() override { return printer_.open(); }
   bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
   void closePrinter() override { printer_.close(); }
 
  private:
-  void flushStdout() {
-    writeAll(STDOUT_FILENO, std::span<const uint8_t>(outBuffer_, outSize_));
-    outSize_ = 0;
-  }
-
   std::optional<std::string> snapshotPath_;
   std::chrono::steady_clock::time_point start_;
   Micros skipped_ = 0;
@@ -127,8 +111,7 @@ class HeadlessPlatform final : public Backend {
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
-  uint8_t outBuffer_[4096];
-  std::size_t outSize_ = 0;
+  BufferedOutput stdout_{STDOUT_FILENO};
   bool stdinConsole_;
   bool stdoutConsole_;
   bool snapshotFailed_ = false;
