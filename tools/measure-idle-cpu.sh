@@ -24,7 +24,7 @@ hz=$(getconf CLK_TCK)
 app0=$(ticks_of "$APP_PID") x0=$(ticks_of "$XVFB_PID") s0=$(sleeps_of "$APP_PID") t0=$(now_us)
 sleep "$SECONDS_SAMPLED"
 app1=$(ticks_of "$APP_PID") x1=$(ticks_of "$XVFB_PID") s1=$(sleeps_of "$APP_PID") t1=$(now_us)
-threads=$(ls /proc/"$APP_PID"/task | wc -l)
+threads=$(awk '/^Threads:/ { print $2 }' "/proc/$APP_PID/status")
 
 percent() { awk -v d="$1" -v hz="$hz" -v us=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * d / hz / (us / 1e6) }'; }
 app_pct=$(percent $((app1 - app0)))

@@ -14,7 +14,7 @@ RUNS=${2:-9}
 source "$MEASURE_ROOT/tests/e2e/lib/x11.bash"
 
 FRAME="AA00AA AA00AA AA00AA AA00AA"
-CORNERS=(1,70 639,70 1,349 639,349)
+CORNERS=("1,70" "639,70" "1,349" "639,349")
 
 # shows_frame N: whether capture N shows the frame.
 shows_frame() {
@@ -49,7 +49,8 @@ window_run() {
     fi
     [ "$(($(now_us) - t0))" -lt 10000000 ] || fail "no frame within 10 s"
   done
-  kill -TERM "$APP_PID" && wait "$APP_PID" || true
+  kill -TERM "$APP_PID" 2>/dev/null
+  wait "$APP_PID" || true
   APP_PID=
   local done_at before
   done_at=$(sed -n "$((2 * first + 2))p" "$WORK/ctimes")
