@@ -1,6 +1,6 @@
 // Text output over the graphics screen: a full screen of 25 rows x 80 columns written as
 // runs (printText, the path of printed strings), the same screen one putChar at a time, and
-// 25 full lines written on the bottom rows of the scrolling window, each line end
+// 25 full lines printed on row 24, the last row of the scrolling window, each line end
 // scrolling rows 1 to 24 up. The counters are the time per character or per line.
 
 #include <benchmark/benchmark.h>
@@ -44,34 +44,33 @@ void perCharacter(benchmark::State& bench, int characters) {
                                          benchmark::Counter::kInvert);
 }
 
-void BM_TextFullScreenRuns(benchmark::State& bench) {
+// Every row written from its column 1 by `writeRow` (console, row text).
+template <typename WriteRow>
+void fullScreen(benchmark::State& bench, WriteRow writeRow) {
   Console s;
   s.text.setTextColor(3);
   const Screenful rows;
   for (auto _ : bench) {
     for (int r = 1; r <= kTextRows; ++r) {
       s.text.locateCursor(r, 1);
-      s.text.printText(rows.row(r));
+      writeRow(s.text, rows.row(r));
     }
     benchmark::ClobberMemory();
   }
-  if (s.plane.count(3) == 0) bench.SkipWithError("nothing was painted");
+  if (s.text.cursor() != TextCursor{kTextRows, kTextColumns + 1} || s.plane.count(3) == 0)
+    bench.SkipWithError("the screen was not written");
   perCharacter(bench, kTextRows * kTextColumns);
+}
+
+void BM_TextFullScreenRuns(benchmark::State& bench) {
+  fullScreen(bench, [](TextConsole& text, const std::string& row) { text.printText(row); });
 }
 BENCHMARK(BM_TextFullScreenRuns);
 
 void BM_TextFullScreenPutChar(benchmark::State& bench) {
-  Console s;
-  s.text.setTextColor(3);
-  const Screenful rows;
-  for (auto _ : bench) {
-    for (int r = 1; r <= kTextRows; ++r) {
-      s.text.locateCursor(r, 1);
-      for (char ch : rows.row(r)) s.text.putChar(static_cast<uint8_t>(ch));
-    }
-    benchmark::ClobberMemory();
-  }
-  perCharacter(bench, kTextRows * kTextColumns);
+  fullScreen(bench, [](TextConsole& text, const std::string& row) {
+    for (char ch : row) text.putChar(static_cast<uint8_t>(ch));
+  });
 }
 BENCHMARK(BM_TextFullScreenPutChar);
 
