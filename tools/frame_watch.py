@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Launches the program in its window and times, from the launch, when the window is
-mapped and when the window first shows given colours at given plane pixels. The window
+mapped and when the window first shows a given colour at given plane pixels. The window
 is found with xdotool; its pixels are then read one at a time straight from the X server
 (XGetImage through libX11), about a millisecond a look, so the figure is far finer than
 whole-window captures allow.
 
   frame_watch.py RGB X,Y [X,Y ...] -- PROGRAM [ARGS...]
 
-Prints "MAPPED_MS SHOWN_MS LOOKS" (LOOKS: how many times the pixels were read). The window must show the whole 640x350 plane as a
-4:3 picture filling it (the program's default window); stdin and stdout of the program
-are the null device.
+Prints "MAPPED_MS SHOWN_MS LOOKS" (LOOKS: how many times the pixels were read). The
+window must show the whole 640x350 plane as a 4:3 picture filling it (the program's
+default window); stdin and stdout of the program are the null device.
 """
 import ctypes
 import ctypes.util
