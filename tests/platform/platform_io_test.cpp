@@ -1,5 +1,5 @@
 // The pieces of the platform that touch the operating system: console detection, writes
-// to a closed pipe, the printer pipe and the PNG snapshot.
+// to a closed pipe, buffered output, the printer pipe and the PNG snapshot.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "graphics/pixel_plane.h"
@@ -86,6 +88,50 @@ TEST(StdStreams, WriteAllSurvivesShortWritesAndAReaderThatLeft) {
   ASSERT_EQ(pipe(fds), 0);
   close(fds[0]);
   EXPECT_FALSE(writeAll(fds[1], bytes));  // EPIPE, and the process lives on
+  close(fds[1]);
+}
+
+// Everything that is readable on `fd` now, without waiting.
+std::string readAvailable(int fd) {
+  std::string got;
+  char buf[8192];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) got.append(buf, static_cast<std::size_t>(n));
+  return got;
+}
+
+TEST(StdStreams, BufferedOutputKeepsSmallWritesUntilFlushedAndKeepsTheOrder) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+  auto bytes = [](std::string_view text) {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  };
+  {
+    BufferedOutput out(fds[1]);
+    out.write(bytes("Command> "));
+    out.write(bytes("U"));
+    EXPECT_EQ(readAvailable(fds[0]), "");  // still held
+    out.flush();
+    EXPECT_EQ(readAvailable(fds[0]), "Command> U");
+
+    // A piece that does not fit behind what is held sends that first; one larger than
+    // the buffer goes straight through after it.
+    const std::string big(5000, 'b');
+    out.write(bytes("a"));
+    out.write(bytes(big));
+    EXPECT_EQ(readAvailable(fds[0]), "a" + big);
+
+    // 4,096 bytes fit; the next byte sends them.
+    const std::string full(4096, 'c');
+    out.write(bytes(full));
+    EXPECT_EQ(readAvailable(fds[0]), "");
+    out.write(bytes("d"));
+    EXPECT_EQ(readAvailable(fds[0]), full);
+    out.write(bytes("e"));
+  }  // the destructor flushes
+  EXPECT_EQ(readAvailable(fds[0]), "de");
+  close(fds[0]);
   close(fds[1]);
 }
 

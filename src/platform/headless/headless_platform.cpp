@@ -2,6 +2,12 @@
 // standard input. Time is the real clock plus whatever the waits skipped: a wait with a
 // deadline jumps the clock to it at once, so a timed pause costs no real time and the
 // core's tick counting still sees the whole wait.
+//
+// Standard output is buffered: the text of a batch run leaves in a few large writes
+// instead of one system call per character. The buffer is emptied when it is full, before
+// every read that may wait for input (so a program at the other end of a pipe sees the
+// prompt before it is asked for the next line), before anything goes to standard error,
+// and when the program ends.
 
 #include <unistd.h>
 
@@ -33,6 +39,7 @@ class HeadlessPlatform final : public Backend {
   }
 
   void restoreDisplayMode() override {
+    stdout_.flush();
     if (plane_ != nullptr && snapshotPath_) {
       std::string why;
       if (!writeSnapshotPng(*snapshotPath_, *plane_, *palette_, why)) {
@@ -73,6 +80,7 @@ class HeadlessPlatform final : public Backend {
   StdinRead readStdinByte(KeySink&) override {
     if (next_ == end_) {
       if (ended_) return {StdinRead::Kind::kEnd, 0};
+      stdout_.flush();
       ssize_t n;
       do n = read(STDIN_FILENO, buffer_, sizeof buffer_);
       while (n < 0 && errno == EINTR);
@@ -86,7 +94,7 @@ class HeadlessPlatform final : public Backend {
     return {StdinRead::Kind::kByte, buffer_[next_++]};
   }
 
-  void writeStdout(std::span<const uint8_t> bytes) override { writeAll(STDOUT_FILENO, bytes); }
+  void writeStdout(std::span<const uint8_t> bytes) override { stdout_.write(bytes); }
 
   bool openPrinter() override { return printer_.open(); }
   bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
@@ -103,6 +111,7 @@ class HeadlessPlatform final : public Backend {
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
+  BufferedOutput stdout_{STDOUT_FILENO};
   bool stdinConsole_;
   bool stdoutConsole_;
   bool snapshotFailed_ = false;

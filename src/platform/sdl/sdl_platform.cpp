@@ -9,6 +9,8 @@
 // when the keyboard service has room for them, so keys typed while the buffer is full wait
 // in the backend instead of being lost. Alt+Enter switches full screen and never reaches
 // the program. Closing the window ends every wait with kQuit.
+//
+// Redirected standard output is buffered and written out before anything waits.
 
 #include <SDL.h>
 #include <unistd.h>
@@ -113,7 +115,7 @@ class SdlPlatform final : public Backend {
   bool stdinIsConsole() const override { return stdinConsole_; }
   bool stdoutIsConsole() const override { return stdoutConsole_; }
   StdinRead readStdinByte(KeySink& sink) override;
-  void writeStdout(std::span<const uint8_t> bytes) override { writeAll(STDOUT_FILENO, bytes); }
+  void writeStdout(std::span<const uint8_t> bytes) override { stdout_.write(bytes); }
 
   // --- Printer ---
   bool openPrinter() override { return printer_.open(); }
@@ -165,6 +167,8 @@ class SdlPlatform final : public Backend {
 
   PrinterPipe printer_;
   std::unique_ptr<sdl::StdinFeed> feed_;
+  // Redirected output, written out before every wait and when the display is restored.
+  BufferedOutput stdout_{STDOUT_FILENO};
 };
 
 // --- Display ---
@@ -244,6 +248,7 @@ bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette
 }
 
 void SdlPlatform::restoreDisplayMode() {
+  stdout_.flush();
   if (plane_ != nullptr && snapshotPath_) {
     std::string why;
     if (!writeSnapshotPng(*snapshotPath_, *plane_, *palette_, why)) {
@@ -439,6 +444,7 @@ bool SdlPlatform::deliverHeld(KeySink& sink, bool forceOne) {
 }
 
 WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
+  stdout_.flush();
   for (;;) {
     drainEvents();
     if (deliverHeld(sink, /*forceOne=*/true)) return WaitResult::kEvent;
@@ -473,6 +479,7 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
       if (status == sdl::StdinFeed::Status::kByte) return {StdinRead::Kind::kByte, byte};
       return {StdinRead::Kind::kEnd, 0};
     }
+    stdout_.flush();  // the input has run dry: whoever feeds it may wait for this output
     drainEvents();
     deliverHeld(sink, /*forceOne=*/false);
     if (quit_) return {StdinRead::Kind::kQuit, 0};

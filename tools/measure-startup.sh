@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Start-up time of the built program, measured from outside:
+#  - headless: from launch until the exit of a run of the one-line script "exit" (and, for
+#    scale, a run of --version, which only loads the program and its libraries);
+#  - the window under Xvfb: from launch until the window is mapped, and until the window
+#    first shows the start-up screen's frame (colour 5, #AA00AA) at its four corners,
+#    read pixel by pixel from the X server by tools/frame_watch.py (about 1 ms a look).
+#    One more launch checks the same pixels in a whole-window capture, as the window tests
+#    take them, so the pixel positions that frame_watch.py reads are known to be right.
+# Usage: tools/measure-startup.sh [PROGRAM] [RUNS]
+set -euo pipefail
+source "$(dirname "$0")/measure-lib.bash"
+APP=$(measured_program "${1:-}")
+RUNS=${2:-9}
+source "$MEASURE_ROOT/tests/e2e/lib/x11.bash"
+
+ms() { awk '{ printf "%.1f\n", $1 / 1000 }'; }
+
+printf 'exit\r\n' >"$WORK/exit.txt"
+: >"$WORK/headless"
+for _ in $(seq $((RUNS * 4))); do
+  t0=$(now_us)
+  "$APP" --headless <"$WORK/exit.txt" >/dev/null
+  echo $(($(now_us) - t0)) >>"$WORK/headless"
+done
+echo "headless start-up to exit of an \"exit\" script, $((RUNS * 4)) runs:" \
+  "$(ms <"$WORK/headless" | spread) ms"
+
+# For scale: loading the program and its libraries only.
+: >"$WORK/version"
+for _ in $(seq $((RUNS * 4))); do
+  t0=$(now_us)
+  "$APP" --version >/dev/null
+  echo $(($(now_us) - t0)) >>"$WORK/version"
+done
+echo "  (plotwhisk --version, for scale: $(ms <"$WORK/version" | spread) ms)"
+
+start_xvfb
+: >"$WORK/window"
+for _ in $(seq "$RUNS"); do
+  python3 "$MEASURE_ROOT/tools/frame_watch.py" AA00AA 1,70 639,70 1,349 639,349 -- "$APP" \
+    >>"$WORK/window"
+done
+echo "window start-up under Xvfb, $RUNS launches (ms after launch):"
+echo "  window mapped:           $(cut -d' ' -f1 "$WORK/window" | spread)"
+echo "  start-up screen shown:   $(cut -d' ' -f2 "$WORK/window" | spread)"
+
+start_app "$APP" </dev/null >/dev/null
+wait_window
+wait_colours "AA00AA AA00AA AA00AA AA00AA" 1,70 639,70 1,349 639,349
+echo "  (a whole-window capture shows the frame at the same four corners)"
