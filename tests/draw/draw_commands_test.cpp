@@ -167,6 +167,10 @@ TEST(DrawCommands, RelativeMovesScaleTurnAndCarry) {
       {"TA0 U10", "(320,200) 128,128"},
       {"TA30 U10", "(313,201) 168,215"},
       {"TA30 R10", "(329,206) 41,217"},
+      // Y = 3 * -0.365234375 = -1.095703125 exactly: Y * 256 = -280.5 is a tie, rounded to
+      // even: -280 = -2 * 256 + 232, and 232 + 128 carries: y 209, fraction 104 (a tie rounded
+      // away from zero would leave 103). vx = 665 = 2 * 256 + 153; 153 + 128 carries: x 323, 25.
+      {"TA30 R3", "(323,209) 25,104"},
       {"A1 U10", "(306,210) 207,128"},
       {"A1 R10", "(320,203) 128,50"},
       {"A2 U10", "(320,220) 128,128"},
