@@ -253,6 +253,8 @@ TEST(DrawCommands, MovesDrawFromTheCursorUnlessBlanked) {
       {"U10", true},     {"NU10", true},   {"D0 U10", true},   // D0: the one start pixel
       {"BU10", false},   {"BNU10", false}, {"BC4U10", false},  // B survives C and A
       {"BA1U10", false},
+      {"BS4TA0U10", false},  // and S and TA
+      {"BP5,0U10", false},   // and P (its seed is a border pixel: nothing is filled)
   };
   for (const DrawCase& c : kCases) {
     SCOPED_TRACE(c.line);
@@ -321,6 +323,14 @@ TEST(DrawCommands, FillPaintsTheRegionAroundTheCursor) {
   ASSERT_EQ(box.run("BM300,200 R20 D20 L20 U20 BM310,210 P258,5 U0"), 0);
   EXPECT_EQ(box.screen.plane().count(2), 19 * 19);  // 258 narrows to 2; U0 draws in it
   EXPECT_EQ(box.art(299, 199, 303, 203), picture({".....", ".5555", ".5222", ".5222", ".5222"}));
+
+  // The border colour is narrowed too: 21 becomes 15, so the fill stops at the square of
+  // colour 15 and paints over the colour-5 line inside it, all 19 * 19 pixels.
+  StartedScreen narrowed;
+  ASSERT_EQ(narrowed.run("C15 BM300,200 R20 D20 L20 U20 C5 BM310,201 D18 BM305,210 P1,21"), 0);
+  EXPECT_EQ(narrowed.screen.plane().count(1), 19 * 19);
+  EXPECT_EQ(narrowed.screen.plane().count(5), kFramePixels);
+  EXPECT_EQ(narrowed.screen.plane().count(15), 4 * 20);
 
   StartedScreen outside;  // the cursor off the viewport: no fill, but the colour is set
   ASSERT_EQ(outside.run("BM0,0P1,1"), 0);
