@@ -175,6 +175,13 @@ TEST(DrawCommands, RelativeMovesScaleTurnAndCarry) {
       {"A1 R10", "(320,203) 128,50"},
       {"A2 U10", "(320,220) 128,128"},
       {"A3 U10", "(334,210) 49,128"},
+      // At 270 degrees Y = 128 * 187/256 = 93.5 exactly: vy = 93 * 256 + 128, and 128 + 128 is
+      // 256, which carries. The exact end 210.5 + 93.5 = 304.0 lies in pixel 304.
+      {"A3 R128", "(320,304) 128,0"},
+      // X = 85.73651 + 67.76471 = 153.50122 (99 times cosFactor and yToXFactor), so vx = 39296 =
+      // 153 * 256 + 128: the x fraction reaches 256 exactly and carries. Y = 85.73651 - 36.158203
+      // = 49.578308, vy = 12692 = 49 * 256 + 148, and 148 + 128 = 276 carries as well.
+      {"TA30 F99", "(474,260) 0,20"},
       {"TA-90 U10", "(334,210) 49,128"},  // -90 is 270
       {"TA45 U10", "(310,203) 210,110"},
       {"S8 TA30 U10", "(306,193) 207,46"},
