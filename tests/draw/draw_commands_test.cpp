@@ -229,7 +229,9 @@ TEST(DrawCommands, NegativeTurnIsTheAnglePlus360) {
   EXPECT_TRUE(negative.state.pendingN);
   ASSERT_EQ(negative.run("U10"), 0);
   EXPECT_FALSE(negative.state.pendingN);
-  EXPECT_NE(negative.cursorText(), "(320,210) 128,128");
+  // The mirror of S8 TA30 U10: distance 20 at 330 degrees, X = 20 * 0.6844922 = 13.689844 and
+  // Y = -20 * 0.8660253 = -17.320507, so vx = 3505 and vy = -4434: (334,193), fractions 49, 46.
+  EXPECT_EQ(negative.cursorText(), "(334,193) 49,46");
 }
 
 TEST(DrawCommands, NoGraphicsModeRefusesEveryLine) {
