@@ -182,6 +182,11 @@ TEST(DrawCommands, RelativeMovesScaleTurnAndCarry) {
       // 153 * 256 + 128: the x fraction reaches 256 exactly and carries. Y = 85.73651 - 36.158203
       // = 49.578308, vy = 12692 = 49 * 256 + 148, and 148 + 128 = 276 carries as well.
       {"TA30 F99", "(474,260) 0,20"},
+      // Each product rounds on its own: X = 142.02817 - 112.25668 = 29.771484375, whose vx is the
+      // tie 7621.5, rounded to even 7622 = 29 * 256 + 198 (carries: x 350, fraction 70). Fused
+      // into one multiply-add the sum would stay 29.771477 (7621.498), giving 7621 and 69.
+      // Y = -142.02817 - 59.898438 = -201.92661, vy = -51693 = -202 * 256 + 19: y 8, 147.
+      {"TA30 E164", "(350,8) 70,147"},
       {"TA-90 U10", "(334,210) 49,128"},  // -90 is 270
       {"TA45 U10", "(310,203) 210,110"},
       {"S8 TA30 U10", "(306,193) 207,46"},
