@@ -167,10 +167,30 @@ TEST(DrawCommands, RelativeMovesScaleTurnAndCarry) {
       {"TA0 U10", "(320,200) 128,128"},
       {"TA30 U10", "(313,201) 168,215"},
       {"TA30 R10", "(329,206) 41,217"},
+      // Y = 3 * -0.365234375 = -1.095703125 exactly: Y * 256 = -280.5 is a tie, rounded to
+      // even: -280 = -2 * 256 + 232, and 232 + 128 carries: y 209, fraction 104 (a tie rounded
+      // away from zero would leave 103). vx = 665 = 2 * 256 + 153; 153 + 128 carries: x 323, 25.
+      {"TA30 R3", "(323,209) 25,104"},
       {"A1 U10", "(306,210) 207,128"},
       {"A1 R10", "(320,203) 128,50"},
       {"A2 U10", "(320,220) 128,128"},
       {"A3 U10", "(334,210) 49,128"},
+      // At 270 degrees Y = 128 * 187/256 = 93.5 exactly: vy = 93 * 256 + 128, and 128 + 128 is
+      // 256, which carries. The exact end 210.5 + 93.5 = 304.0 lies in pixel 304.
+      {"A3 R128", "(320,304) 128,0"},
+      // X = 85.73651 + 67.76471 = 153.50122 (99 times cosFactor and yToXFactor), so vx = 39296 =
+      // 153 * 256 + 128: the x fraction reaches 256 exactly and carries. Y = 85.73651 - 36.158203
+      // = 49.578308, vy = 12692 = 49 * 256 + 148, and 148 + 128 = 276 carries as well.
+      {"TA30 F99", "(474,260) 0,20"},
+      // Each product rounds on its own: X = 142.02817 - 112.25668 = 29.771484375, whose vx is the
+      // tie 7621.5, rounded to even 7622 = 29 * 256 + 198 (carries: x 350, fraction 70). Fused
+      // into one multiply-add the sum would stay 29.771477 (7621.498), giving 7621 and 69.
+      // Y = -142.02817 - 59.898438 = -201.92661, vy = -51693 = -202 * 256 + 19: y 8, 147.
+      {"TA30 E164", "(350,8) 70,147"},
+      // The same for y: Y = 173.20506 + 73.046898 = 246.25195, vy the tie 63040.5, to even 63040 =
+      // 246 * 256 + 64: y 456, fraction 192 (fused: 63041 and 193). X = 173.20506 - 136.89845 =
+      // 36.30661, vx = 9294 = 36 * 256 + 78: x 356, fraction 206.
+      {"TA330 F200", "(356,456) 206,192"},
       {"TA-90 U10", "(334,210) 49,128"},  // -90 is 270
       {"TA45 U10", "(310,203) 210,110"},
       {"S8 TA30 U10", "(306,193) 207,46"},
@@ -218,7 +238,9 @@ TEST(DrawCommands, NegativeTurnIsTheAnglePlus360) {
   EXPECT_TRUE(negative.state.pendingN);
   ASSERT_EQ(negative.run("U10"), 0);
   EXPECT_FALSE(negative.state.pendingN);
-  EXPECT_NE(negative.cursorText(), "(320,210) 128,128");
+  // The mirror of S8 TA30 U10: distance 20 at 330 degrees, X = 20 * 0.6844922 = 13.689844 and
+  // Y = -20 * 0.8660253 = -17.320507, so vx = 3505 and vy = -4434: (334,193), fractions 49, 46.
+  EXPECT_EQ(negative.cursorText(), "(334,193) 49,46");
 }
 
 TEST(DrawCommands, NoGraphicsModeRefusesEveryLine) {
@@ -249,6 +271,8 @@ TEST(DrawCommands, MovesDrawFromTheCursorUnlessBlanked) {
       {"U10", true},     {"NU10", true},   {"D0 U10", true},   // D0: the one start pixel
       {"BU10", false},   {"BNU10", false}, {"BC4U10", false},  // B survives C and A
       {"BA1U10", false},
+      {"BS4TA0U10", false},  // and S and TA
+      {"BP5,0U10", false},   // and P (its seed is a border pixel: nothing is filled)
   };
   for (const DrawCase& c : kCases) {
     SCOPED_TRACE(c.line);
@@ -317,6 +341,14 @@ TEST(DrawCommands, FillPaintsTheRegionAroundTheCursor) {
   ASSERT_EQ(box.run("BM300,200 R20 D20 L20 U20 BM310,210 P258,5 U0"), 0);
   EXPECT_EQ(box.screen.plane().count(2), 19 * 19);  // 258 narrows to 2; U0 draws in it
   EXPECT_EQ(box.art(299, 199, 303, 203), picture({".....", ".5555", ".5222", ".5222", ".5222"}));
+
+  // The border colour is narrowed too: 21 becomes 15, so the fill stops at the square of
+  // colour 15 and paints over the colour-5 line inside it, all 19 * 19 pixels.
+  StartedScreen narrowed;
+  ASSERT_EQ(narrowed.run("C15 BM300,200 R20 D20 L20 U20 C5 BM310,201 D18 BM305,210 P1,21"), 0);
+  EXPECT_EQ(narrowed.screen.plane().count(1), 19 * 19);
+  EXPECT_EQ(narrowed.screen.plane().count(5), kFramePixels);
+  EXPECT_EQ(narrowed.screen.plane().count(15), 4 * 20);
 
   StartedScreen outside;  // the cursor off the viewport: no fill, but the colour is set
   ASSERT_EQ(outside.run("BM0,0P1,1"), 0);

@@ -157,6 +157,7 @@ TEST(MacroScanner, ValueReferenceFormIsCheckedBeforeItIsRefused) {
   };
   constexpr ReferenceCase kCases[] = {
       {"ab"sv, 0},             // fewer than three bytes
+      {"\x04x"sv, 0},          // fewer than three bytes, though the kind byte would pass
       {"\x09xy"sv, 0},         // kind 9
       {"\xFFxy"sv, 0},         // kind 255: the byte is unsigned
       {" \x04xy"sv, 0},        // a blank is a kind byte (32), not skipped

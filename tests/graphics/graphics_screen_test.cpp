@@ -258,6 +258,9 @@ TEST_F(GraphicsTest, ViewToPhysicalOverflowIsError6) {
   // drawBox converts its corners before it draws anything.
   EXPECT_EQ(errorOf([&] { screen_.drawBox(0, 0, 32766, 10, 3, 4); }), kOverflow);
   EXPECT_EQ(plane().count(0), kPlanePixels);
+  // The cursor has already taken the first corner; the colour is set only after both.
+  EXPECT_EQ(screen_.cursor().point(), (Point{2, 71}));
+  EXPECT_EQ(screen_.drawingColor(), 15);
 }
 
 }  // namespace

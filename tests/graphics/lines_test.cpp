@@ -189,6 +189,16 @@ TEST_F(ProgramViewportLines, ClippingOverflowIsError6) {
   // and nothing overflows.
   EXPECT_EQ(errorOf([&] { screen_.drawSegment({1, -20000}, {2, 30000}); }), 0);
   EXPECT_EQ(plane().count(1), 0);
+  // Exactly 14 bits longer is still allowed: (1,-19900) moves onto the left edge with delta
+  // 20000 (15 bits) over D = 1, q = 20000 and no remainder, landing on the start (2,100).
+  EXPECT_EQ(errorOf([&] { screen_.drawSegment({2, 100}, {1, -19900}); }), 0);
+  EXPECT_EQ(plane().count(1), 1);
+  EXPECT_EQ(plane().get(2, 100), 1);
+  // The remainder term overflows too: (-32000,20210) moves onto the left edge with delta
+  // -20000 over D = 32320 (15 bits), so q = 0 and r * d = -20000 * 32002 = -640,040,000 has
+  // 30 bits, 15 more than D: error 6. The line never reaches the plane.
+  EXPECT_EQ(errorOf([&] { screen_.drawSegment({320, 210}, {-32000, 20210}); }), kOverflow);
+  EXPECT_EQ(plane().count(1), 1);
 }
 
 TEST_F(ProgramViewportLines, SegmentsMissingTheViewportDrawNothing) {
