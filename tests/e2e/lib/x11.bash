@@ -26,12 +26,15 @@ start_xvfb() {
   for tool in xdotool xwd xset setxkbmap /usr/bin/convert python3; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
   done
-  # A server that reports its display but loses a race for it with another one started at
-  # the same moment is not usable: check that it answers, else start another.
+  # Xvfb servers run side by side on one machine now and then refuse a new client for a
+  # moment, which makes SDL fall back to its invisible driver. One window test at a time,
+  # machine-wide: the lock is held until the test's shell exits.
+  exec 6>"${TMPDIR:-/tmp}/plotwhisk-xvfb.lock"
+  flock 6
   for _ in 1 2 3; do
     : >"$WORK/display"
     exec 5>"$WORK/display"
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 6>&- &
     XVFB_PID=$!
     exec 5>&-
     for _ in $(seq 500); do [ -s "$WORK/display" ] && break; sleep 0.01; done
@@ -52,7 +55,7 @@ start_xvfb() {
 # Starts the program (arguments: the command line; standard streams as redirected by the
 # caller) and sets APP_PID.
 start_app() {
-  "$@" &
+  "$@" 6>&- &
   APP_PID=$!
 }
 
