@@ -1,5 +1,9 @@
-// Fuzz target: the whole program with a redirected standard input holding the fuzz bytes.
-// Every run must end with one of the program's exit statuses.
+// Fuzz target: the whole program with a redirected standard input. The first byte picks the
+// setting: bit 0 set, standard output is redirected too (else the console); bit 1 set, there
+// is no keyboard, so every key wait ends at once as in a headless run (else a keyboard that
+// never sends a key: a wait without a deadline ends the run as closing the window would).
+// The remaining bytes are standard input. Every run must end with one of the program's
+// exit statuses.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +15,14 @@
 #include "support/scripted_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  if (size > 8192) size = 8192;
+  if (size < 1 || size > 16384) return 0;
   pw::ScriptedPlatform platform;
-  platform.redirectStdin(std::string_view(reinterpret_cast<const char*>(data), size));
-  platform.redirectStdout();
+  if (data[0] & 1) platform.redirectStdout();
+  if (data[0] & 2) platform.removeKeyboard();
+  platform.redirectStdin(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   auto machine = std::make_unique<pw::Machine>(platform);
   const int status = machine->run();
   if (status != 0 && status != 255) std::abort();
+  if (platform.displayRestored() != 1) std::abort();  // the end sequence ran exactly once
   return 0;
 }
