@@ -27,6 +27,20 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
   return true;
 }
 
-void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+void ignoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void BufferedOutput::write(std::span<const uint8_t> bytes) {
+  if (failed_) return;
+  held_.insert(held_.end(), bytes.begin(), bytes.end());
+  if (held_.size() >= kBlock) flush();
+}
+
+void BufferedOutput::flush() {
+  if (!failed_ && !held_.empty()) failed_ = !writeAll(fd_, held_);
+  held_.clear();
+}
 
 }  // namespace pw

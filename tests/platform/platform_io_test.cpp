@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -67,7 +69,7 @@ TEST(StdStreams, FilesAndPipesAreRedirectedEverythingElseIsTheConsole) {
 }
 
 TEST(StdStreams, WriteAllSurvivesShortWritesAndAReaderThatLeft) {
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   // 1 MiB is far more than a pipe holds, so the writes come back short until read.
@@ -89,8 +91,61 @@ TEST(StdStreams, WriteAllSurvivesShortWritesAndAReaderThatLeft) {
   close(fds[1]);
 }
 
+// Run under a file-size limit, a write past it used to kill the process with SIGXFSZ.
+TEST(StdStreams, AWritePastTheFileSizeLimitFailsAndTheProcessLivesOn) {
+  ignoreWriteSignals();
+  TempDir dir;
+  const int fd = open((dir / "out").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::vector<uint8_t> bytes(10000, 'x');
+  const bool written = writeAll(fd, bytes);
+  setrlimit(RLIMIT_FSIZE, &old);
+  close(fd);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(fs::file_size(dir / "out"), 4096u);
+}
+
+TEST(StdStreams, BufferedOutputWritesInBlocksInOrderAndOnFlush) {
+  TempDir dir;
+  const fs::path path = dir / "out";
+  const int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  {
+    BufferedOutput out(fd);
+    out.write(std::vector<uint8_t>{'a', 'b'});
+    EXPECT_EQ(fs::file_size(path), 0u);  // held
+    out.flush();
+    EXPECT_EQ(readFile(path), "ab");
+    // 100,000 bytes are more than one block: a block goes out without a flush.
+    out.write(std::vector<uint8_t>(100000, 'c'));
+    EXPECT_GE(fs::file_size(path), 65536u);
+    out.write(std::vector<uint8_t>{'d'});
+  }  // the rest on destruction
+  EXPECT_EQ(readFile(path), "ab" + std::string(100000, 'c') + "d");
+  close(fd);
+
+  // A reader that left: the output fails once and drops the rest, without a signal.
+  ignoreWriteSignals();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  BufferedOutput gone(fds[1]);
+  gone.write(std::vector<uint8_t>{'x'});
+  EXPECT_FALSE(gone.failed());
+  gone.flush();
+  EXPECT_TRUE(gone.failed());
+  gone.write(std::vector<uint8_t>(100000, 'y'));
+  gone.flush();
+  close(fds[1]);
+}
+
 TEST(PrinterPipe, BytesReachTheSpoolerCommandsInput) {
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   TempDir dir;
   const fs::path out = dir / "printed";
   PrinterPipe printer({"sh", "-c", "cat > '" + out.string() + "'"});
@@ -102,7 +157,7 @@ TEST(PrinterPipe, BytesReachTheSpoolerCommandsInput) {
 }
 
 TEST(PrinterPipe, FailsWhenTheCommandCannotStartOrHasEnded) {
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   PrinterPipe missing({"plotwhisk-no-such-spooler"});
   EXPECT_FALSE(missing.open());
   EXPECT_FALSE(missing.printByte('x'));

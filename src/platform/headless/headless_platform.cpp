@@ -33,6 +33,7 @@ class HeadlessPlatform final : public Backend {
   }
 
   void restoreDisplayMode() override {
+    stdout_.flush();  // the run's output is complete before the snapshot is written
     if (plane_ != nullptr && snapshotPath_) {
       std::string why;
       if (!writeSnapshotPng(*snapshotPath_, *plane_, *palette_, why)) {
@@ -73,6 +74,8 @@ class HeadlessPlatform final : public Backend {
   StdinRead readStdinByte(KeySink&) override {
     if (next_ == end_) {
       if (ended_) return {StdinRead::Kind::kEnd, 0};
+      // Whoever feeds the input through a pipe may wait for the prompt before the next line.
+      stdout_.flush();
       ssize_t n;
       do n = read(STDIN_FILENO, buffer_, sizeof buffer_);
       while (n < 0 && errno == EINTR);
@@ -86,7 +89,7 @@ class HeadlessPlatform final : public Backend {
     return {StdinRead::Kind::kByte, buffer_[next_++]};
   }
 
-  void writeStdout(std::span<const uint8_t> bytes) override { writeAll(STDOUT_FILENO, bytes); }
+  void writeStdout(std::span<const uint8_t> bytes) override { stdout_.write(bytes); }
 
   bool openPrinter() override { return printer_.open(); }
   bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
@@ -99,6 +102,7 @@ class HeadlessPlatform final : public Backend {
   const PixelPlane* plane_ = nullptr;
   const ScreenPalette* palette_ = nullptr;
   PrinterPipe printer_;
+  BufferedOutput stdout_{STDOUT_FILENO};
   uint8_t buffer_[4096];
   std::size_t next_ = 0;
   std::size_t end_ = 0;
@@ -115,7 +119,7 @@ std::unique_ptr<Backend> openHeadlessPlatform(const BackendOptions& options, std
     why = "--headless needs standard input redirected from a file or a pipe";
     return nullptr;
   }
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   return std::make_unique<HeadlessPlatform>(options);
 }
 
