@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,6 +67,14 @@ std::string describeErrno(const char* what, const std::string& path) {
 
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
                       const ScreenPalette& palette, std::string& why) {
+  // Only a regular file is replaced: the rename would put the picture in the place of a
+  // device, a pipe or a socket of that name (as root, /dev/null itself).
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    why = "cannot write " + path + ": " +
+          (S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    return false;
+  }
   // The temporary file sits beside the target so that the rename cannot cross file
   // systems; its mode follows the umask like any new file.
   const std::string temporary = path + ".tmp" + std::to_string(getpid());

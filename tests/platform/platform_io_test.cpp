@@ -266,12 +266,33 @@ TEST(Snapshot, AnUnwritablePathSaysWhyAndLeavesNothing) {
   EXPECT_NE(why.find(missingDir.string()), std::string::npos) << why;
   EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
 
-  // A directory in the way: the picture is encoded, but the rename fails.
+  // A directory in the way stays as it is.
   fs::create_directory(dir / "taken.png");
   why.clear();
   EXPECT_FALSE(writeSnapshotPng(dir / "taken.png", *plane, palette, why));
   EXPECT_NE(why.find("taken.png"), std::string::npos) << why;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+}
+
+// The rename used to put the picture in the place of whatever had the name: as root,
+// --snapshot /dev/full replaced the device with a regular file. A FIFO shows it unprivileged.
+TEST(Snapshot, APathThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
+  TempDir dir;
+  auto plane = std::make_unique<PixelPlane>();
+  ScreenPalette palette;
+  palette.loadDefault();
+  const fs::path fifo = dir / "fifo.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_symlink(fifo, dir / "link.png");
+  for (const fs::path& path : {fifo, dir / "link.png"}) {
+    SCOPED_TRACE(path);
+    std::string why;
+    EXPECT_FALSE(writeSnapshotPng(path, *plane, palette, why));
+    EXPECT_EQ(why, "cannot write " + path.string() + ": not a regular file");
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 2);
 }
 
 }  // namespace
