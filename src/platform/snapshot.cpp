@@ -16,11 +16,13 @@ namespace {
 
 struct PngError {
   char message[256] = "";
+  int writeErrno = 0;  // the errno of a failed write under libpng ("Write Error"), else 0
 };
 
 void onPngError(png_structp png, png_const_charp message) {
   auto* error = static_cast<PngError*>(png_get_error_ptr(png));
   std::snprintf(error->message, sizeof error->message, "%s", message);
+  error->writeErrno = errno;
   png_longjmp(png, 1);
 }
 
@@ -85,20 +87,22 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
   }
   std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
-    why = describeErrno("cannot write", temporary);
+    why = describeErrno("cannot write", path);
     close(fd);
     unlink(temporary.c_str());
     return false;
   }
   PngError error;
+  errno = 0;
   const bool encoded = encodePng(file, plane, palette, error);
   const bool flushed = encoded && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
   const int flushErrno = errno;
   std::fclose(file);
   if (!encoded || !flushed) {
-    errno = flushErrno;
-    why = encoded ? describeErrno("cannot write", temporary)
-                  : "cannot encode " + path + ": " + error.message;
+    // A full disk or the file-size limit shows as the reason the system gave.
+    errno = encoded ? flushErrno : error.writeErrno;
+    why = errno != 0 ? describeErrno("cannot write", path)
+                     : "cannot encode " + path + ": " + error.message;
     unlink(temporary.c_str());
     return false;
   }

@@ -274,6 +274,39 @@ TEST(Snapshot, AnUnwritablePathSaysWhyAndLeavesNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
 
+// A disk that fills up (here the file-size limit) names the file asked for and the reason,
+// not the temporary file or libpng's "Write Error", and leaves nothing behind.
+TEST(Snapshot, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
+  ignoreWriteSignals();
+  TempDir dir;
+  auto plane = std::make_unique<PixelPlane>();
+  ScreenPalette palette;
+  palette.loadDefault();
+  // A scatter of colours that compresses badly: far more than the 8 KiB allowed below,
+  // so libpng's own writes fail before the end, not only the final flush.
+  uint32_t seed = 1;
+  for (int y = 0; y < kPlaneHeight; ++y)
+    for (int x = 0; x < kPlaneWidth; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      plane->set(x, y, static_cast<uint8_t>(seed >> 28));
+    }
+  const fs::path path = dir / "shot.png";
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  for (rlim_t limit : {rlim_t{0}, rlim_t{8192}}) {
+    SCOPED_TRACE(limit);
+    small.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string why;
+    const bool written = writeSnapshotPng(path, *plane, palette, why);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(why, "cannot write " + path.string() + ": File too large");
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
+}
+
 // The rename used to put the picture in the place of whatever had the name: as root,
 // --snapshot /dev/full replaced the device with a regular file. A FIFO shows it unprivileged.
 TEST(Snapshot, APathThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
