@@ -85,21 +85,24 @@ done
 
 # Output is written in blocks, but never held while the program waits for input: whoever
 # feeds the lines through a pipe sees each prompt before sending the next line.
-coproc APP_RUN { exec "$APP" --headless 2>/dev/null; }
-prompt_seen() {  # reads the program's output until the N-th prompt; false after 10 s
-  local want=$1 seen=0 text="" ch
-  while [ "$seen" -lt "$want" ]; do
-    IFS= read -r -N 1 -t 10 ch <&"${APP_RUN[0]}" || return 1
+mkfifo "$WORK/to-app" "$WORK/from-app"
+"$APP" --headless <"$WORK/to-app" >"$WORK/from-app" 2>/dev/null &
+app_pid=$!
+exec {to_app}>"$WORK/to-app" {from_app}<"$WORK/from-app"
+prompt_seen() {  # reads the program's output up to the next prompt; false after 10 s
+  local text="" ch
+  while [[ $text != *"Command> " ]]; do
+    IFS= read -r -N 1 -t 10 ch <&"$from_app" || return 1
     text+=$ch
-    if [[ $text == *"Command> " ]]; then seen=$((seen + 1)) text=""; fi
   done
 }
-prompt_seen 1 || fail "pipe driver: no first prompt"
-printf 'U10\r\n' >&"${APP_RUN[1]}"
-prompt_seen 1 || fail "pipe driver: no second prompt"
-printf 'exit\r\n' >&"${APP_RUN[1]}"
+prompt_seen || fail "pipe driver: no first prompt"
+printf 'U10\r\n' >&"$to_app"
+prompt_seen || fail "pipe driver: no second prompt"
+printf 'exit\r\n' >&"$to_app"
 STATUS=0
-wait "$APP_RUN_PID" || STATUS=$?
+wait "$app_pid" || STATUS=$?
+exec {to_app}>&- {from_app}<&-
 expect_status 0 "pipe driver"
 
 # The script of the output cases: a square, then exit.
