@@ -9,16 +9,21 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# run INPUT ARGS...: the program on INPUT (printf format) with STATUS, OUT (cat -v form,
-# CR as ^M) and ERR set.
+# run_file FILE ARGS...: the program on standard input FILE with STATUS, OUT (cat -v form,
+# CR as ^M) and ERR set; run INPUT ARGS... the same on INPUT in printf format.
+run_file() {
+  local input=$1
+  shift
+  STATUS=0
+  "$APP" "$@" <"$input" >"$WORK/out" 2>"$WORK/err" || STATUS=$?
+  OUT=$(cat -v "$WORK/out")
+  ERR=$(cat "$WORK/err")
+}
 run() {
   local input=$1
   shift
   printf "$input" >"$WORK/in"
-  STATUS=0
-  "$APP" "$@" <"$WORK/in" >"$WORK/out" 2>"$WORK/err" || STATUS=$?
-  OUT=$(cat -v "$WORK/out")
-  ERR=$(cat "$WORK/err")
+  run_file "$WORK/in" "$@"
 }
 expect_status() { [ "$STATUS" = "$1" ] || fail "$2: exit status $STATUS, expected $1 ($ERR)"; }
 expect_out() {  # a glob pattern that standard output (cat -v form) must match
@@ -49,24 +54,29 @@ expect_out "*Command> \*Break\*" "Ctrl+C byte"
 
 # A megabyte of NULs is one empty line that never ends: error 62 at the end of the input.
 head -c 1048576 /dev/zero >"$WORK/zeros"
-STATUS=0
-"$APP" --headless <"$WORK/zeros" >"$WORK/out" 2>"$WORK/err" || STATUS=$?
-OUT=$(cat -v "$WORK/out")
+run_file "$WORK/zeros" --headless
 expect_status 255 "NUL megabyte"
 expect_out "*Command> ^M
 Input past end of file in module PWHSK    at address ????:????^M" "NUL megabyte"
 
-# Every byte value, in order and then reversed: whatever the line editor and the drawing
-# language make of them, the run ends by one of its own ways, with nothing on stderr.
-for order in forward reverse; do
-  if [ $order = forward ]; then values=$(seq 0 255); else values=$(seq 255 -1 0); fi
-  for v in $values; do printf "\\$(printf %03o "$v")"; done >"$WORK/bytes"
-  [ "$(wc -c <"$WORK/bytes")" = 256 ] || fail "all bytes $order: made a wrong file"
-  STATUS=0
-  "$APP" --headless <"$WORK/bytes" >"$WORK/out" 2>"$WORK/err" || STATUS=$?
-  case $STATUS in 0 | 255) ;; *) fail "all bytes $order: exit status $STATUS" ;; esac
-  [ ! -s "$WORK/err" ] || fail "all bytes $order: stderr '$(cat "$WORK/err")'"
-done
+# Every byte value in one input. In order: 0 rings the bell, 1 is typed, 2 is a word move,
+# and 3 (Ctrl+C) takes the break path: "*Break*", status 0.
+# Reversed: 255 down to 32 are 224 characters (14 groups of 16, all placed); 31 and 30
+# ring the bell, 29 and 28 move the caret, 27 (Esc) erases the line, 26 to 22 are typed,
+# 21 (Ctrl+U) erases them, 20 switches the key line, 19 is typed, 18 (Ins) places it and
+# switches to insert, 17 16 15 are typed, 14 (End) places them after it, and 13 ends the
+# line: the four bytes 19 17 16 15, of which 19 is no command (error 5).
+bytes_from() { for v in "$@"; do printf "\\$(printf %03o "$v")"; done; }
+bytes_from $(seq 0 255) >"$WORK/in"
+run_file "$WORK/in" --headless
+expect_status 0 "bytes 0 to 255"
+expect_out "*Command> \*Break\*" "bytes 0 to 255"
+bytes_from $(seq 255 -1 0) >"$WORK/in"
+run_file "$WORK/in" --headless
+expect_status 255 "bytes 255 to 0"
+expect_out "*Command> ^S^Q^P^O^M
+^M
+$REPORT5" "bytes 255 to 0"
 
 # A line of 100,000 characters. Redirected input places typed characters 16 at a time,
 # and a group that would take the line past 255 is refused whole: 15 groups fit (240),
@@ -75,8 +85,7 @@ done
 for count in 100000:240 100005:245; do
   typed=${count%:*} kept=${count#*:}
   { head -c "$typed" /dev/zero | tr '\0' u; printf '\r\nexit\r\n'; } >"$WORK/long"
-  STATUS=0
-  "$APP" --headless <"$WORK/long" >"$WORK/out" 2>"$WORK/err" || STATUS=$?
+  run_file "$WORK/long" --headless
   expect_status 0 "line of $typed"
   line=$(grep -a '^Command> u' "$WORK/out" | tr -d '\r')
   [ "$line" = "Command> $(head -c "$kept" /dev/zero | tr '\0' u)" ] ||
