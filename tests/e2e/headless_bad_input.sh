@@ -144,7 +144,8 @@ ERR=$(ulimit -f 0 && exec "$APP" --headless --snapshot "$WORK/limited.png" <"$WO
 expect_status 3 "file-size limit with a snapshot"
 [ "$ERR" = "plotwhisk: snapshot not written: cannot write $WORK/limited.png: File too large" ] ||
   fail "file-size limit: stderr '$ERR'"
-[ -z "$(find "$WORK" -name 'limited.png*')" ] || fail "file-size limit: a snapshot file was left"
+[ -z "$(find "$WORK" -name 'limited.png*' -o -name '.plotwhisk-*')" ] ||
+  fail "file-size limit: a snapshot file was left"
 
 # A reader that goes away after 10 bytes: the drawing goes on to "exit", status 0, and the
 # snapshot is the whole picture, byte for byte that of the run to a file.

@@ -274,6 +274,21 @@ TEST(Snapshot, AnUnwritablePathSaysWhyAndLeavesNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
 
+// The temporary name used to be the target's name with ".tmpPID" added, which went past
+// the 255-byte limit of a name when the target's own name was near it.
+TEST(Snapshot, ANameNearTheLengthLimitCanBeWritten) {
+  TempDir dir;
+  auto plane = std::make_unique<PixelPlane>();
+  ScreenPalette palette;
+  palette.loadDefault();
+  const std::string name = std::string(251, 'n') + ".png";  // 255 bytes, the longest name
+  const fs::path path = dir.path() / name;
+  std::string why;
+  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, why)) << why;
+  EXPECT_EQ(readFile(path).substr(1, 3), "PNG");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+}
+
 // A disk that fills up (here the file-size limit) names the file asked for and the reason,
 // not the temporary file or libpng's "Write Error", and leaves nothing behind.
 TEST(Snapshot, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
