@@ -48,6 +48,21 @@ std::string readFile(const fs::path& path) {
   return s.str();
 }
 
+// Lowers this process's file-size limit (RLIMIT_FSIZE) to `bytes` while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
 TEST(StdStreams, FilesAndPipesAreRedirectedEverythingElseIsTheConsole) {
   TempDir dir;
   int pipeFds[2];
@@ -97,14 +112,12 @@ TEST(StdStreams, AWritePastTheFileSizeLimitFailsAndTheProcessLivesOn) {
   TempDir dir;
   const int fd = open((dir / "out").c_str(), O_CREAT | O_WRONLY, 0644);
   ASSERT_GE(fd, 0);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const std::vector<uint8_t> bytes(10000, 'x');
-  const bool written = writeAll(fd, bytes);
-  setrlimit(RLIMIT_FSIZE, &old);
+  bool written = false;
+  {
+    FileSizeLimit limit(4096);
+    written = writeAll(fd, bytes);
+  }
   close(fd);
   EXPECT_FALSE(written);
   EXPECT_EQ(fs::file_size(dir / "out"), 4096u);
@@ -274,29 +287,34 @@ TEST(Snapshot, AnUnwritablePathSaysWhyAndLeavesNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
 
+// A scratch directory and a blank plane with the default palette.
+class SnapshotFile : public ::testing::Test {
+ protected:
+  SnapshotFile() { palette.loadDefault(); }
+  std::size_t entries() const {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}));
+  }
+  TempDir dir;
+  std::unique_ptr<PixelPlane> plane = std::make_unique<PixelPlane>();
+  ScreenPalette palette;
+};
+
 // The temporary name used to be the target's name with ".tmpPID" added, which went past
 // the 255-byte limit of a name when the target's own name was near it.
-TEST(Snapshot, ANameNearTheLengthLimitCanBeWritten) {
-  TempDir dir;
-  auto plane = std::make_unique<PixelPlane>();
-  ScreenPalette palette;
-  palette.loadDefault();
+TEST_F(SnapshotFile, ANameNearTheLengthLimitCanBeWritten) {
   const std::string name = std::string(251, 'n') + ".png";  // 255 bytes, the longest name
   const fs::path path = dir.path() / name;
   std::string why;
   ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, why)) << why;
   EXPECT_EQ(readFile(path).substr(1, 3), "PNG");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+  EXPECT_EQ(entries(), 1u);
 }
 
 // A disk that fills up (here the file-size limit) names the file asked for and the reason,
 // not the temporary file or libpng's "Write Error", and leaves nothing behind.
-TEST(Snapshot, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
+TEST_F(SnapshotFile, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
   ignoreWriteSignals();
-  TempDir dir;
-  auto plane = std::make_unique<PixelPlane>();
-  ScreenPalette palette;
-  palette.loadDefault();
   // A scatter of colours that compresses badly: far more than the 8 KiB allowed below,
   // so libpng's own writes fail before the end, not only the final flush.
   uint32_t seed = 1;
@@ -306,16 +324,14 @@ TEST(Snapshot, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
       plane->set(x, y, static_cast<uint8_t>(seed >> 28));
     }
   const fs::path path = dir / "shot.png";
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit small = old;
-  for (rlim_t limit : {rlim_t{0}, rlim_t{8192}}) {
-    SCOPED_TRACE(limit);
-    small.rlim_cur = limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (rlim_t bytes : {rlim_t{0}, rlim_t{8192}}) {
+    SCOPED_TRACE(bytes);
     std::string why;
-    const bool written = writeSnapshotPng(path, *plane, palette, why);
-    setrlimit(RLIMIT_FSIZE, &old);
+    bool written = false;
+    {
+      FileSizeLimit limit(bytes);
+      written = writeSnapshotPng(path, *plane, palette, why);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(why, "cannot write " + path.string() + ": File too large");
     EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -324,11 +340,7 @@ TEST(Snapshot, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
 
 // The rename used to put the picture in the place of whatever had the name: as root,
 // --snapshot /dev/full replaced the device with a regular file. A FIFO shows it unprivileged.
-TEST(Snapshot, APathThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
-  TempDir dir;
-  auto plane = std::make_unique<PixelPlane>();
-  ScreenPalette palette;
-  palette.loadDefault();
+TEST_F(SnapshotFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
   const fs::path fifo = dir / "fifo.png";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   fs::create_symlink(fifo, dir / "link.png");
@@ -340,7 +352,7 @@ TEST(Snapshot, APathThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
   }
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 2);
+  EXPECT_EQ(entries(), 2u);
 }
 
 }  // namespace
