@@ -1,6 +1,8 @@
-// Fuzz target: one drawing-command line (at most 255 bytes, as the editor allows) run on a
-// fresh machine after the start-up screen. A rejected line is a normal outcome; anything
-// else (a crash, a sanitizer report, another exception) is a bug.
+// Fuzz target: the drawing language on a fresh machine after the start-up screen. The input
+// is up to 16 command lines split at LF (each cut to 255 bytes, as the editor allows), run
+// one after another, so that the state each line leaves (cursor far outside the plane,
+// scale, turn factors) meets the next. A rejected line ends the run, as it ends the program;
+// anything else (a crash, a sanitizer report, another exception) is a bug.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +14,20 @@
 #include "support/scripted_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  if (size > 255) size = 255;
+  if (size > 4096) return 0;
   pw::ScriptedPlatform platform;
   platform.removeKeyboard();  // the start-up pause ends at once
   auto machine = std::make_unique<pw::Machine>(platform);
   if (!machine->runtime().startUp()) return 0;
   machine->shell().buildStartupScreen();
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
   try {
-    machine->draw().executeDrawString(
-        std::string_view(reinterpret_cast<const char*>(data), size));
+    for (int line = 0; line < 16 && !rest.empty(); ++line) {
+      const std::size_t end = rest.find('\n');
+      std::string_view text = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      machine->draw().executeDrawString(text.substr(0, 255));
+    }
   } catch (const pw::RunTimeError&) {
   }
   return 0;

@@ -1,11 +1,18 @@
-// Fuzz target: the line editor fed with raw scan codes. Each input byte pair is one scan
-// code and the key the keyboard service stores for it (a zero second byte: no key), so
-// the editor sees any mix of keys, prefixes and releases. Lines are read until the script
-// runs out; ending by the break keys or the window closing is a normal outcome.
+// Fuzz target: the line editor fed raw scan codes at virtual times. The first byte picks
+// standard output: redirected (odd) or the console (even). Then every four bytes are one
+// scan event: the delay before it (low 7 bits, in 10 ms), the scan code, and the key
+// (character code, key code) that the keyboard service stores for it; the event carries
+// no key when both are zero, unless bit 7 of the delay is set (Ctrl+Break's key is 0, 0).
+// So the editor sees any mix of keys, prefixes, releases, pauses and bursts that fill the
+// buffer.
+// Lines are read until the script runs out; ending by the break keys or the window
+// closing is a normal outcome. A line longer than 255 bytes or holding a NUL is a bug.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -13,22 +20,25 @@
 #include "support/scripted_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  if (size > 4096) size = 4096;
+  if (size < 1 || size > 8192) return 0;
   pw::ScriptedPlatform platform;
-  std::vector<pw::ScanEvent> events;
-  for (std::size_t i = 0; i + 2 < size; i += 3) {
-    pw::ScanEvent e{data[i], std::nullopt};
-    if (data[i + 1] || data[i + 2]) e.key = pw::BufferedKey{data[i + 1], data[i + 2]};
-    events.push_back(e);
+  if (data[0] & 1) platform.redirectStdout();
+  pw::Micros at = 0;
+  for (std::size_t i = 1; i + 3 < size; i += 4) {
+    at += (data[i] & 0x7F) * 10 * pw::kMillis;
+    pw::ScanEvent e{data[i + 1], std::nullopt};
+    if ((data[i] & 0x80) || data[i + 2] || data[i + 3])
+      e.key = pw::BufferedKey{data[i + 2], data[i + 3]};
+    platform.keysAt(at, {e});
   }
-  platform.keysAt(0, events);
   auto machine = std::make_unique<pw::Machine>(platform);
   if (!machine->runtime().startUp()) return 0;
   machine->console().resetTextState();
   try {
     for (int line = 0; line < 64; ++line) {
       machine->console().locateCursor(5, 1);
-      (void)machine->editor().readLine("Command> ");
+      const std::string text = machine->editor().readLine("Command> ");
+      if (text.size() > 255 || text.find('\0') != std::string::npos) std::abort();
     }
   } catch (const pw::ProgramEnd&) {
   } catch (const pw::RunTimeError&) {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs everything Plotwhisk needs to build, run and test on Debian 12: the compiler,
-# CMake, SDL2, libpng, GoogleTest, Google Benchmark, the X tools of the window tests, and
-# the tools that build and check the Debian package, the manual page and the desktop entry.
+# CMake, SDL2, libpng, GoogleTest, Google Benchmark, the X tools of the window tests,
+# clang with its runtime libraries for the libFuzzer targets, and the tools that build and
+# check the Debian package, the manual page and the desktop entry.
 set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils x11-xserver-utils x11-xkb-utils imagemagick
   dpkg-dev file groff-base desktop-file-utils time
 )

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,11 +16,13 @@ namespace {
 
 struct PngError {
   char message[256] = "";
+  int writeErrno = 0;  // the errno of a failed write under libpng ("Write Error"), else 0
 };
 
 void onPngError(png_structp png, png_const_charp message) {
   auto* error = static_cast<PngError*>(png_get_error_ptr(png));
   std::snprintf(error->message, sizeof error->message, "%s", message);
+  error->writeErrno = errno;
   png_longjmp(png, 1);
 }
 
@@ -66,9 +69,19 @@ std::string describeErrno(const char* what, const std::string& path) {
 
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
                       const ScreenPalette& palette, std::string& why) {
+  // Only a regular file is replaced: the rename would put the picture in the place of a
+  // device, a pipe or a socket of that name (as root, /dev/null itself).
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    why = "cannot write " + path + ": " +
+          (S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    return false;
+  }
   // The temporary file sits beside the target so that the rename cannot cross file
-  // systems; its mode follows the umask like any new file.
-  const std::string temporary = path + ".tmp" + std::to_string(getpid());
+  // systems; its mode follows the umask like any new file. Its name is short and of its
+  // own, so that a target name near the length limit still has room for it.
+  const std::string temporary = path.substr(0, path.rfind('/') + 1) + ".plotwhisk-" +
+                                std::to_string(getpid()) + ".tmp";
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     why = describeErrno("cannot write", path);
@@ -76,20 +89,22 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
   }
   std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
-    why = describeErrno("cannot write", temporary);
+    why = describeErrno("cannot write", path);
     close(fd);
     unlink(temporary.c_str());
     return false;
   }
   PngError error;
+  errno = 0;
   const bool encoded = encodePng(file, plane, palette, error);
   const bool flushed = encoded && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
   const int flushErrno = errno;
   std::fclose(file);
   if (!encoded || !flushed) {
-    errno = flushErrno;
-    why = encoded ? describeErrno("cannot write", temporary)
-                  : "cannot encode " + path + ": " + error.message;
+    // A full disk or the file-size limit shows as the reason the system gave.
+    errno = encoded ? flushErrno : error.writeErrno;
+    why = errno != 0 ? describeErrno("cannot write", path)
+                     : "cannot encode " + path + ": " + error.message;
     unlink(temporary.c_str());
     return false;
   }

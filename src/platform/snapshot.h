@@ -8,7 +8,8 @@
 
 namespace pw {
 
-// Returns false with `why` set when the file cannot be written.
+// Returns false with `why` set when the file cannot be written, and when `path` names
+// something other than a regular file (a directory, a device, a pipe), which is left as it is.
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
                       const ScreenPalette& palette, std::string& why);
 

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -28,22 +27,20 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
   return true;
 }
 
+void ignoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void BufferedOutput::write(std::span<const uint8_t> bytes) {
-  if (size_ + bytes.size() > buffer_.size()) flush();
-  if (bytes.size() > buffer_.size()) {
-    writeAll(fd_, bytes);
-    return;
-  }
-  std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(size_));
-  size_ += bytes.size();
+  if (failed_) return;
+  held_.insert(held_.end(), bytes.begin(), bytes.end());
+  if (held_.size() >= kBlock) flush();
 }
 
 void BufferedOutput::flush() {
-  // A stream that refuses bytes loses them, as an unbuffered write would.
-  writeAll(fd_, std::span<const uint8_t>(buffer_.data(), size_));
-  size_ = 0;
+  if (!failed_ && !held_.empty()) failed_ = !writeAll(fd_, held_);
+  held_.clear();
 }
-
-void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace pw

@@ -1,11 +1,11 @@
 #pragma once
 // The process's standard streams as the backends see them: whether a stream is the
-// console or redirected, and writes that survive a reader that went away.
+// console or redirected, and writes that survive a reader that went away or a file that
+// cannot grow.
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace pw {
 
@@ -14,30 +14,35 @@ namespace pw {
 bool streamIsConsole(int fd);
 
 // Writes every byte, retrying short writes and interruptions. Returns false when the
-// stream refuses bytes (a closed pipe: EPIPE, since SIGPIPE is ignored; a full disk).
+// stream refuses bytes (a closed pipe: EPIPE, since SIGPIPE is ignored; a full disk; a file
+// at the size limit: EFBIG, since SIGXFSZ is ignored).
 bool writeAll(int fd, std::span<const uint8_t> bytes);
 
-// Output for a stream, kept until flush() or until 4 KiB have gathered, so that text
-// written a character at a time leaves in a few large writes. Its owner flushes before
-// anything waits for input and before writing elsewhere; the destructor flushes too.
+// A write to a pipe whose reader has gone, or past the file-size limit, then fails with
+// EPIPE or EFBIG instead of killing the process. Called once by each backend as it opens.
+void ignoreWriteSignals();
+
+// Bytes for a descriptor, collected and written in blocks: the program writes its output a
+// byte at a time, and a system call per byte made long redirected runs slow. Once the
+// descriptor refuses bytes, later ones are dropped. flush() writes what is held; so does
+// the destructor.
 class BufferedOutput {
  public:
   explicit BufferedOutput(int fd) : fd_(fd) {}
+  ~BufferedOutput() { flush(); }
   BufferedOutput(const BufferedOutput&) = delete;
   BufferedOutput& operator=(const BufferedOutput&) = delete;
-  ~BufferedOutput() { flush(); }
 
   void write(std::span<const uint8_t> bytes);
   void flush();
+  // True once a write has failed; everything after it has been dropped.
+  bool failed() const { return failed_; }
 
  private:
+  static constexpr std::size_t kBlock = 64 * 1024;
   int fd_;
-  std::array<uint8_t, 4096> buffer_;
-  std::size_t size_ = 0;
+  std::vector<uint8_t> held_;
+  bool failed_ = false;
 };
-
-// A write to a pipe whose reader has gone then fails with EPIPE instead of killing the
-// process. Called once by each backend as it opens.
-void ignoreBrokenPipes();
 
 }  // namespace pw

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -48,6 +50,21 @@ std::string readFile(const fs::path& path) {
   return s.str();
 }
 
+// Lowers this process's file-size limit (RLIMIT_FSIZE) to `bytes` while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
 TEST(StdStreams, FilesAndPipesAreRedirectedEverythingElseIsTheConsole) {
   TempDir dir;
   int pipeFds[2];
@@ -69,7 +86,7 @@ TEST(StdStreams, FilesAndPipesAreRedirectedEverythingElseIsTheConsole) {
 }
 
 TEST(StdStreams, WriteAllSurvivesShortWritesAndAReaderThatLeft) {
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   // 1 MiB is far more than a pipe holds, so the writes come back short until read.
@@ -91,52 +108,59 @@ TEST(StdStreams, WriteAllSurvivesShortWritesAndAReaderThatLeft) {
   close(fds[1]);
 }
 
-// Everything that is readable on `fd` now, without waiting.
-std::string readAvailable(int fd) {
-  std::string got;
-  char buf[8192];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) got.append(buf, static_cast<std::size_t>(n));
-  return got;
+// Run under a file-size limit, a write past it used to kill the process with SIGXFSZ.
+TEST(StdStreams, AWritePastTheFileSizeLimitFailsAndTheProcessLivesOn) {
+  ignoreWriteSignals();
+  TempDir dir;
+  const int fd = open((dir / "out").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  const std::vector<uint8_t> bytes(10000, 'x');
+  bool written = false;
+  {
+    FileSizeLimit limit(4096);
+    written = writeAll(fd, bytes);
+  }
+  close(fd);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(fs::file_size(dir / "out"), 4096u);
 }
 
-TEST(StdStreams, BufferedOutputKeepsSmallWritesUntilFlushedAndKeepsTheOrder) {
+TEST(StdStreams, BufferedOutputWritesInBlocksInOrderAndOnFlush) {
+  TempDir dir;
+  const fs::path path = dir / "out";
+  const int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  {
+    BufferedOutput out(fd);
+    out.write(std::vector<uint8_t>{'a', 'b'});
+    EXPECT_EQ(fs::file_size(path), 0u);  // held
+    out.flush();
+    EXPECT_EQ(readFile(path), "ab");
+    // 100,000 bytes are more than one block: a block goes out without a flush.
+    out.write(std::vector<uint8_t>(100000, 'c'));
+    EXPECT_GE(fs::file_size(path), 65536u);
+    out.write(std::vector<uint8_t>{'d'});
+  }  // the rest on destruction
+  EXPECT_EQ(readFile(path), "ab" + std::string(100000, 'c') + "d");
+  close(fd);
+
+  // A reader that left: the output fails once and drops the rest, without a signal.
+  ignoreWriteSignals();
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  ASSERT_EQ(fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
-  auto bytes = [](std::string_view text) {
-    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  };
-  {
-    BufferedOutput out(fds[1]);
-    out.write(bytes("Command> "));
-    out.write(bytes("U"));
-    EXPECT_EQ(readAvailable(fds[0]), "");  // still held
-    out.flush();
-    EXPECT_EQ(readAvailable(fds[0]), "Command> U");
-
-    // A piece that does not fit behind what is held sends that first; one larger than
-    // the buffer goes straight through after it.
-    const std::string big(5000, 'b');
-    out.write(bytes("a"));
-    out.write(bytes(big));
-    EXPECT_EQ(readAvailable(fds[0]), "a" + big);
-
-    // 4,096 bytes fit; the next byte sends them.
-    const std::string full(4096, 'c');
-    out.write(bytes(full));
-    EXPECT_EQ(readAvailable(fds[0]), "");
-    out.write(bytes("d"));
-    EXPECT_EQ(readAvailable(fds[0]), full);
-    out.write(bytes("e"));
-  }  // the destructor flushes
-  EXPECT_EQ(readAvailable(fds[0]), "de");
   close(fds[0]);
+  BufferedOutput gone(fds[1]);
+  gone.write(std::vector<uint8_t>{'x'});
+  EXPECT_FALSE(gone.failed());
+  gone.flush();
+  EXPECT_TRUE(gone.failed());
+  gone.write(std::vector<uint8_t>(100000, 'y'));
+  gone.flush();
   close(fds[1]);
 }
 
 TEST(PrinterPipe, BytesReachTheSpoolerCommandsInput) {
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   TempDir dir;
   const fs::path out = dir / "printed";
   PrinterPipe printer({"sh", "-c", "cat > '" + out.string() + "'"});
@@ -148,7 +172,7 @@ TEST(PrinterPipe, BytesReachTheSpoolerCommandsInput) {
 }
 
 TEST(PrinterPipe, FailsWhenTheCommandCannotStartOrHasEnded) {
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   PrinterPipe missing({"plotwhisk-no-such-spooler"});
   EXPECT_FALSE(missing.open());
   EXPECT_FALSE(missing.printByte('x'));
@@ -257,12 +281,80 @@ TEST(Snapshot, AnUnwritablePathSaysWhyAndLeavesNothing) {
   EXPECT_NE(why.find(missingDir.string()), std::string::npos) << why;
   EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
 
-  // A directory in the way: the picture is encoded, but the rename fails.
+  // A directory in the way stays as it is.
   fs::create_directory(dir / "taken.png");
   why.clear();
   EXPECT_FALSE(writeSnapshotPng(dir / "taken.png", *plane, palette, why));
   EXPECT_NE(why.find("taken.png"), std::string::npos) << why;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+}
+
+// A scratch directory and a blank plane with the default palette.
+class SnapshotFile : public ::testing::Test {
+ protected:
+  SnapshotFile() { palette.loadDefault(); }
+  std::size_t entries() const {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}));
+  }
+  TempDir dir;
+  std::unique_ptr<PixelPlane> plane = std::make_unique<PixelPlane>();
+  ScreenPalette palette;
+};
+
+// The temporary name used to be the target's name with ".tmpPID" added, which went past
+// the 255-byte limit of a name when the target's own name was near it.
+TEST_F(SnapshotFile, ANameNearTheLengthLimitCanBeWritten) {
+  const std::string name = std::string(251, 'n') + ".png";  // 255 bytes, the longest name
+  const fs::path path = dir.path() / name;
+  std::string why;
+  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, why)) << why;
+  EXPECT_EQ(readFile(path).substr(1, 3), "PNG");
+  EXPECT_EQ(entries(), 1u);
+}
+
+// A disk that fills up (here the file-size limit) names the file asked for and the reason,
+// not the temporary file or libpng's "Write Error", and leaves nothing behind.
+TEST_F(SnapshotFile, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
+  ignoreWriteSignals();
+  // A scatter of colours that compresses badly: far more than the 8 KiB allowed below,
+  // so libpng's own writes fail before the end, not only the final flush.
+  uint32_t seed = 1;
+  for (int y = 0; y < kPlaneHeight; ++y)
+    for (int x = 0; x < kPlaneWidth; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      plane->set(x, y, static_cast<uint8_t>(seed >> 28));
+    }
+  const fs::path path = dir / "shot.png";
+  for (rlim_t bytes : {rlim_t{0}, rlim_t{8192}}) {
+    SCOPED_TRACE(bytes);
+    std::string why;
+    bool written = false;
+    {
+      FileSizeLimit limit(bytes);
+      written = writeSnapshotPng(path, *plane, palette, why);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(why, "cannot write " + path.string() + ": File too large");
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
+}
+
+// The rename used to put the picture in the place of whatever had the name: as root,
+// --snapshot /dev/full replaced the device with a regular file. A FIFO shows it unprivileged.
+TEST_F(SnapshotFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
+  const fs::path fifo = dir / "fifo.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_symlink(fifo, dir / "link.png");
+  for (const fs::path& path : {fifo, dir / "link.png"}) {
+    SCOPED_TRACE(path);
+    std::string why;
+    EXPECT_FALSE(writeSnapshotPng(path, *plane, palette, why));
+    EXPECT_EQ(why, "cannot write " + path.string() + ": not a regular file");
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+  EXPECT_EQ(entries(), 2u);
 }
 
 }  // namespace

@@ -2,12 +2,6 @@
 // standard input. Time is the real clock plus whatever the waits skipped: a wait with a
 // deadline jumps the clock to it at once, so a timed pause costs no real time and the
 // core's tick counting still sees the whole wait.
-//
-// Standard output is buffered: the text of a batch run leaves in a few large writes
-// instead of one system call per character. The buffer is emptied when it is full, before
-// every read that may wait for input (so a program at the other end of a pipe sees the
-// prompt before it is asked for the next line), before anything goes to standard error,
-// and when the program ends.
 
 #include <unistd.h>
 
@@ -39,7 +33,7 @@ class HeadlessPlatform final : public Backend {
   }
 
   void restoreDisplayMode() override {
-    stdout_.flush();
+    stdout_.flush();  // the run's output is complete before the snapshot is written
     if (plane_ != nullptr && snapshotPath_) {
       std::string why;
       if (!writeSnapshotPng(*snapshotPath_, *plane_, *palette_, why)) {
@@ -80,6 +74,7 @@ class HeadlessPlatform final : public Backend {
   StdinRead readStdinByte(KeySink&) override {
     if (next_ == end_) {
       if (ended_) return {StdinRead::Kind::kEnd, 0};
+      // Whoever feeds the input through a pipe may wait for the prompt before the next line.
       stdout_.flush();
       ssize_t n;
       do n = read(STDIN_FILENO, buffer_, sizeof buffer_);
@@ -107,11 +102,11 @@ class HeadlessPlatform final : public Backend {
   const PixelPlane* plane_ = nullptr;
   const ScreenPalette* palette_ = nullptr;
   PrinterPipe printer_;
+  BufferedOutput stdout_{STDOUT_FILENO};
   uint8_t buffer_[4096];
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
-  BufferedOutput stdout_{STDOUT_FILENO};
   bool stdinConsole_;
   bool stdoutConsole_;
   bool snapshotFailed_ = false;
@@ -124,7 +119,7 @@ std::unique_ptr<Backend> openHeadlessPlatform(const BackendOptions& options, std
     why = "--headless needs standard input redirected from a file or a pipe";
     return nullptr;
   }
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   return std::make_unique<HeadlessPlatform>(options);
 }
 

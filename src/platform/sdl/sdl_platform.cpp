@@ -503,7 +503,7 @@ std::unique_ptr<Backend> openSdlPlatform(const BackendOptions& options, std::str
     SDL_Quit();
     return nullptr;
   }
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   return std::make_unique<SdlPlatform>(options, wakeEvent);
 }
 
