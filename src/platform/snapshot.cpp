@@ -116,4 +116,13 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
   return true;
 }
 
+bool writeEndSnapshot(const std::optional<std::string>& path, const PixelPlane& plane,
+                      const ScreenPalette& palette) {
+  if (!path) return true;
+  std::string why;
+  if (writeSnapshotPng(*path, plane, palette, why)) return true;
+  std::fprintf(stderr, "plotwhisk: snapshot not written: %s\n", why.c_str());
+  return false;
+}
+
 }  // namespace pw

@@ -32,8 +32,8 @@ namespace fs = std::filesystem;
 class TempDir {
  public:
   TempDir() {
-    char name[] = "/tmp/plotwhisk-test-XXXXXX";
-    path_ = mkdtemp(name);
+    std::string name = (fs::temp_directory_path() / "plotwhisk-test-XXXXXX").string();
+    path_ = mkdtemp(name.data());
   }
   ~TempDir() { fs::remove_all(path_); }
   fs::path operator/(const char* name) const { return path_ / name; }

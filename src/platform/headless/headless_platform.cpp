@@ -34,12 +34,8 @@ class HeadlessPlatform final : public Backend {
 
   void restoreDisplayMode() override {
     stdout_.flush();  // the run's output is complete before the snapshot is written
-    if (plane_ != nullptr && snapshotPath_) {
-      std::string why;
-      if (!writeSnapshotPng(*snapshotPath_, *plane_, *palette_, why)) {
-        std::fprintf(stderr, "plotwhisk: snapshot not written: %s\n", why.c_str());
-        snapshotFailed_ = true;
-      }
+    if (plane_ != nullptr && !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
+      snapshotFailed_ = true;
     }
     plane_ = nullptr;
     palette_ = nullptr;

@@ -249,12 +249,8 @@ bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette
 
 void SdlPlatform::restoreDisplayMode() {
   stdout_.flush();
-  if (plane_ != nullptr && snapshotPath_) {
-    std::string why;
-    if (!writeSnapshotPng(*snapshotPath_, *plane_, *palette_, why)) {
-      std::fprintf(stderr, "plotwhisk: snapshot not written: %s\n", why.c_str());
-      snapshotFailed_ = true;
-    }
+  if (plane_ != nullptr && !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
+    snapshotFailed_ = true;
   }
   plane_ = nullptr;
   palette_ = nullptr;
