@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace pw {
@@ -69,10 +70,20 @@ std::string describeErrno(const char* what, const std::string& path) {
 
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
                       const ScreenPalette& palette, std::string& why) {
+  // A symbolic link to a file is written through: the file it names is replaced, and the
+  // link stays. Messages still name the path as given.
+  std::string target = path;
+  struct stat link {};
+  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* resolved = realpath(path.c_str(), nullptr)) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
   // Only a regular file is replaced: the rename would put the picture in the place of a
   // device, a pipe or a socket of that name (as root, /dev/null itself).
   struct stat existing {};
-  if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+  if (stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
     why = "cannot write " + path + ": " +
           (S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     return false;
@@ -80,7 +91,7 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
   // The temporary file sits beside the target so that the rename cannot cross file
   // systems; its mode follows the umask like any new file. Its name is short and of its
   // own, so that a target name near the length limit still has room for it.
-  const std::string temporary = path.substr(0, path.rfind('/') + 1) + ".plotwhisk-" +
+  const std::string temporary = target.substr(0, target.rfind('/') + 1) + ".plotwhisk-" +
                                 std::to_string(getpid()) + ".tmp";
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -108,7 +119,7 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
     unlink(temporary.c_str());
     return false;
   }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
     why = describeErrno("cannot write", path);
     unlink(temporary.c_str());
     return false;

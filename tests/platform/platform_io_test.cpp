@@ -342,6 +342,19 @@ TEST_F(SnapshotFile, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
 
 // The rename used to put the picture in the place of whatever had the name: as root,
 // --snapshot /dev/full replaced the device with a regular file. A FIFO shows it unprivileged.
+// A name that is a symbolic link to a picture updates the picture: the rename used to put a
+// new file in the place of the link and leave the picture it pointed to as it was.
+TEST_F(SnapshotFile, ALinkToAFileWritesThroughTheLink) {
+  const fs::path target = dir / "picture.png";
+  { std::ofstream(target) << "old"; }
+  fs::create_symlink("picture.png", dir / "link.png");
+  std::string why;
+  ASSERT_TRUE(writeSnapshotPng(dir / "link.png", *plane, palette, why)) << why;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+  EXPECT_EQ(readFile(target).substr(1, 3), "PNG");
+  EXPECT_EQ(entries(), 2u);  // the link and the picture, no temporary file left
+}
+
 TEST_F(SnapshotFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
   const fs::path fifo = dir / "fifo.png";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
