@@ -5,9 +5,7 @@ set -euo pipefail
 APP=$1
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 LIB=$ROOT/tests/e2e/lib
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/work.bash"
 
 shopt -s nullglob
 examples=("$ROOT"/examples/*.pwk)

@@ -5,9 +5,7 @@
 # snapshot is complete or absent.
 set -euo pipefail
 APP=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/work.bash"
 
 # run_file FILE ARGS...: the program on standard input FILE with STATUS, OUT (cat -v form,
 # CR as ^M) and ERR set; run INPUT ARGS... the same on INPUT in printf format.

@@ -4,9 +4,7 @@
 # cannot be written (status 3 instead of 0), and a reader that goes away.
 set -euo pipefail
 APP=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/work.bash"
 
 # run INPUT ARGS...: the program on INPUT (printf format), with STATUS, OUT and ERR set.
 run() {

@@ -4,9 +4,7 @@
 set -euo pipefail
 APP=$1
 LIB=$(cd "$(dirname "$0")/lib" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/work.bash"
 
 # Script lines end in CR LF: a line is read up to its CR and the LF is ignored.
 printf 'U10\r\nexit\r\n' >"$WORK/script.txt"

@@ -5,9 +5,7 @@
 set -euo pipefail
 APP=$1
 BUILD=$(cd "$(dirname "$APP")" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/work.bash"
 
 files=(bin/plotwhisk share/man/man6/plotwhisk.6 share/applications/plotwhisk.desktop
   share/icons/hicolor/scalable/apps/plotwhisk.svg)

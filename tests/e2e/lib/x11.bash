@@ -2,11 +2,9 @@
 # Each test calls start_xvfb first; everything it started is stopped on exit.
 
 E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-WORK=$(mktemp -d)
+source "$E2E_LIB/work.bash"
 XVFB_PID=
 APP_PID=
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cleanup() {
   set +e
