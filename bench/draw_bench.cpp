@@ -9,24 +9,10 @@
 
 #include <string>
 
-#include "draw/draw_commands.h"
-#include "support/scripted_platform.h"
+#include "support/started_screen.h"
 
 namespace pw {
 namespace {
-
-// The screen as the program leaves it before the first command line.
-struct StartedScreen {
-  StartedScreen() {
-    screen.setScreenMode(9);
-    screen.drawBox(1, 70, 639, 349, 5, 15);
-    screen.setViewport(2, 71, 638, 348, -1, -1, 0);
-  }
-  ScriptedPlatform platform;
-  DrawState state;
-  GraphicsScreen screen{state, platform};
-  DrawCommands draw{screen, state};
-};
 
 // `pattern` repeated and cut to 255 characters, the longest typed line.
 std::string fullLine(const std::string& pattern) {

@@ -7,21 +7,13 @@
 #include <string_view>
 
 #include "runtime/errors.h"
-#include "support/scripted_platform.h"
+#include "support/started_screen.h"
 
 namespace pw {
 namespace {
 
-// The screen as the program sets it up before the first command line: mode 9, the frame
-// in colour 5, the viewport (2,71)-(638,348). That leaves the cursor at (320,210) with
-// fractions 128, the DrawingColor 5, no scale and no turn.
-struct StartedScreen {
-  StartedScreen() {
-    screen.setScreenMode(9);
-    screen.drawBox(1, 70, 639, 349, 5, 15);
-    screen.setViewport(2, 71, 638, 348, -1, -1, 0);
-  }
-
+// A started screen with helpers to run a line and read the state back.
+struct DrawFixture : StartedScreen {
   // Runs one command line; returns the error it raised, or 0.
   int run(std::string_view line) {
     try {
@@ -41,10 +33,6 @@ struct StartedScreen {
     return screen.plane().art(x0, y0, x1, y1);
   }
 
-  ScriptedPlatform platform;
-  DrawState state;
-  GraphicsScreen screen{state, platform};
-  DrawCommands draw{screen, state};
 };
 
 // The rows of a picture in PixelPlane::art notation, one string per row.
@@ -58,7 +46,7 @@ constexpr int kFramePixels = 1834;          // the frame drawn at start-up, colo
 constexpr int kViewportPixels = 637 * 278;  // (2,71)-(638,348)
 
 TEST(DrawCommands, StartUpStateIsWhatTheFirstLineSees) {
-  StartedScreen s;
+  DrawFixture s;
   EXPECT_EQ(s.cursorText(), "(320,210) 128,128");
   EXPECT_EQ(s.screen.drawingColor(), 5);
   EXPECT_EQ(s.screen.plane().count(5), kFramePixels);
@@ -141,7 +129,7 @@ TEST(DrawCommands, CommandsMoveTheCursorAndSetTheState) {
   };
   for (const CommandCase& c : kCases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.line)));
-    StartedScreen s;
+    DrawFixture s;
     EXPECT_EQ(s.run(c.line), c.error);
     EXPECT_EQ(s.cursorText(), c.cursor);
     EXPECT_EQ(s.screen.drawingColor(), c.color);
@@ -205,7 +193,7 @@ TEST(DrawCommands, RelativeMovesScaleTurnAndCarry) {
   };
   for (const MoveCase& c : kCases) {
     SCOPED_TRACE(c.line);
-    StartedScreen s;
+    DrawFixture s;
     EXPECT_EQ(s.run(c.line), 0);
     EXPECT_EQ(s.cursorText(), c.cursor);
   }
@@ -213,7 +201,7 @@ TEST(DrawCommands, RelativeMovesScaleTurnAndCarry) {
 
 // Five U1 after TA30, one line each: single steps in x only, y only or both, on the line.
 TEST(DrawCommands, ChainOfShortTurnedMovesStaysOnTheLine) {
-  StartedScreen s;
+  DrawFixture s;
   ASSERT_EQ(s.run("TA30"), 0);
   constexpr const char* kSteps[] = {"(319,209) 209,162", "(319,208) 34,196", "(318,207) 115,230",
                                     "(317,207) 196,8", "(317,206) 21,42"};
@@ -226,7 +214,7 @@ TEST(DrawCommands, ChainOfShortTurnedMovesStaysOnTheLine) {
 
 // TA-30 is TA330, factor for factor; the state carries from line to line.
 TEST(DrawCommands, NegativeTurnIsTheAnglePlus360) {
-  StartedScreen negative, positive;
+  DrawFixture negative, positive;
   ASSERT_EQ(negative.run("TA-30"), 0);
   ASSERT_EQ(positive.run("ta330"), 0);
   EXPECT_EQ(negative.state.cosFactor, positive.state.cosFactor);
@@ -276,7 +264,7 @@ TEST(DrawCommands, MovesDrawFromTheCursorUnlessBlanked) {
   };
   for (const DrawCase& c : kCases) {
     SCOPED_TRACE(c.line);
-    StartedScreen s;
+    DrawFixture s;
     ASSERT_EQ(s.run(c.line), 0);
     EXPECT_EQ(s.art(319, 199, 321, 211), c.draws ? up10 : nothing);
     // Nothing else is drawn: the frame plus the 11 pixels of the column.
@@ -285,11 +273,11 @@ TEST(DrawCommands, MovesDrawFromTheCursorUnlessBlanked) {
 }
 
 TEST(DrawCommands, OneMovePixelAndTwoLinesFromOnePoint) {
-  StartedScreen s;
+  DrawFixture s;
   ASSERT_EQ(s.run("U0"), 0);
   EXPECT_EQ(s.art(319, 209, 321, 211), picture({"...", ".5.", "..."}));
 
-  StartedScreen both;  // N keeps the start of the second line at (320,210)
+  DrawFixture both;  // N keeps the start of the second line at (320,210)
   ASSERT_EQ(both.run("NR4U3"), 0);
   EXPECT_EQ(both.art(319, 206, 325, 211),
             picture({".......", ".5.....", ".5.....", ".5.....", ".55555.", "......."}));
@@ -297,7 +285,7 @@ TEST(DrawCommands, OneMovePixelAndTwoLinesFromOnePoint) {
 
 // A pending B is dropped when its line ends: the next line's move draws.
 TEST(DrawCommands, PrefixesLastOneLine) {
-  StartedScreen s;
+  DrawFixture s;
   ASSERT_EQ(s.run("B"), 0);
   ASSERT_EQ(s.run("U2"), 0);
   EXPECT_EQ(s.art(320, 207, 320, 211), picture({".", "5", "5", "5", "."}));
@@ -305,7 +293,7 @@ TEST(DrawCommands, PrefixesLastOneLine) {
 
 // Turned moves draw to the pixel they end on: A1 U10 goes left to (306,210).
 TEST(DrawCommands, TurnedMoveDrawsToItsEndPixel) {
-  StartedScreen s;
+  DrawFixture s;
   ASSERT_EQ(s.run("A1U10"), 0);
   EXPECT_EQ(s.art(305, 209, 321, 211),
             picture({".................", ".555555555555555.", "................."}));
@@ -314,7 +302,7 @@ TEST(DrawCommands, TurnedMoveDrawsToItsEndPixel) {
 // Absolute moves name physical pixels; the line is clipped at the viewport, whose top-left
 // pixel (2,71) is view (0,0); the frame one pixel outside stays as it was.
 TEST(DrawCommands, AbsoluteMovesAreClippedToTheViewport) {
-  StartedScreen s;
+  DrawFixture s;
   ASSERT_EQ(s.run("BM5,74 M2,71"), 0);
   EXPECT_EQ(s.art(0, 69, 6, 75),
             picture({".......", ".555555", ".55....", ".5.5...", ".5..5..", ".5...5.", ".5....."}));
@@ -323,7 +311,7 @@ TEST(DrawCommands, AbsoluteMovesAreClippedToTheViewport) {
   // M0,0 from (320,210): the end is clipped first to the left edge, (2,1), then to the top
   // edge, (2 + 318 * 70 / 209 rounded, 71) = (109,71). The line is x-major: one pixel in
   // each column from 109 to 320, and only the first of them on row 71.
-  StartedScreen off;
+  DrawFixture off;
   ASSERT_EQ(off.run("M0,0"), 0);
   EXPECT_EQ(off.screen.plane().count(5) - kFramePixels, 320 - 109 + 1);
   EXPECT_EQ(off.art(107, 70, 110, 72), picture({"5555", "..5.", "...5"}));
@@ -331,26 +319,26 @@ TEST(DrawCommands, AbsoluteMovesAreClippedToTheViewport) {
 }
 
 TEST(DrawCommands, FillPaintsTheRegionAroundTheCursor) {
-  StartedScreen s;  // the empty viewport: the fill stops at its edges
+  DrawFixture s;  // the empty viewport: the fill stops at its edges
   ASSERT_EQ(s.run("P4,5"), 0);
   EXPECT_EQ(s.screen.plane().count(4), kViewportPixels);
   EXPECT_EQ(s.screen.plane().count(5), kFramePixels);
   EXPECT_EQ(s.cursorText(), "(320,210) 128,128");
 
-  StartedScreen box;  // a closed square (300,200)-(320,220); the seed inside
+  DrawFixture box;  // a closed square (300,200)-(320,220); the seed inside
   ASSERT_EQ(box.run("BM300,200 R20 D20 L20 U20 BM310,210 P258,5 U0"), 0);
   EXPECT_EQ(box.screen.plane().count(2), 19 * 19);  // 258 narrows to 2; U0 draws in it
   EXPECT_EQ(box.art(299, 199, 303, 203), picture({".....", ".5555", ".5222", ".5222", ".5222"}));
 
   // The border colour is narrowed too: 21 becomes 15, so the fill stops at the square of
   // colour 15 and paints over the colour-5 line inside it, all 19 * 19 pixels.
-  StartedScreen narrowed;
+  DrawFixture narrowed;
   ASSERT_EQ(narrowed.run("C15 BM300,200 R20 D20 L20 U20 C5 BM310,201 D18 BM305,210 P1,21"), 0);
   EXPECT_EQ(narrowed.screen.plane().count(1), 19 * 19);
   EXPECT_EQ(narrowed.screen.plane().count(5), kFramePixels);
   EXPECT_EQ(narrowed.screen.plane().count(15), 4 * 20);
 
-  StartedScreen outside;  // the cursor off the viewport: no fill, but the colour is set
+  DrawFixture outside;  // the cursor off the viewport: no fill, but the colour is set
   ASSERT_EQ(outside.run("BM0,0P1,1"), 0);
   EXPECT_EQ(outside.screen.plane().count(1), 0);
   EXPECT_EQ(outside.screen.drawingColor(), 1);
@@ -360,12 +348,12 @@ TEST(DrawCommands, FillPaintsTheRegionAroundTheCursor) {
 // bare P is error 7, not the missing comma's error 5. A queue that overflows stops the
 // fill with error 7, keeping what it painted and the paint colour.
 TEST(DrawCommands, FillOutOfMemory) {
-  StartedScreen starved;
+  DrawFixture starved;
   starved.screen.setFreeWorkMemory(282);  // one byte short of the smallest queue
   EXPECT_EQ(starved.run("P"), kOutOfMemory);
   EXPECT_EQ(starved.screen.drawingColor(), 5);
 
-  StartedScreen tiny;
+  DrawFixture tiny;
   tiny.screen.setFreeWorkMemory(283);  // a queue of one span: not enough for the viewport
   EXPECT_EQ(tiny.run("U10 BR5 P1,5"), kOutOfMemory);  // seeded beside the line, off it
   EXPECT_EQ(tiny.screen.drawingColor(), 1);
@@ -373,14 +361,14 @@ TEST(DrawCommands, FillOutOfMemory) {
   EXPECT_LT(tiny.screen.plane().count(1), kViewportPixels);
   EXPECT_EQ(tiny.art(320, 200, 320, 200), "5\n");  // the line before P stays drawn
 
-  StartedScreen enough;
+  DrawFixture enough;
   EXPECT_EQ(enough.run("P"), kIllegalFunctionCall);
 }
 
 // A segment from (2,30000) to (1,-20000) overflows while it is clipped. Five-digit numbers
 // must end the line, so y 30000 is reached in steps.
 TEST(DrawCommands, ClippingOverflowIsError6) {
-  StartedScreen s;
+  DrawFixture s;
   EXPECT_EQ(s.run("U5 BM2,9999 BD9999 BD9999 BD3 M1,-20000"), kOverflow);
   EXPECT_EQ(s.cursorText(), "(2,30000) 128,128");  // the failing move did not finish
   EXPECT_EQ(s.art(320, 205, 320, 205), "5\n");

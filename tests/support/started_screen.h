@@ -1,0 +1,27 @@
+#pragma once
+// StartedScreen: the drawing side of a fresh machine as the program sets it up before the
+// first command line: mode 9, the frame in colour 5, the viewport (2,71)-(638,348). That
+// leaves the cursor at (320,210) with fractions 128, the DrawingColor 5, no scale and no
+// turn. Shared by the drawing tests and the drawing benchmark.
+
+#include "draw/draw_commands.h"
+#include "draw/draw_state.h"
+#include "graphics/graphics_screen.h"
+#include "support/scripted_platform.h"
+
+namespace pw {
+
+struct StartedScreen {
+  StartedScreen() {
+    screen.setScreenMode(9);
+    screen.drawBox(1, 70, 639, 349, 5, 15);
+    screen.setViewport(2, 71, 638, 348, -1, -1, 0);
+  }
+
+  ScriptedPlatform platform;
+  DrawState state;
+  GraphicsScreen screen{state, platform};
+  DrawCommands draw{screen, state};
+};
+
+}  // namespace pw
