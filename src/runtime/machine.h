@@ -37,7 +37,6 @@ class Machine {
   Shell& shell() { return shell_; }
 
  private:
-  Platform& platform_;
   DrawState drawState_;
   GraphicsScreen screen_;
   TextConsole console_;
