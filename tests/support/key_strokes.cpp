@@ -1,23 +1,10 @@
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 
-#include <cstring>
+#include <optional>
 
 namespace pw::pc {
 
 namespace {
-
-// US layout, unshifted and shifted characters on the keys of the main block.
-struct KeyRow {
-  uint8_t firstCode;
-  const char* plain;
-  const char* shifted;
-};
-constexpr KeyRow kRows[] = {
-    {0x02, "1234567890-=", "!@#$%^&*()_+"},
-    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-};
 
 void stroke(std::vector<ScanEvent>& out, uint8_t make, std::optional<BufferedKey> key,
             bool extended = false) {
@@ -35,17 +22,6 @@ void withModifier(std::vector<ScanEvent>& out, uint8_t modifier,
 }
 
 }  // namespace
-
-std::optional<AsciiKey> asciiKey(char ch) {
-  if (ch == ' ') return AsciiKey{kSpace, false};
-  for (const KeyRow& row : kRows) {
-    if (const char* p = std::strchr(row.plain, ch); p && ch)
-      return AsciiKey{static_cast<uint8_t>(row.firstCode + (p - row.plain)), false};
-    if (const char* p = std::strchr(row.shifted, ch); p && ch)
-      return AsciiKey{static_cast<uint8_t>(row.firstCode + (p - row.shifted)), true};
-  }
-  return std::nullopt;
-}
 
 std::vector<ScanEvent> typeCharacter(char ch) {
   std::vector<ScanEvent> out;
@@ -77,17 +53,38 @@ std::vector<ScanEvent> pressExtended(uint8_t makeCode, bool withCtrl) {
   uint8_t keyCode = makeCode;
   if (withCtrl) {
     switch (makeCode) {
-      case kLeft: keyCode = kCtrlLeftKey; break;
-      case kRight: keyCode = kCtrlRightKey; break;
-      case kEnd: keyCode = kCtrlEndKey; break;
-      case kPageDown: keyCode = kCtrlPageDownKey; break;
-      case kHome: keyCode = kCtrlHomeKey; break;
-      case kPageUp: keyCode = kCtrlPageUpKey; break;
-      case kUp: keyCode = 0x8D; break;
-      case kDown: keyCode = 0x91; break;
-      case kInsert: keyCode = 0x92; break;
-      case kDelete: keyCode = 0x93; break;
-      default: break;
+      case kLeft:
+        keyCode = kCtrlLeftKey;
+        break;
+      case kRight:
+        keyCode = kCtrlRightKey;
+        break;
+      case kEnd:
+        keyCode = kCtrlEndKey;
+        break;
+      case kPageDown:
+        keyCode = kCtrlPageDownKey;
+        break;
+      case kHome:
+        keyCode = kCtrlHomeKey;
+        break;
+      case kPageUp:
+        keyCode = kCtrlPageUpKey;
+        break;
+      case kUp:
+        keyCode = kCtrlUpKey;
+        break;
+      case kDown:
+        keyCode = kCtrlDownKey;
+        break;
+      case kInsert:
+        keyCode = kCtrlInsertKey;
+        break;
+      case kDelete:
+        keyCode = kCtrlDeleteKey;
+        break;
+      default:
+        break;
     }
   }
   std::vector<ScanEvent> inner, out;
@@ -113,9 +110,12 @@ std::vector<ScanEvent> pressFunctionKey(int n) {
 }
 
 std::vector<ScanEvent> pressPause() {
-  return {{kPrefixE1, std::nullopt}, {kCtrl, std::nullopt},
-          {kNumLock, std::nullopt},  {kPrefixE1, std::nullopt},
-          {kCtrl | kReleaseBit, std::nullopt}, {kNumLock | kReleaseBit, std::nullopt}};
+  return {{kPrefixE1, std::nullopt},
+          {kCtrl, std::nullopt},
+          {kNumLock, std::nullopt},
+          {kPrefixE1, std::nullopt},
+          {kCtrl | kReleaseBit, std::nullopt},
+          {kNumLock | kReleaseBit, std::nullopt}};
 }
 
 std::vector<ScanEvent> pressCtrlBreak() {
