@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
 
 namespace pw::pc {
 
@@ -69,5 +72,16 @@ constexpr uint8_t usKeyOf(char ch) {
 
 // The character a letter key gives with Ctrl held: 1 for A ... 26 for Z.
 inline constexpr uint8_t ctrlCode(char letter) { return static_cast<uint8_t>((letter & 0x1F)); }
+
+// Whole key strokes (press and release) as scan codes, with the key stored on the press.
+void appendStroke(std::vector<ScanEvent>& out, uint8_t make, std::optional<BufferedKey> key,
+                  bool extended = false);
+// `inner` with the modifier key (kCtrl, kLeftShift, kAlt) pressed around it.
+std::vector<ScanEvent> withModifier(uint8_t modifier, const std::vector<ScanEvent>& inner);
+
+// The stroke that types a printable ASCII character on the US layout (with Shift when it
+// needs it), Enter for '\r'; nothing for other characters.
+std::vector<ScanEvent> typeCharacter(char ch);
+std::vector<ScanEvent> pressTab();
 
 }  // namespace pw::pc

@@ -6,107 +6,50 @@ namespace pw::pc {
 
 namespace {
 
-void stroke(std::vector<ScanEvent>& out, uint8_t make, std::optional<BufferedKey> key,
-            bool extended = false) {
-  if (extended) out.push_back({kPrefixE0, std::nullopt});
-  out.push_back({make, key});
-  if (extended) out.push_back({kPrefixE0, std::nullopt});
-  out.push_back({static_cast<uint8_t>(make | kReleaseBit), std::nullopt});
+std::vector<ScanEvent> stroke(uint8_t make, std::optional<BufferedKey> key, bool extended = false) {
+  std::vector<ScanEvent> out;
+  appendStroke(out, make, key, extended);
+  return out;
 }
 
-void withModifier(std::vector<ScanEvent>& out, uint8_t modifier,
-                  const std::vector<ScanEvent>& inner) {
-  out.push_back({modifier, std::nullopt});
-  out.insert(out.end(), inner.begin(), inner.end());
-  out.push_back({static_cast<uint8_t>(modifier | kReleaseBit), std::nullopt});
-}
+// The key codes that the grey keys store with Ctrl held.
+struct CtrlGreyKey {
+  uint8_t make;
+  uint8_t keyCode;
+};
+constexpr CtrlGreyKey kCtrlGreyKeys[] = {
+    {kLeft, kCtrlLeftKey},     {kRight, kCtrlRightKey},
+    {kEnd, kCtrlEndKey},       {kPageDown, kCtrlPageDownKey},
+    {kHome, kCtrlHomeKey},     {kPageUp, kCtrlPageUpKey},
+    {kUp, kCtrlUpKey},         {kDown, kCtrlDownKey},
+    {kInsert, kCtrlInsertKey}, {kDelete, kCtrlDeleteKey},
+};
 
 }  // namespace
 
-std::vector<ScanEvent> typeCharacter(char ch) {
-  std::vector<ScanEvent> out;
-  if (ch == '\r' || ch == '\n') {
-    stroke(out, kEnter, BufferedKey{13, kEnter});
-    return out;
-  }
-  const std::optional<AsciiKey> key = asciiKey(ch);
-  if (!key) return out;
-  std::vector<ScanEvent> inner;
-  stroke(inner, key->scanCode, BufferedKey{static_cast<uint8_t>(ch), key->scanCode});
-  if (key->shifted)
-    withModifier(out, kLeftShift, inner);
-  else
-    out = inner;
-  return out;
-}
-
 std::vector<ScanEvent> pressCtrlLetter(char letter) {
   const std::optional<AsciiKey> key = asciiKey(static_cast<char>(letter | 0x20));
-  std::vector<ScanEvent> inner, out;
-  if (!key) return out;
-  stroke(inner, key->scanCode, BufferedKey{ctrlCode(letter), key->scanCode});
-  withModifier(out, kCtrl, inner);
-  return out;
+  if (!key) return {};
+  return withModifier(kCtrl, stroke(key->scanCode, BufferedKey{ctrlCode(letter), key->scanCode}));
 }
 
 std::vector<ScanEvent> pressExtended(uint8_t makeCode, bool withCtrl) {
   uint8_t keyCode = makeCode;
-  if (withCtrl) {
-    switch (makeCode) {
-      case kLeft:
-        keyCode = kCtrlLeftKey;
-        break;
-      case kRight:
-        keyCode = kCtrlRightKey;
-        break;
-      case kEnd:
-        keyCode = kCtrlEndKey;
-        break;
-      case kPageDown:
-        keyCode = kCtrlPageDownKey;
-        break;
-      case kHome:
-        keyCode = kCtrlHomeKey;
-        break;
-      case kPageUp:
-        keyCode = kCtrlPageUpKey;
-        break;
-      case kUp:
-        keyCode = kCtrlUpKey;
-        break;
-      case kDown:
-        keyCode = kCtrlDownKey;
-        break;
-      case kInsert:
-        keyCode = kCtrlInsertKey;
-        break;
-      case kDelete:
-        keyCode = kCtrlDeleteKey;
-        break;
-      default:
-        break;
-    }
-  }
-  std::vector<ScanEvent> inner, out;
-  stroke(inner, makeCode, BufferedKey{0, keyCode}, /*extended=*/true);
   if (withCtrl)
-    withModifier(out, kCtrl, inner);
-  else
-    out = inner;
-  return out;
+    for (const CtrlGreyKey& k : kCtrlGreyKeys)
+      if (k.make == makeCode) keyCode = k.keyCode;
+  const std::vector<ScanEvent> inner = stroke(makeCode, BufferedKey{0, keyCode}, true);
+  return withCtrl ? withModifier(kCtrl, inner) : inner;
 }
 
 std::vector<ScanEvent> pressFunctionKey(int n) {
-  std::vector<ScanEvent> out;
   if (n >= 1 && n <= 10) {
     const auto make = static_cast<uint8_t>(kF1 + n - 1);
-    stroke(out, make, BufferedKey{0, make});
-  } else if (n == 11) {
-    stroke(out, kF11, BufferedKey{0, kF11Key});
-  } else if (n == 12) {
-    stroke(out, kF12, BufferedKey{0, kF12Key});
+    return stroke(make, BufferedKey{0, make});
   }
-  return out;
+  if (n == 11) return stroke(kF11, BufferedKey{0, kF11Key});
+  if (n == 12) return stroke(kF12, BufferedKey{0, kF12Key});
+  return {};
 }
 
 std::vector<ScanEvent> pressPause() {
@@ -119,46 +62,23 @@ std::vector<ScanEvent> pressPause() {
 }
 
 std::vector<ScanEvent> pressCtrlBreak() {
-  std::vector<ScanEvent> inner, out;
-  stroke(inner, kScrollLock, BufferedKey{0, 0}, /*extended=*/true);
-  withModifier(out, kCtrl, inner);
-  return out;
+  return withModifier(kCtrl, stroke(kScrollLock, BufferedKey{0, 0}, true));
 }
 
 std::vector<ScanEvent> pressCtrlNumLock() {
-  std::vector<ScanEvent> inner, out;
-  stroke(inner, kNumLock, std::nullopt);
-  withModifier(out, kCtrl, inner);
-  return out;
+  return withModifier(kCtrl, stroke(kNumLock, std::nullopt));
 }
 
 std::vector<ScanEvent> pressCtrlPrtSc() {
-  std::vector<ScanEvent> inner, out;
-  stroke(inner, kPrtScOrKpStar, BufferedKey{0, kCtrlPrtScKey}, /*extended=*/true);
-  withModifier(out, kCtrl, inner);
-  return out;
+  return withModifier(kCtrl, stroke(kPrtScOrKpStar, BufferedKey{0, kCtrlPrtScKey}, true));
 }
 
 std::vector<ScanEvent> pressShiftAlone() {
   return {{kLeftShift, std::nullopt}, {kLeftShift | kReleaseBit, std::nullopt}};
 }
 
-std::vector<ScanEvent> pressEsc() {
-  std::vector<ScanEvent> out;
-  stroke(out, kEsc, BufferedKey{27, kEsc});
-  return out;
-}
+std::vector<ScanEvent> pressEsc() { return stroke(kEsc, BufferedKey{27, kEsc}); }
 
-std::vector<ScanEvent> pressBackspace() {
-  std::vector<ScanEvent> out;
-  stroke(out, kBackspace, BufferedKey{8, kBackspace});
-  return out;
-}
-
-std::vector<ScanEvent> pressTab() {
-  std::vector<ScanEvent> out;
-  stroke(out, kTab, BufferedKey{9, kTab});
-  return out;
-}
+std::vector<ScanEvent> pressBackspace() { return stroke(kBackspace, BufferedKey{8, kBackspace}); }
 
 }  // namespace pw::pc

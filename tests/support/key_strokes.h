@@ -1,6 +1,7 @@
 #pragma once
 // Scan-code sequences of whole key strokes (press and release) on the US layout, with the
-// keys the keyboard service stores for them: what a person at a PC keyboard sends.
+// keys the keyboard service stores for them: what a person at a PC keyboard sends. The
+// strokes that type text (typeCharacter, pressTab) are the platform's own, in pc_keys.h.
 
 #include <vector>
 
@@ -9,7 +10,6 @@
 
 namespace pw::pc {
 
-std::vector<ScanEvent> typeCharacter(char ch);        // printable ASCII, Enter for '\r'
 std::vector<ScanEvent> pressCtrlLetter(char letter);  // Ctrl+A ... Ctrl+Z
 // An extended key (one of the grey keys: kHome ... kDelete), optionally with Ctrl held.
 std::vector<ScanEvent> pressExtended(uint8_t makeCode, bool withCtrl = false);
@@ -21,6 +21,5 @@ std::vector<ScanEvent> pressCtrlPrtSc();
 std::vector<ScanEvent> pressShiftAlone();
 std::vector<ScanEvent> pressEsc();
 std::vector<ScanEvent> pressBackspace();
-std::vector<ScanEvent> pressTab();
 
 }  // namespace pw::pc
