@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/host_keymap.h"
 #include "platform/keyboard_service.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "platform/script_typist.h"
 
 struct EmscriptenKeyboardEvent;
@@ -29,9 +32,11 @@ class WebPlatform final : public Platform {
 
   // A fresh start for the next run: no keys held or buffered, no scripts left to type.
   void beginRun();
-  // Queues the lines of a script, or says why it cannot be typed (empty when it can).
-  std::string typeScript(const std::vector<uint8_t>& bytes);
-  std::string typeScriptLink(std::string_view fragment);
+  // Queues the lines of a script file, or of a page address's escaped script (the part
+  // after "script="). Returns why it cannot be typed ("line L, character C: ..."), empty
+  // when it is queued; the text stays until the next call.
+  const std::string& typeScript(std::span<const uint8_t> bytes);
+  const std::string& typeScriptLink(std::string_view encoded);
 
   // --- Display ---
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
@@ -75,6 +80,7 @@ class WebPlatform final : public Platform {
   bool deliverHeld(KeySink& sink, bool forceOne);
   void deliver(const HostKey& key, KeySink& sink);
   void presentIfChanged();
+  const std::string& offer(std::variant<Script, ScriptProblem> result);
 
   double start_;
   KeyboardService keyboard_;
@@ -86,6 +92,7 @@ class WebPlatform final : public Platform {
   std::vector<uint8_t> shown_;   // the plane as last drawn
   std::vector<uint32_t> rgba_;   // the picture in the canvas's byte order
   Micros lastYield_ = 0;
+  std::string refusal_;  // why the last script offered was refused
 };
 
 }  // namespace pw
