@@ -70,8 +70,8 @@ var Module = (function () {
     if (!running) { say(what + ' not typed: the program has ended; Start again first.'); return; }
     const ptr = Module._malloc(Math.max(1, bytes.length));
     Module.HEAPU8.set(bytes, ptr);
-    const refusal = Module.ccall('pw_type_script', 'string', ['number', 'number', 'number'],
-                                 [handle, ptr, bytes.length]);
+    // Called directly: ccall would take the program's pending wait for this call's own.
+    const refusal = Module.UTF8ToString(Module._pw_type_script(handle, ptr, bytes.length));
     Module._free(ptr);
     say(refusal ? what + ' refused, nothing typed: ' + refusal : '');
   }
@@ -79,8 +79,12 @@ var Module = (function () {
   function offerLink() {
     const hash = window.location.hash;
     if (!hash.startsWith('#script=')) return;
-    const refusal = Module.ccall('pw_type_script_link', 'string', ['number', 'string'],
-                                 [handle, hash.slice('#script='.length)]);
+    const encoded = hash.slice('#script='.length);
+    const size = Module.lengthBytesUTF8(encoded) + 1;
+    const ptr = Module._malloc(size);
+    Module.stringToUTF8(encoded, ptr, size);
+    const refusal = Module.UTF8ToString(Module._pw_type_script_link(handle, ptr));
+    Module._free(ptr);
     if (refusal) say('The script in the address is refused, nothing typed: ' + refusal);
   }
 
