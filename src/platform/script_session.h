@@ -6,6 +6,7 @@
 // prompt starts reading a line and what it returned, and drains its typist while it waits.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,12 +42,20 @@ class ScriptSession {
   };
   std::optional<LineSource> lastLine() const { return last_; }
 
+  // A byte of redirected standard input was read. Redirected lines end at CR, so a file
+  // with LF ends reads as one unfinished line: this notes whether the line held an LF.
+  void stdinByteRead(uint8_t byte) {
+    if (byte == 13 || byte == 10) lineFeedInLine_ = byte == 10;
+  }
+  bool unfinishedLineHeldLineFeeds() const { return lineFeedInLine_; }
+
  private:
   ScriptTypist typist_;
   std::vector<std::string> names_;
   SessionRecord* record_ = nullptr;
   std::size_t returned_ = 0;
   std::optional<LineSource> last_;
+  bool lineFeedInLine_ = false;
 };
 
 }  // namespace pw
