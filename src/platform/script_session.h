@@ -44,8 +44,11 @@ class ScriptSession {
 
   // A byte of redirected standard input was read. Redirected lines end at CR, so a file
   // with LF ends reads as one unfinished line: this notes whether the line held an LF.
+  // The LF of a CR LF pair ends the line before; it is not counted.
   void stdinByteRead(uint8_t byte) {
-    if (byte == 13 || byte == 10) lineFeedInLine_ = byte == 10;
+    if (byte == 13) lineFeedInLine_ = false;
+    if (byte == 10 && lastStdinByte_ != 13) lineFeedInLine_ = true;
+    lastStdinByte_ = byte;
   }
   bool unfinishedLineHeldLineFeeds() const { return lineFeedInLine_; }
 
@@ -56,6 +59,7 @@ class ScriptSession {
   std::size_t returned_ = 0;
   std::optional<LineSource> last_;
   bool lineFeedInLine_ = false;
+  uint8_t lastStdinByte_ = 0;
 };
 
 }  // namespace pw
