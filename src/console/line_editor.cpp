@@ -106,6 +106,7 @@ EditorKey LineEditor::readKey() {
 
 std::string_view LineEditor::readLine(std::string_view prompt) {
   console_.printText(prompt);
+  platform_.lineInputStarts();
 
   line_ = LineBuffer{};
   pending_.clear();
@@ -153,6 +154,7 @@ std::string_view LineEditor::readLine(std::string_view prompt) {
 
   // Error 14 (out of string space) would be raised here if the returned line could not be
   // stored; 255 bytes always can be.
+  platform_.lineReturned(line_.text());
   return line_.text();
 }
 
