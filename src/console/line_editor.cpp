@@ -165,7 +165,8 @@ void LineEditor::typeAtHand() {
   const std::span<const uint8_t> bytes = platform_.stdinAtHand();
   std::size_t typed = 0;
   for (const uint8_t byte : bytes) {
-    if (byte == 0 || classifyKey(byte, 0).kind != Kind::kCharacter) break;
+    // classifyKey's characters: codes 32 to 255 and the typed control codes.
+    if (byte < 32 && !isTypedControl(byte)) break;
     if (pending_.full()) placePending();
     pending_.push(byte);
     ++typed;

@@ -274,12 +274,11 @@ void TextConsole::writeCell(int row, int col, uint8_t ch, uint8_t colour, CellMo
 
 void TextConsole::paintRun(int row, int col, std::string_view run) {
   const uint64_t k = spread(textColor_ & 15);
-  for (int r = 0; r < kGlyphHeight; ++r) {
-    uint8_t* p = plane_.row(pixelTop(row) + r) + pixelLeft(col);
-    for (const char ch : run) {
-      storeRow(p, rowMask(kFont[static_cast<uint8_t>(ch)][r]) & k);
-      p += kGlyphWidth;
-    }
+  uint8_t* cell = plane_.row(pixelTop(row)) + pixelLeft(col);
+  for (const char ch : run) {
+    const Glyph& glyph = kFont[static_cast<uint8_t>(ch)];
+    for (int r = 0; r < kGlyphHeight; ++r) storeRow(cell + r * kPlaneWidth, rowMask(glyph[r]) & k);
+    cell += kGlyphWidth;
   }
 }
 
