@@ -135,7 +135,7 @@ class EditorBench {
   void type(const std::string& script) {
     for (const auto& group : parseKeys(script)) platform_.addGroup(group);
   }
-  std::string readLine() { return machine_->editor().readLine("Command> "); }
+  std::string readLine() { return std::string(machine_->editor().readLine("Command> ")); }
   std::string typeLine(const std::string& script) {
     type(script);
     return readLine();
