@@ -93,6 +93,10 @@ class HeadlessPlatform final : public Backend {
     return {StdinRead::Kind::kByte, byte};
   }
 
+  bool showsFrameDuringStdinRead() const override { return false; }  // no display at all
+  std::span<const uint8_t> stdinAtHand() const override { return {buffer_ + next_, end_ - next_}; }
+  void takeStdin(std::size_t count) override { next_ += count; }
+
   void writeStdout(std::span<const uint8_t> bytes) override { stdout_.write(bytes); }
 
   bool openPrinter() override { return printer_.open(); }
