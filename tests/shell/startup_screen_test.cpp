@@ -39,7 +39,7 @@ class StartupScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     machine_ = std::make_unique<Machine>(platform_);
-    ASSERT_TRUE(machine_->runtime().startUp());
+    ASSERT_EQ(machine_->runtime().startUp(), StartupResult::kReady);
     machine_->shell().buildStartupScreen();
   }
   ScriptedPlatform platform_;
