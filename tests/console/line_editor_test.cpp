@@ -10,7 +10,7 @@
 
 #include "console/font.h"
 #include "console/text_console.h"
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
 #include "support/scripted_platform.h"
