@@ -71,7 +71,10 @@ WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
     }
     return WaitResult::kEvent;
   }
-  if (deadline == kForever) return WaitResult::kQuit;
+  if (deadline == kForever) {
+    quitGiven_ = true;
+    return WaitResult::kQuit;
+  }
   now_ = std::max(now_, deadline);
   return WaitResult::kDeadline;
 }

@@ -55,6 +55,8 @@ class ScriptedPlatform : public Platform {
   std::size_t stdinLeft() const { return stdin_.size(); }
   // Virtual time of every waitForEvent call (its start), for wait-length assertions.
   const std::vector<Micros>& waitStarts() const { return waitStarts_; }
+  // True once a wait without a deadline found the script used up (the window closed).
+  bool quitGiven() const { return quitGiven_; }
 
   // --- Platform ---
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
@@ -106,6 +108,7 @@ class ScriptedPlatform : public Platform {
   bool printerOpenFails_ = false;
   bool printerOpen_ = false;
   bool hasKeyboard_ = true;
+  bool quitGiven_ = false;
 };
 
 }  // namespace pw
