@@ -50,7 +50,7 @@ for name in "${targets[@]}"; do
     tail -n 30 "$scratch/$target.log" >&2
     exit 1
   }
-  echo "fuzz_$target: $(find "$corpus" -type f | wc -l) inputs"
+  echo "fuzz_$target: $(find -L "$corpus" -type f | wc -l) inputs"
   binaries+=("$binary")
 done
 [ ${#binaries[@]} -gt 0 ] || { echo "fuzz-coverage: nothing ran" >&2; exit 1; }
@@ -60,6 +60,9 @@ for binary in "${binaries[@]:1}"; do objects+=(-object "$binary"); done
 
 "$profdata" merge -sparse "$scratch"/*.profraw -o "$scratch/all.profdata"
 # The program's own sources only: not the fuzz targets, the test support or libraries.
+# llvm-cov warns of "mismatched data" for the functions that have one name in several
+# targets but different bodies (each target's LLVMFuzzerTestOneInput); the sources under
+# src/ are compiled once, into the libraries every target links, so their counts add up.
 filter=(-ignore-filename-regex='(^|/)(fuzz|tests|usr)/')
 "$cov" report "${objects[@]}" -instr-profile="$scratch/all.profdata" \
   "${filter[@]}" -show-region-summary=false -show-functions=false src
