@@ -10,12 +10,13 @@
 //   bits 4-7  what start-up finds: 0-7 a sound process, 8 system version 2.10 (the
 //          oldest that runs), 9 version 1.x, 10 version 2.09, 11 no room for data and
 //          stack, 12 no floating point, 13 a damaged memory arena, 14 another memory
-//          failure, 15 no string space.
+//          failure, 15 no string space. With 7 the window is closed once a redirected
+//          standard input has been read to its end.
 //
 // Typed input, one key stroke per byte, 30 ms apart: printable ASCII is typed as such,
 // CR and LF as Enter, 8 Backspace, 9 Tab, 27 Esc, the other codes 1-26 as Ctrl+letter
 // (3 is Ctrl+C), 0x80-0xDF as a key that gives that character (an Alt+digits entry),
-// 0xE0-0xFC the special keys of kSpecialKeys. 0xFD d waits d × 50 ms; 0xFE d is a pause of
+// 0xE0-0xFC the special keys of specialKey. 0xFD d waits d × 50 ms; 0xFE d is a pause of
 // d seconds. 0xFF d s c k is one raw scan code s after (d & 0x7F) × 10 ms, carrying the key
 // (c, k) when c or k is not 0 or bit 7 of d is set (Ctrl+Break's key is 0, 0).
 //
@@ -121,7 +122,14 @@ std::vector<ScanEvent> specialKey(uint8_t byte) {
     case 18: return pc::pressCtrlNumLock();
     case 19: return pc::pressCtrlPrtSc();
     case 20: return pc::pressShiftAlone();
-    default: return pc::pressFunctionKey(byte - 0xE0 - 20);  // 0xF5-0xFC: F1-F8
+    case 21: return pc::pressFunctionKey(1);
+    case 22: return pc::pressFunctionKey(2);
+    case 23: return pc::pressFunctionKey(10);
+    case 24: return pc::pressFunctionKey(11);
+    case 25: return pc::pressFunctionKey(12);
+    case 26: return pc::pressExtended(pc::kUp, true);
+    case 27: return pc::pressExtended(pc::kInsert, true);
+    default: return pc::pressExtended(pc::kDelete, true);
   }
 }
 
@@ -189,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     platform.redirectStdin(rest);
   }
   if (setting & 8) platform.failGraphicsMode();
+  if ((setting >> 4) == 7) platform.closeAtStdinEnd();
   platform.setStartupFacts(start.facts);
 
   auto machine = std::make_unique<pw::Machine>(platform);
@@ -205,6 +214,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (!start.written.empty()) std::abort();  // a failing start-up went on
   if (platform.graphicsModeEntered() != ((setting & 8) ? 0 : 1)) std::abort();
+  // A drawing line can only be rejected as illegal (5), overflowing (6) or out of memory
+  // (7), at a column of the line; the run then ends with status 255.
+  if (const auto rejection = machine->lineRejection()) {
+    const pw::ErrorNumber e = rejection->error;
+    if (status != 255 || (e != 5 && e != 6 && e != 7)) std::abort();
+    if (rejection->column < 1 || rejection->column > 256) std::abort();
+  }
 
   if (!stdoutRedirected) {
     // Text is painted; standard output only takes what comes while no display shows.

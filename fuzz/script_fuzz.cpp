@@ -112,6 +112,15 @@ RunResult typeAndRecord(const pw::Script& script) {
   check(!record.failed());
   result.frame = platform.lastFrame();
   result.record = memory.contents();
+  // A rejected line is the last line recorded, and the column lies within it or just past
+  // its end.
+  if (const auto rejection = machine->lineRejection()) {
+    check(result.status == 255 && result.record.size() >= 2);
+    const std::size_t start = result.record.find_last_of('\n', result.record.size() - 2);
+    const std::size_t length =
+        result.record.size() - 1 - (start == std::string::npos ? 0 : start + 1);
+    check(rejection->column >= 1 && rejection->column <= length + 1);
+  }
   return result;
 }
 

@@ -91,7 +91,10 @@ WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
 
 StdinRead ScriptedPlatform::readStdinByte(KeySink& sink) {
   deliverDue(sink);
-  if (stdin_.empty()) return {StdinRead::Kind::kEnd, 0};
+  if (stdin_.empty()) {
+    if (closeAtStdinEnd_) quitGiven_ = true;
+    return {closeAtStdinEnd_ ? StdinRead::Kind::kQuit : StdinRead::Kind::kEnd, 0};
+  }
   const uint8_t byte = stdin_.front();
   stdin_.pop_front();
   return {StdinRead::Kind::kByte, byte};

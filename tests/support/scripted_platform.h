@@ -40,6 +40,8 @@ class ScriptedPlatform : public Platform {
   void failPrinterAfter(std::size_t bytes) { printerFailAfter_ = bytes; }
   void setStartupFacts(const StartupFacts& facts) { facts_ = facts; }
   void removeKeyboard() { hasKeyboard_ = false; }
+  // The window is closed once the redirected standard input has been read to its end.
+  void closeAtStdinEnd() { closeAtStdinEnd_ = true; }
   // Scripts typed at the prompt through the session's typist, before any scripted key
   // that is due; the session also hears of every line read. `session` must outlive this.
   void useSession(ScriptSession& session) { session_ = &session; }
@@ -115,6 +117,7 @@ class ScriptedPlatform : public Platform {
   bool printerOpen_ = false;
   bool hasKeyboard_ = true;
   bool quitGiven_ = false;
+  bool closeAtStdinEnd_ = false;
   ScriptSession* session_ = nullptr;
 };
 
