@@ -37,6 +37,7 @@
 
 #include "platform/pc_keys.h"
 #include "runtime/machine.h"
+#include "support/key_strokes.h"
 #include "support/scripted_platform.h"
 
 namespace {
