@@ -81,14 +81,20 @@ WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
     }
     return WaitResult::kEvent;
   }
-  if (deadline == kForever) return WaitResult::kQuit;
+  if (deadline == kForever) {
+    quitGiven_ = true;
+    return WaitResult::kQuit;
+  }
   now_ = std::max(now_, deadline);
   return WaitResult::kDeadline;
 }
 
 StdinRead ScriptedPlatform::readStdinByte(KeySink& sink) {
   deliverDue(sink);
-  if (stdin_.empty()) return {StdinRead::Kind::kEnd, 0};
+  if (stdin_.empty()) {
+    if (closeAtStdinEnd_) quitGiven_ = true;
+    return {closeAtStdinEnd_ ? StdinRead::Kind::kQuit : StdinRead::Kind::kEnd, 0};
+  }
   const uint8_t byte = stdin_.front();
   stdin_.pop_front();
   return {StdinRead::Kind::kByte, byte};

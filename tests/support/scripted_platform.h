@@ -40,6 +40,8 @@ class ScriptedPlatform : public Platform {
   void failPrinterAfter(std::size_t bytes) { printerFailAfter_ = bytes; }
   void setStartupFacts(const StartupFacts& facts) { facts_ = facts; }
   void removeKeyboard() { hasKeyboard_ = false; }
+  // The window is closed once the redirected standard input has been read to its end.
+  void closeAtStdinEnd() { closeAtStdinEnd_ = true; }
   // Scripts typed at the prompt through the session's typist, before any scripted key
   // that is due; the session also hears of every line read. `session` must outlive this.
   void useSession(ScriptSession& session) { session_ = &session; }
@@ -59,6 +61,8 @@ class ScriptedPlatform : public Platform {
   std::size_t stdinLeft() const { return stdin_.size(); }
   // Virtual time of every waitForEvent call (its start), for wait-length assertions.
   const std::vector<Micros>& waitStarts() const { return waitStarts_; }
+  // True once a wait without a deadline found the script used up (the window closed).
+  bool quitGiven() const { return quitGiven_; }
 
   // --- Platform ---
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
@@ -112,6 +116,8 @@ class ScriptedPlatform : public Platform {
   bool printerOpenFails_ = false;
   bool printerOpen_ = false;
   bool hasKeyboard_ = true;
+  bool quitGiven_ = false;
+  bool closeAtStdinEnd_ = false;
   ScriptSession* session_ = nullptr;
 };
 
