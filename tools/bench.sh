@@ -41,3 +41,4 @@ tools/measure-batch.sh build-bench/plotwhisk
 tools/measure-startup.sh build-bench/plotwhisk
 tools/measure-memory.sh build-bench/plotwhisk
 tools/measure-idle-cpu.sh build-bench/plotwhisk
+tools/measure-web.sh build-bench/plotwhisk

@@ -20,21 +20,19 @@ namespace pw {
 namespace {
 
 constexpr const char* kScreenTarget = "#screen";  // the canvas that holds the keyboard
-constexpr std::size_t kHeldKeyLimit = 4096;         // host keys kept beyond that are dropped
-constexpr Micros kYieldInterval = 50 * 1000;  // how long a typed script may hold the thread
+constexpr std::size_t kHeldKeyLimit = 4096;       // host keys kept beyond that are dropped
+constexpr Micros kYieldInterval = 50 * 1000;      // how long a typed script may hold the thread
+constexpr int kStrokesPerClockRead = 64;
 
 // Calls into the page's script (web/plotwhisk.js).
-EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height), {
-  Module.pwPresent(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
+EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height),
+      { Module.pwPresent(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, pageBell, (), { Module.pwBell(); });
 EM_JS(void, pageWake, (), { Module.pwWake(); });
 // Sleeps until pageWake or until `ms` milliseconds have passed (none: no time limit).
 EM_ASYNC_JS(void, pageSleep, (double ms), { await Module.pwSleep(ms); });
 
-bool isPrintableAscii(const char* s) {
-  return s[0] >= 0x20 && s[0] < 0x7F && s[1] == '\0';
-}
+bool isPrintableAscii(const char* s) { return s[0] >= 0x20 && s[0] < 0x7F && s[1] == '\0'; }
 
 // A key name such as "Enter" is not text; one character (one UTF-8 sequence) is.
 bool isOneCharacter(const char* s) {
@@ -46,8 +44,8 @@ bool isOneCharacter(const char* s) {
 }
 
 std::string describe(const ScriptProblem& problem) {
-  return "line " + std::to_string(problem.line) + ", character " +
-         std::to_string(problem.column) + ": " + problem.reason;
+  return "line " + std::to_string(problem.line) + ", character " + std::to_string(problem.column) +
+         ": " + problem.reason;
 }
 
 }  // namespace
@@ -212,12 +210,14 @@ WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   for (;;) {
     if (deliverHeld(sink, /*forceOne=*/true)) return WaitResult::kEvent;
     if (typist_.typeKeys(keyboard_, sink)) {
-      // A long script still lets the page draw and take keys now and then.
-      if (now() - lastYield_ >= kYieldInterval) {
+      // A long script still lets the page draw and take keys now and then. The clock is a
+      // call into the page, so it is read only every so many strokes.
+      if (++typedSinceClock_ >= kStrokesPerClockRead && now() - lastYield_ >= kYieldInterval) {
         presentIfChanged();
         pageSleep(0);
         lastYield_ = now();
       }
+      if (typedSinceClock_ >= kStrokesPerClockRead) typedSinceClock_ = 0;
       return WaitResult::kEvent;
     }
     const Micros t = now();

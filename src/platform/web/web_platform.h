@@ -89,10 +89,11 @@ class WebPlatform final : public Platform {
   std::vector<bool> down_ = std::vector<bool>(256, false);  // by usage, as the page saw them
   const PixelPlane* plane_ = nullptr;
   const ScreenPalette* palette_ = nullptr;
-  std::vector<uint8_t> shown_;   // the plane as last drawn
-  std::vector<uint32_t> rgba_;   // the picture in the canvas's byte order
+  std::vector<uint8_t> shown_;  // the plane as last drawn
+  std::vector<uint32_t> rgba_;  // the picture in the canvas's byte order
   Micros lastYield_ = 0;
-  std::string refusal_;  // why the last script offered was refused
+  int typedSinceClock_ = 0;  // strokes typed since the clock was last read
+  std::string refusal_;      // why the last script offered was refused
 };
 
 }  // namespace pw
