@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web page beside the native program on the same work, as a ratio from one run:
-#  1. a whole-viewport fill repeated (500 lines, each filling the 637x278 viewport with
+#  1. a whole-viewport fill repeated (3,000 lines, each filling the 637x278 viewport with
 #     the other of two colours, so every fill repaints it all);
 #  2. the batch script with fills and scales, 10,000 lines.
 # Both as scripts ending with "exit", typed at the prompt (see tests/web/measure_page.mjs).
@@ -22,7 +22,7 @@ cmake --build --preset web -j8 >/dev/null
 python3 - "$WORK/fills.pwk" <<'PY'
 import sys
 with open(sys.argv[1], "wb") as f:
-    for k in range(500):
+    for k in range(3000):
         f.write(b"BM320,200 P%d,5\r\n" % (1 + k % 2))  # the frame (colour 5) bounds the fill
     f.write(b"exit\r\n")
 PY

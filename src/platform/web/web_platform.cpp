@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kScreenTarget = "#screen";  // the canvas that holds the keyboard
 constexpr std::size_t kHeldKeyLimit = 4096;       // host keys kept beyond that are dropped
-constexpr Micros kYieldInterval = 50 * 1000;      // how long a typed script may hold the thread
+constexpr Micros kYieldInterval = 100 * 1000;     // how long a typed script may hold the thread
 constexpr int kStrokesPerClockRead = 64;
 
 // Calls into the page's script (web/plotwhisk.js).
@@ -203,13 +203,25 @@ bool WebPlatform::deliverHeld(KeySink& sink, bool forceOne) {
 // --- Clock and waiting ---
 
 Micros WebPlatform::now() const {
+  if (deliveryTime_) return *deliveryTime_;
   return static_cast<Micros>((emscripten_get_now() - start_) * 1000.0);
+}
+
+// The keys handed over in one go arrive at one instant: the core's hook, which looks at the
+// clock for every scan code, sees that instant instead of asking the page each time.
+template <class Deliver>
+bool WebPlatform::atOneInstant(Deliver deliver) {
+  deliveryTime_ = now();
+  const bool delivered = deliver();
+  deliveryTime_.reset();
+  return delivered;
 }
 
 WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   for (;;) {
-    if (deliverHeld(sink, /*forceOne=*/true)) return WaitResult::kEvent;
-    if (typist_.typeKeys(keyboard_, sink)) {
+    if (atOneInstant([&] { return deliverHeld(sink, /*forceOne=*/true); }))
+      return WaitResult::kEvent;
+    if (atOneInstant([&] { return typist_.typeKeys(keyboard_, sink); })) {
       // A long script still lets the page draw and take keys now and then. The clock is a
       // call into the page, so it is read only every so many strokes.
       if (++typedSinceClock_ >= kStrokesPerClockRead && now() - lastYield_ >= kYieldInterval) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -80,6 +81,8 @@ class WebPlatform final : public Platform {
   bool deliverHeld(KeySink& sink, bool forceOne);
   void deliver(const HostKey& key, KeySink& sink);
   void presentIfChanged();
+  template <class Deliver>
+  bool atOneInstant(Deliver deliver);
   const std::string& offer(std::variant<Script, ScriptProblem> result);
 
   double start_;
@@ -92,8 +95,9 @@ class WebPlatform final : public Platform {
   std::vector<uint8_t> shown_;  // the plane as last drawn
   std::vector<uint32_t> rgba_;  // the picture in the canvas's byte order
   Micros lastYield_ = 0;
-  int typedSinceClock_ = 0;  // strokes typed since the clock was last read
-  std::string refusal_;      // why the last script offered was refused
+  int typedSinceClock_ = 0;             // strokes typed since the clock was last read
+  std::optional<Micros> deliveryTime_;  // the instant of the keys being handed over
+  std::string refusal_;                 // why the last script offered was refused
 };
 
 }  // namespace pw
