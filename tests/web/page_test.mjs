@@ -150,7 +150,13 @@ function assertSameRegions(web, native, regions) {
 test('typed lines: Save PNG gives the pixels of the native snapshot', async () => {
   const lines = ['TA30 L100 U50', 'C2 BM100,100 R40 D40 L40 U40 BM110,110 P2,2', 'S8 BM400,150 C14 E5 F5 G5 H5'];
   const page = await openPage();
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
+               'the picture has the keyboard from the start');
   await toPrompt(page);
+  // Tab is the program's key: the browser does not move the focus with it.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Backspace');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   for (const line of lines) await typeLine(page, line);
   await sleep(300);
   const web = await decode(page, await savePng(page, 'lines'));
@@ -235,21 +241,36 @@ test('error: report, key wait, then the status line; Start again starts afresh',
   await page.close();
 });
 
-test('Ctrl+C: *Break* after the line, then status 0', async () => {
+test('Ctrl+C and Ctrl+Break: *Break* after the line, then status 0', async () => {
+  for (const key of ['c', 'Pause']) {
+    const page = await openPage();
+    await toPrompt(page);
+    await page.keyboard.type('U10');
+    await sleep(200);
+    // Columns 14 to 19 of row 5 hold "Break*" afterwards and nothing before (the caret
+    // stands in column 13).
+    const breakCells = (pixels) => band(pixels, PROMPT_ROW).filter((_, i) => i % W >= 104 && i % W < 152);
+    assert.equal(lit(breakCells(await picture(page))), 0);
+    await ctrl(page, key);
+    await until(page, async (p) => lit(breakCells(await picture(p))) > 0, 2000);
+    await sleep(500);
+    assert.equal(await statusOf(page), 'running', 'waits for a key');
+    await page.keyboard.press('Enter');
+    await until(page, async (p) => (await statusOf(p)) === 'ended with status 0', 3000);
+    await page.close();
+  }
+});
+
+test('Ctrl+Num Lock pauses at the prompt; the key that ends the pause is swallowed', async () => {
   const page = await openPage();
   await toPrompt(page);
-  await page.keyboard.type('U10');
-  await sleep(200);
-  // Columns 14 to 19 of row 5 hold "Break*" afterwards and nothing before (the caret
-  // stands in column 13).
-  const breakCells = (pixels) => band(pixels, PROMPT_ROW).filter((_, i) => i % W >= 104 && i % W < 152);
-  assert.equal(lit(breakCells(await picture(page))), 0);
-  await ctrl(page, 'c');
-  await until(page, async (p) => lit(breakCells(await picture(p))) > 0, 2000);
+  await ctrl(page, 'NumLock');
+  await page.keyboard.press('x');  // ends the pause; "xU10" would be refused
+  await typeLine(page, 'U10');
   await sleep(500);
-  assert.equal(await statusOf(page), 'running', 'waits for a key');
-  await page.keyboard.press('Enter');
-  await until(page, async (p) => (await statusOf(p)) === 'ended with status 0', 3000);
+  assert.equal(await statusOf(page), 'running');
+  const native = await decode(page, nativeSnapshot(['U10', 'exit'], 'pause'));
+  assertSameRegions(await picture(page), native.pixels, [BANNER, VIEWPORT]);
   await page.close();
 });
 
