@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     platform.keysAt(at, {e});
   }
   auto machine = std::make_unique<pw::Machine>(platform);
-  if (!machine->runtime().startUp()) return 0;
+  if (machine->runtime().startUp() != pw::StartupResult::kReady) return 0;
   machine->console().resetTextState();
   try {
     for (int line = 0; line < 64; ++line) {
