@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     for (int line = 0; line < 64; ++line) {
       machine->console().locateCursor(5, 1);
-      const std::string text = machine->editor().readLine("Command> ");
+      const std::string_view text = machine->editor().readLine("Command> ");
       if (text.size() > 255 || text.find('\0') != std::string::npos) std::abort();
     }
   } catch (const pw::ProgramEnd&) {
