@@ -106,6 +106,7 @@ EditorKey LineEditor::readKey() {
 
 std::string LineEditor::readLine(std::string_view prompt) {
   console_.printText(prompt);
+  platform_.lineInputStarts();
 
   line_ = LineBuffer{};
   pending_.clear();
@@ -149,7 +150,9 @@ std::string LineEditor::readLine(std::string_view prompt) {
 
   // Error 14 (out of string space) would be raised here if the returned line could not be
   // stored; 255 bytes always can be.
-  return std::string(line_.text());
+  std::string line(line_.text());
+  platform_.lineReturned(line);
+  return line;
 }
 
 void LineEditor::placePending() {

@@ -26,6 +26,12 @@ std::optional<uint8_t> MacroScanner::nextChar() {
   return std::nullopt;
 }
 
+std::size_t MacroScanner::stopColumn() const {
+  std::size_t end = position_;
+  while (end > 0 && isBlank(static_cast<uint8_t>(text_[end - 1]))) --end;
+  return end == 0 ? 1 : end;
+}
+
 uint8_t MacroScanner::requireChar() {
   std::optional<uint8_t> c = nextChar();
   if (!c) raiseError(kIllegalFunctionCall);

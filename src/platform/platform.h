@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace pw {
 
@@ -121,6 +122,13 @@ class Platform {
   virtual bool openPrinter() = 0;  // false when the device cannot be started
   virtual bool printByte(uint8_t byte) = 0;  // false when the byte cannot be written
   virtual void closePrinter() = 0;
+
+  // --- Line input ---
+  // The prompt starts reading a line, and returns one (the break and the end of redirected
+  // input return none). A backend that types scripts types only while a line is read; the
+  // returned lines are what a session record keeps.
+  virtual void lineInputStarts() {}
+  virtual void lineReturned(std::string_view /*line*/) {}
 
   // --- Process ---
   virtual StartupFacts startupFacts() const { return {}; }

@@ -1,6 +1,7 @@
 #include "runtime/machine.h"
 
 #include "platform/platform.h"
+#include "shell/shell_locations.h"
 
 namespace pw {
 
@@ -38,6 +39,18 @@ int Machine::run() {
   }
   runtime_.shutDown(keyWait);
   return runtime_.exitStatus();
+}
+
+}  // namespace pw
+
+namespace pw {
+
+std::optional<Machine::LineRejection> Machine::lineRejection() const {
+  const ErrorNumber error = runtime_.currentError();
+  // Run-time errors have class 0x00; the break (0x800D) and "exit" (0) are no rejection.
+  if (error == 0 || error > 0xFF || runtime_.codeLocation() != kAfterExecuteDrawString)
+    return std::nullopt;
+  return LineRejection{error, draw_.rejectedColumn()};
 }
 
 }  // namespace pw

@@ -56,8 +56,18 @@ bool ScriptedPlatform::deliverDue(KeySink& sink) {
   return delivered;
 }
 
+void ScriptedPlatform::lineInputStarts() {
+  if (session_) session_->lineInputStarts();
+}
+
+void ScriptedPlatform::lineReturned(std::string_view line) {
+  if (session_) session_->lineReturned(line);
+}
+
 WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   waitStarts_.push_back(now_);
+  // A script is typed as fast as the program takes it: no time passes.
+  if (session_ && session_->typist().typeKeys(keyboard_, sink)) return WaitResult::kEvent;
   if (!script_.empty() && script_.front().at <= deadline) {
     now_ = std::max(now_, script_.front().at);
     // A full buffer holds typed-ahead keys back until keys are taken; waiting on a full

@@ -16,6 +16,7 @@
 #include "graphics/pixel_plane.h"
 #include "platform/keyboard_service.h"
 #include "platform/platform.h"
+#include "platform/script_session.h"
 
 namespace pw {
 
@@ -39,6 +40,9 @@ class ScriptedPlatform : public Platform {
   void failPrinterAfter(std::size_t bytes) { printerFailAfter_ = bytes; }
   void setStartupFacts(const StartupFacts& facts) { facts_ = facts; }
   void removeKeyboard() { hasKeyboard_ = false; }
+  // Scripts typed at the prompt through the session's typist, before any scripted key
+  // that is due; the session also hears of every line read. `session` must outlive this.
+  void useSession(ScriptSession& session) { session_ = &session; }
 
   // --- Observations ---
   const std::string& stdoutBytes() const { return stdout_; }
@@ -76,6 +80,8 @@ class ScriptedPlatform : public Platform {
   bool printByte(uint8_t byte) override;
   void closePrinter() override { printerOpen_ = false; }
   StartupFacts startupFacts() const override { return facts_; }
+  void lineInputStarts() override;
+  void lineReturned(std::string_view line) override;
 
  private:
   struct Timed {
@@ -106,6 +112,7 @@ class ScriptedPlatform : public Platform {
   bool printerOpenFails_ = false;
   bool printerOpen_ = false;
   bool hasKeyboard_ = true;
+  ScriptSession* session_ = nullptr;
 };
 
 }  // namespace pw
