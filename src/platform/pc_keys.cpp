@@ -36,4 +36,18 @@ std::vector<ScanEvent> pressTab() {
   return out;
 }
 
+std::vector<ScanEvent> pressCtrlLetter(char letter) {
+  const std::optional<AsciiKey> key = asciiKey(static_cast<char>(letter | 0x20));
+  if (!key) return {};
+  std::vector<ScanEvent> inner;
+  appendStroke(inner, key->scanCode, BufferedKey{ctrlCode(letter), key->scanCode});
+  return withModifier(kCtrl, inner);
+}
+
+std::vector<ScanEvent> pressCtrlBreak() {
+  std::vector<ScanEvent> inner;
+  appendStroke(inner, kScrollLock, BufferedKey{0, 0}, true);
+  return withModifier(kCtrl, inner);
+}
+
 }  // namespace pw::pc

@@ -83,5 +83,8 @@ std::vector<ScanEvent> withModifier(uint8_t modifier, const std::vector<ScanEven
 // needs it), Enter for '\r'; nothing for other characters.
 std::vector<ScanEvent> typeCharacter(char ch);
 std::vector<ScanEvent> pressTab();
+// The break keys, as the window sends them on when a script is being typed.
+std::vector<ScanEvent> pressCtrlLetter(char letter);  // Ctrl+A ... Ctrl+Z
+std::vector<ScanEvent> pressCtrlBreak();              // Ctrl, E0 46 E0 C6, key (0,0)
 
 }  // namespace pw::pc

@@ -27,12 +27,6 @@ constexpr CtrlGreyKey kCtrlGreyKeys[] = {
 
 }  // namespace
 
-std::vector<ScanEvent> pressCtrlLetter(char letter) {
-  const std::optional<AsciiKey> key = asciiKey(static_cast<char>(letter | 0x20));
-  if (!key) return {};
-  return withModifier(kCtrl, stroke(key->scanCode, BufferedKey{ctrlCode(letter), key->scanCode}));
-}
-
 std::vector<ScanEvent> pressExtended(uint8_t makeCode, bool withCtrl) {
   uint8_t keyCode = makeCode;
   if (withCtrl)
@@ -59,10 +53,6 @@ std::vector<ScanEvent> pressPause() {
           {kPrefixE1, std::nullopt},
           {kCtrl | kReleaseBit, std::nullopt},
           {kNumLock | kReleaseBit, std::nullopt}};
-}
-
-std::vector<ScanEvent> pressCtrlBreak() {
-  return withModifier(kCtrl, stroke(kScrollLock, BufferedKey{0, 0}, true));
 }
 
 std::vector<ScanEvent> pressCtrlNumLock() {

@@ -1,7 +1,8 @@
 #pragma once
 // Scan-code sequences of whole key strokes (press and release) on the US layout, with the
 // keys the keyboard service stores for them: what a person at a PC keyboard sends. The
-// strokes that type text (typeCharacter, pressTab) are the platform's own, in pc_keys.h.
+// strokes that type text (typeCharacter, pressTab) and the break keys are the platform's
+// own, in pc_keys.h.
 
 #include <vector>
 
@@ -10,12 +11,10 @@
 
 namespace pw::pc {
 
-std::vector<ScanEvent> pressCtrlLetter(char letter);  // Ctrl+A ... Ctrl+Z
 // An extended key (one of the grey keys: kHome ... kDelete), optionally with Ctrl held.
 std::vector<ScanEvent> pressExtended(uint8_t makeCode, bool withCtrl = false);
 std::vector<ScanEvent> pressFunctionKey(int n);  // F1 ... F12
 std::vector<ScanEvent> pressPause();             // E1 1D 45 E1 9D C5, no key
-std::vector<ScanEvent> pressCtrlBreak();         // Ctrl, E0 46 E0 C6, key (0,0)
 std::vector<ScanEvent> pressCtrlNumLock();
 std::vector<ScanEvent> pressCtrlPrtSc();
 std::vector<ScanEvent> pressShiftAlone();
