@@ -13,7 +13,6 @@
 namespace pw {
 namespace {
 
-
 void expectRow(const PixelPlane& plane, int row, std::string_view text, uint8_t colour) {
   EXPECT_TRUE(textShows(plane, row, 1, text, colour));
 }
