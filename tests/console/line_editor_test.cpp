@@ -12,6 +12,7 @@
 #include "support/key_strokes.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 #include "support/text_cells.h"
 
@@ -129,13 +130,13 @@ class EditorBench {
 
   KeyGroupPlatform& platform() { return platform_; }
   Machine& machine() { return *machine_; }
-  TextConsole& console() { return machine_->console(); }
-  const PixelPlane& plane() { return machine_->screen().plane(); }
+  TextConsole& console() { return rooms(*machine_).console(); }
+  const PixelPlane& plane() { return rooms(*machine_).screen().plane(); }
 
   void type(const std::string& script) {
     for (const auto& group : parseKeys(script)) platform_.addGroup(group);
   }
-  std::string readLine() { return std::string(machine_->editor().readLine("Command> ")); }
+  std::string readLine() { return std::string(rooms(*machine_).editor().readLine("Command> ")); }
   std::string typeLine(const std::string& script) {
     type(script);
     return readLine();
@@ -507,7 +508,7 @@ TEST(LineEditorScreen, PromptEndingInColumn80StartsTheLineBelow) {
   EditorBench bench;
   bench.console().locateCursor(5, 1);
   bench.type("ab{Enter}");
-  EXPECT_EQ(bench.machine().editor().readLine(std::string(80, '>')), "ab");
+  EXPECT_EQ(rooms(bench.machine()).editor().readLine(std::string(80, '>')), "ab");
   bench.expectText(5, 80, ">ab ");
   EXPECT_EQ(bench.console().cursor(), (TextCursor{7, 1}));
 }
@@ -517,7 +518,7 @@ TEST(LineEditorScreen, PromptEndingInColumn80StartsTheLineBelow) {
 TEST(LineEditorScreen, FunctionKeyLineOnRow25) {
   EditorBench bench;
   bench.typeLine("ab{^T}c{Enter}");
-  EXPECT_TRUE(bench.machine().editor().functionKeyLine());
+  EXPECT_TRUE(rooms(bench.machine()).editor().functionKeyLine());
   std::string row25;
   for (int key = 1; key <= 10; ++key) {
     std::string cell = std::to_string(key);
@@ -529,7 +530,7 @@ TEST(LineEditorScreen, FunctionKeyLineOnRow25) {
 
   bench.console().locateCursor(5, 1);
   bench.typeLine("{^T}{Enter}");
-  EXPECT_FALSE(bench.machine().editor().functionKeyLine());
+  EXPECT_FALSE(rooms(bench.machine()).editor().functionKeyLine());
   for (int x = 0; x < kPlaneWidth; ++x)
     for (int y = 336; y < kPlaneHeight; ++y) ASSERT_EQ(bench.plane().get(x, y), 0) << x << "," << y;
 }
