@@ -617,3 +617,52 @@ TEST(LineEditorProgram, CtrlCBreaksAfterTheTypedText) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+// Redirected input that the platform already holds is typed without a read per byte and
+// without a caret for each byte (the headless way). Whole runs must end exactly as with
+// one read per byte: the same last picture, standard output, bells and exit status. The
+// inputs mix characters with the bytes that edit (Backspace, Tab, Esc, NUL, LF, Ctrl+R),
+// overflow a line by refused groups, and end the input inside a line (error 62).
+TEST(LineEditorStdin, InputAtHandEndsAsReadByteByByte) {
+  const std::string longLine = std::string(300, 'u') + "\r";
+  using namespace std::string_literals;  // the inputs hold NUL bytes
+  const std::string inputs[] = {
+      "U10R10\r\b\bU5\tD3\033E4\000\r\nexit\r"s,
+      "R1\0002\022D\tq\b\r"s + longLine + "exit\r",
+      "R1\r" + longLine + "\001BM300,200",
+  };
+  for (const bool stdoutRedirected : {false, true}) {
+    for (const std::string& input : inputs) {
+      SCOPED_TRACE(testing::Message()
+                   << (stdoutRedirected ? "to a file: " : "painted: ") << input.substr(0, 20));
+      struct Run {
+        int status;
+        std::vector<uint8_t> frame;
+        std::string out;
+        int bells;
+      };
+      auto run = [&](bool atHand) {
+        ScriptedPlatform platform;
+        platform.redirectStdin(input);
+        if (stdoutRedirected) platform.redirectStdout();
+        if (atHand) platform.readStdinAsHeadless();
+        auto machine = std::make_unique<Machine>(platform);
+        const int status = machine->run();
+        return Run{status, platform.lastFrame(), platform.stdoutBytes(), platform.bellCount()};
+      };
+      const Run byByte = run(false);
+      const Run atHand = run(true);
+      EXPECT_EQ(atHand.status, byByte.status);
+      EXPECT_EQ(atHand.frame, byByte.frame);
+      EXPECT_EQ(atHand.out, byByte.out);
+      EXPECT_EQ(atHand.bells, byByte.bells);
+      EXPECT_GT(byByte.bells, 0);  // the refused groups and the NUL ring
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pw
