@@ -1,7 +1,8 @@
 // Fuzz target: the whole program, from start-up to the end sequence. The first byte picks
 // the setting:
 //   bit 0  standard output redirected (else the console);
-//   bit 1  no keyboard: every key wait ends at once, as in a headless run (else a keyboard
+//   bit 1  no keyboard: every key wait ends at once and standard input is at hand, as in a
+//          headless run (else a keyboard
 //          whose script runs out: a wait without a deadline then ends the run as closing
 //          the window would); ignored with typed input, which needs the keyboard;
 //   bit 2  standard input on the console: the rest is typed at the keyboard (see below);
@@ -38,6 +39,7 @@
 #include "platform/pc_keys.h"
 #include "runtime/machine.h"
 #include "support/key_strokes.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -191,7 +193,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   pw::ScriptedPlatform platform;
   if (stdoutRedirected) platform.redirectStdout();
-  if ((setting & 2) && !typed) platform.removeKeyboard();
+  // Without a keyboard the platform reads standard input as the headless backend does.
+  if ((setting & 2) && !typed) {
+    platform.removeKeyboard();
+    platform.readStdinAsHeadless();
+  }
   if (typed) {
     typeScript(platform, rest);
   } else {
@@ -207,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (platform.displayRestored() != platform.graphicsModeEntered()) std::abort();
   const std::string& out = platform.stdoutBytes();
 
-  if (!machine->runtime().startupState().completed) {
+  if (!rooms(*machine).runtime().startupState().completed) {
     // A failed start-up writes its message and nothing else, before any screen change.
     if (platform.graphicsModeEntered() != 0 || out != start.written) std::abort();
     if (start.status >= 0 && status != start.status) std::abort();

@@ -4,9 +4,9 @@
 // be started; bits 2-7, when not 0, let the printer take that many × 4 bytes and then fail.
 // Then each operation is a byte (its low 4 bits pick it) with its arguments.
 //
-// Two consoles run side by side on their own planes: one writes strings with printText,
-// which paints runs of glyphs in one pass, the other writes the same strings one putChar at
-// a time; both must end with the same pixels, cursor, output bytes, bells and printed
+// Two consoles run side by side on their own planes: one writes strings with printText or
+// putTextScreen, which paint runs of glyphs in one pass and write redirected text in
+// stretches, the other writes the same strings one putChar (putCharScreen) at a time; both must end with the same pixels, cursor, output bytes, bells and printed
 // bytes. Besides, after every operation the cursor lies in rows 1-25 and columns 1-81, a
 // failed locateCursor or setTextColor changes nothing, no write leaves a caret drawn, and
 // each control code has its effect: the bell rings and paints nothing, home and form feed
@@ -186,13 +186,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     bool writes = false;  // the operation is one that never leaves a caret drawn
     switch (op & 15) {
       case 0:
-      case 1: {  // a string: printText on one side, putChar byte by byte on the other
+      case 1: {  // a string: printText (or putTextScreen) on one side, putChar (putCharScreen)
+                 // byte by byte on the other
+        const bool onScreen = (op & 15) == 1;
         const std::string_view text = in.take(in.next() & 63);
         error = both([&](Side& s, int i) {
-          if (i == 0) {
+          if (i == 0 && onScreen) {
+            s.console.putTextScreen(text);
+          } else if (i == 0) {
             s.console.printText(text);
           } else {
-            for (char ch : text) writeChecked(s, static_cast<uint8_t>(ch), false, *scratch);
+            for (char ch : text) writeChecked(s, static_cast<uint8_t>(ch), onScreen, *scratch);
           }
         });
         writes = !text.empty();  // an empty string does nothing, to a caret neither
@@ -292,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         {
           const int row = 1 + in.next() % pw::kTextRows;
           const int col = 1 + in.next() % (pw::kTextColumns + 1);
-          both([&](Side& s, int) { s.console.cursor() = pw::TextCursor{row, col}; });
+          both([&](Side& s, int) { s.console.placeCursor({row, col}); });
         }
         break;
     }

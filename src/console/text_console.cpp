@@ -196,6 +196,7 @@ void TextConsole::printText(std::string_view text) {
 }
 
 void TextConsole::putTextScreen(std::string_view text) {
+  if (text.empty()) return;  // no putCharScreen, so the caret stays as it is
   hideCaret();
   std::size_t i = 0;
   while (i < text.size()) {

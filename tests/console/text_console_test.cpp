@@ -346,6 +346,17 @@ TEST_F(TextConsoleTest, ClearScreenForgetsTheCaret) {
   EXPECT_EQ(plane_.count(0), kPlaneWidth * kPlaneHeight);
 }
 
+// An empty string does nothing, to a drawn caret neither, written either way.
+TEST_F(TextConsoleTest, EmptyTextLeavesADrawnCaret) {
+  at(7, 7);
+  console_.showCaret(CaretKind::kInsert);
+  const auto before = snapshot(plane_);
+  console_.printText("");
+  console_.putTextScreen("");
+  EXPECT_EQ(console_.caret(), CaretKind::kInsert);
+  EXPECT_EQ(snapshot(plane_), before);
+}
+
 // printText may paint runs in one pass; the result must equal putChar byte by byte.
 TEST_F(TextConsoleTest, PrintTextMatchesPutCharByteByByte) {
   // Codes 1, 8 and 27 are drawn glyphs inside a run; 9, 11, 13, 28 and 31 are performed.

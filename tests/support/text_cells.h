@@ -44,8 +44,8 @@ template <typename Picture>
                                      std::string_view text, uint8_t colour) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int cell = (col - 1) + static_cast<int>(i);
-    ::testing::AssertionResult shown = cellShows(picture, row + cell / 80, cell % 80 + 1,
-                                                 static_cast<uint8_t>(text[i]), colour);
+    ::testing::AssertionResult shown =
+        cellShows(picture, row + cell / 80, cell % 80 + 1, static_cast<uint8_t>(text[i]), colour);
     if (!shown) return shown << " (character " << i + 1 << " of \"" << text << "\")";
   }
   return ::testing::AssertionSuccess();
