@@ -295,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       default: {  // a direct cursor placement, as the line editor makes (any row, column)
         const int row = 1 + in.next() % pw::kTextRows;
         const int col = 1 + in.next() % (pw::kTextColumns + 1);
-        both([&](Side& s, int) { s.console.cursor() = pw::TextCursor{row, col}; });
+        both([&](Side& s, int) { s.console.placeCursor({row, col}); });
         break;
       }
     }

@@ -99,8 +99,7 @@ EditorKey LineEditor::readKey() {
     if (const std::optional<BufferedKey> key = platform_.takeKey())
       return classifyKey(key->charCode, key->keyCode);
     waits_.pollKeyEvents();
-    if (platform_.keyWaiting()) continue;
-    if (waits_.waitUntil(kForever) == WaitResult::kQuit) windowClosed();
+    if (!platform_.keyWaiting()) waits_.waitUntil(kForever);  // a closed window ends here
   }
 }
 
@@ -189,9 +188,6 @@ void LineEditor::placePending() {
 
 void LineEditor::performEdit(uint8_t code) {
   namespace ec = edit_code;
-  const int position = line_.position();
-  const int length = line_.length();
-
   if (std::find(std::begin(kOvertypeEdits), std::end(kOvertypeEdits), code) !=
       std::end(kOvertypeEdits))
     line_.setInsertMode(false);
@@ -204,6 +200,66 @@ void LineEditor::performEdit(uint8_t code) {
       done_ = true;
       moveTo(line_.length());
       breakProgram();
+    case ec::kTab:
+      // Tab stops count from the start of the line: 1 to 8 blanks, typed as one group.
+      for (int i = 8 - line_.position() % 8; i > 0; --i) pending_.push(' ');
+      placePending();
+      return;
+    case ec::kInsert:
+      line_.setInsertMode(!line_.insertMode());
+      return;
+    case ec::kKeyLine:
+      toggleFunctionKeyLine();
+      return;
+    case ec::kNothing:
+      return;
+    default:
+      break;
+  }
+  if (moveCaret(code) || deleteText(code)) return;
+  // The function keys have empty key strings and do nothing; every other code is a key
+  // without a meaning here.
+  if (code >= ec::kF1 && code <= ec::kF12) return;
+  platform_.bell();
+}
+
+bool LineEditor::moveCaret(uint8_t code) {
+  namespace ec = edit_code;
+  switch (code) {
+    case ec::kLeft:
+      if (line_.position() > 0) moveLeft();
+      return true;
+    case ec::kRight:
+      if (!line_.atEnd()) {
+        moveRight();
+      } else {
+        // At the end of the line Right types a blank.
+        pending_.push(' ');
+        placePending();
+      }
+      return true;
+    case ec::kHome:
+      moveTo(0);
+      return true;
+    case ec::kEnd:
+      moveTo(line_.length());
+      return true;
+    case ec::kNextWord:
+      moveTo(line_.nextWordStart());
+      return true;
+    case ec::kPreviousWord:
+      moveTo(line_.previousWordStart());
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool LineEditor::deleteText(uint8_t code) {
+  namespace ec = edit_code;
+  const int position = line_.position();
+  const int length = line_.length();
+  switch (code) {
     case ec::kBackspace:
       if (position > 0) {
         line_.erase(position - 1, 1);
@@ -214,67 +270,25 @@ void LineEditor::performEdit(uint8_t code) {
         line_.erase(0, 1);
         redrawFrom(0, 0, length);
       }
-      return;
+      return true;
     case ec::kDelete:
       if (position < length) {
         line_.erase(position, 1);
         redrawFrom(position, position, length);
       }
-      return;
-    case ec::kTab: {
-      // Tab stops count from the start of the line: 1 to 8 blanks, typed as one group.
-      for (int i = 8 - position % 8; i > 0; --i) pending_.push(' ');
-      placePending();
-      return;
-    }
-    case ec::kInsert:
-      line_.setInsertMode(!line_.insertMode());
-      return;
-    case ec::kKeyLine:
-      toggleFunctionKeyLine();
-      return;
-    case ec::kLeft:
-      if (position > 0) moveLeft();
-      return;
-    case ec::kRight:
-      if (position < length) {
-        moveRight();
-      } else {
-        // At the end of the line Right types a blank.
-        pending_.push(' ');
-        placePending();
-      }
-      return;
-    case ec::kHome:
-      moveTo(0);
-      return;
-    case ec::kEnd:
-      moveTo(length);
-      return;
-    case ec::kNextWord:
-      moveTo(line_.nextWordStart());
-      return;
-    case ec::kPreviousWord:
-      moveTo(line_.previousWordStart());
-      return;
+      return true;
     case ec::kDeleteToEnd:
       line_.erase(position, length - position);
       redrawFrom(position, position, length);
-      return;
+      return true;
     case ec::kEraseLine:
       line_.erase(0, length);
       line_.setPosition(0);
       redrawFrom(0, position, length);
-      return;
-    case ec::kNothing:
-      return;
+      return true;
     default:
-      break;
+      return false;
   }
-  // The function keys have empty key strings and do nothing; every other code is a key
-  // without a meaning here.
-  if (code >= ec::kF1 && code <= ec::kF12) return;
-  platform_.bell();
 }
 
 void LineEditor::finishLine() {
@@ -293,7 +307,7 @@ void LineEditor::toggleFunctionKeyLine() {
   functionKeyLine_ = !functionKeyLine_;
   if (!shown_) return;
   const TextCursor saved = console_.cursor();
-  console_.cursor() = {kKeyLineRow, 1};
+  console_.placeCursor({kKeyLineRow, 1});
   for (int key = 1; key <= 10; ++key) {
     int cells = 0;
     if (functionKeyLine_) {
@@ -306,29 +320,16 @@ void LineEditor::toggleFunctionKeyLine() {
     }
     for (; cells < kCellsPerKey; ++cells) writeScreen(' ');
   }
-  console_.cursor() = saved;
+  console_.placeCursor(saved);
 }
 
 void LineEditor::writeScreen(uint8_t ch) {
   if (shown_) console_.putCharScreen(ch);
 }
 
-// One cell back in reading order: from column 81 to column 80 of the same row, from
-// column 1 to column 80 of the row above.
 void LineEditor::stepBack(int cells) {
   if (!shown_) return;
-  TextCursor& cursor = console_.cursor();
-  for (; cells > 0; --cells) {
-    if (cursor.col > kTextColumns) {
-      cursor.col = kTextColumns;
-    } else if (cursor.col > 1) {
-      --cursor.col;
-    } else if (cursor.row > 1) {
-      --cursor.row;
-      cursor.col = kTextColumns;
-    }
-    // A line scrolled past the top of the screen has no cells left to step back to.
-  }
+  for (; cells > 0; --cells) console_.stepCursorBack();
 }
 
 // After an edit that changed the line from `start` on: rewrite from there to the end,

@@ -9,6 +9,7 @@
 #include "support/key_strokes.h"
 #include "runtime/machine.h"
 #include "shell/shell_locations.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
@@ -18,10 +19,10 @@ namespace {
 // shell leaves it), so the end sequence runs as after a failed command line.
 struct Started {
   explicit Started(ScriptedPlatform& platform) : machine(std::make_unique<Machine>(platform)) {
-    EXPECT_TRUE(runtime().startUp());
-    machine->shell().setScreenMode(9);
+    EXPECT_EQ(runtime().startUp(), StartupResult::kReady);
+    rooms(*machine).shell().setScreenMode(9);
   }
-  Runtime& runtime() { return machine->runtime(); }
+  Runtime& runtime() { return rooms(*machine).runtime(); }
   std::unique_ptr<Machine> machine;
 };
 
@@ -55,8 +56,8 @@ TEST(ReportError, Bytes) {
     ScriptedPlatform platform;
     platform.redirectStdout();
     auto machine = std::make_unique<Machine>(platform);
-    Runtime& runtime = machine->runtime();
-    ASSERT_TRUE(runtime.startUp());
+    Runtime& runtime = rooms(*machine).runtime();
+    ASSERT_EQ(runtime.startUp(), StartupResult::kReady);
     runtime.setCodeLocation(c.location);
     runtime.recordError(c.number);
     runtime.reportError();
@@ -69,9 +70,9 @@ TEST(ReportError, ErrorFiveLineIs61Characters) {
   ScriptedPlatform platform;
   platform.redirectStdout();
   auto machine = std::make_unique<Machine>(platform);
-  machine->runtime().startUp();
-  machine->runtime().recordError(5);
-  machine->runtime().reportError();
+  ASSERT_EQ(rooms(*machine).runtime().startUp(), StartupResult::kReady);
+  rooms(*machine).runtime().recordError(5);
+  rooms(*machine).runtime().reportError();
   const std::string& out = platform.stdoutBytes();
   ASSERT_GE(out.size(), 4u);
   EXPECT_EQ(out.size() - 4, 61u);  // without the CR LF before and after
@@ -135,7 +136,7 @@ TEST(StartUp, Failures) {
     EXPECT_EQ(platform.stdoutBytes(), c.bytes);
     EXPECT_EQ(platform.graphicsModeEntered(), 0);
     EXPECT_TRUE(platform.waitStarts().empty());  // no key wait, no pause
-    EXPECT_FALSE(machine->waits().state().keyboardHookInstalled);
+    EXPECT_FALSE(rooms(*machine).waits().state().keyboardHookInstalled);
   }
 }
 
@@ -144,14 +145,14 @@ TEST(StartUp, PassesFromSystem2Point10AndRecordsTheStreams) {
   platform.setStartupFacts({2, 10, true, true, StartupFacts::Memory::kOk});
   platform.redirectStdin("exit\r");
   auto machine = std::make_unique<Machine>(platform);
-  Runtime& runtime = machine->runtime();
-  ASSERT_TRUE(runtime.startUp());
+  Runtime& runtime = rooms(*machine).runtime();
+  ASSERT_EQ(runtime.startUp(), StartupResult::kReady);
   EXPECT_TRUE(runtime.startupState().completed);
   EXPECT_FALSE(runtime.startupState().stdinConsole);
   EXPECT_TRUE(runtime.startupState().stdoutConsole);
-  EXPECT_FALSE(machine->console().stdinConsole());
-  EXPECT_TRUE(machine->console().stdoutConsole());
-  EXPECT_TRUE(machine->waits().state().keyboardHookInstalled);
+  EXPECT_FALSE(rooms(*machine).console().stdinConsole());
+  EXPECT_TRUE(rooms(*machine).console().stdoutConsole());
+  EXPECT_TRUE(rooms(*machine).waits().state().keyboardHookInstalled);
   EXPECT_EQ(platform.stdoutBytes(), "");
 }
 
@@ -208,18 +209,18 @@ TEST(ExitKeyWait, DiscardingRules) {
     for (const Timed& t : c.script) platform.keysAt(t.at, t.events);
     Started started(platform);
     if (c.keyInBuffer) {
-      started.machine->waits().waitUntil(kForever);  // hands the 'k' (and the 'a') on
+      rooms(*started.machine).waits().waitUntil(kForever);  // hands the 'k' (and the 'a') on
       ASSERT_TRUE(platform.keyWaiting());
     }
     started.runtime().recordError(5);
-    started.runtime().shutDown();
+    started.runtime().shutDown(ExitKeyWait::kWhenDue);
     EXPECT_EQ(platform.displayRestored(), 1);
     EXPECT_EQ(platform.displayRestoredAt(), c.endsAt);
     EXPECT_EQ(platform.scriptLeft(), c.scriptLeft);
     EXPECT_FALSE(platform.keyWaiting());
     EXPECT_EQ(platform.stdoutBytes(), "");  // all of it went to the screen
-    EXPECT_FALSE(started.machine->waits().state().keyboardHookInstalled);
-    EXPECT_FALSE(started.machine->waits().state().timerHookInstalled);
+    EXPECT_FALSE(rooms(*started.machine).waits().state().keyboardHookInstalled);
+    EXPECT_FALSE(rooms(*started.machine).waits().state().timerHookInstalled);
     EXPECT_EQ(started.runtime().exitStatus(), 255);
   }
 }
@@ -231,14 +232,15 @@ TEST(ExitKeyWait, Skipped) {
     bool stdinRedirected;
     bool stdoutRedirected;
     ErrorNumber error;
-    bool keyWait;
+    ExitKeyWait keyWait;
   };
+  constexpr ExitKeyWait kDue = ExitKeyWait::kWhenDue;
   const Case kCases[] = {
-      {"exit", false, false, 0, true},
-      {"standard input redirected", true, false, 5, true},
-      {"standard output redirected", false, true, 5, true},
-      {"both redirected", true, true, 5, true},
-      {"window closed", false, false, 5, false},
+      {"exit", false, false, 0, kDue},
+      {"standard input redirected", true, false, 5, kDue},
+      {"standard output redirected", false, true, 5, kDue},
+      {"both redirected", true, true, 5, kDue},
+      {"window closed", false, false, 5, ExitKeyWait::kNever},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -260,12 +262,12 @@ TEST(BreakPath, RedirectedWritesBreakAndEndsWithStatusZero) {
   platform.redirectStdout();
   platform.typeAt(0, "ab");
   Started started(platform);
-  started.machine->waits().waitUntil(kForever);
+  rooms(*started.machine).waits().waitUntil(kForever);
   ASSERT_TRUE(platform.keyWaiting());
   started.runtime().recordBreak();
   EXPECT_FALSE(platform.keyWaiting());  // typed-ahead keys discarded
   EXPECT_EQ(started.runtime().currentError(), 0x800D);
-  started.runtime().shutDown();
+  started.runtime().shutDown(ExitKeyWait::kWhenDue);
   EXPECT_EQ(platform.stdoutBytes(), "*Break*");  // no line end before or after
   EXPECT_EQ(started.runtime().exitStatus(), 0);
   EXPECT_EQ(platform.waitStarts().size(), 1u);  // only the wait above: no key wait
@@ -276,7 +278,7 @@ TEST(BreakPath, OnTheConsoleWaitsForAKey) {
   platform.typeAt(3 * kSeconds, "x");
   Started started(platform);
   started.runtime().recordBreak();
-  started.runtime().shutDown();
+  started.runtime().shutDown(ExitKeyWait::kWhenDue);
   EXPECT_EQ(platform.displayRestoredAt(), 3 * kSeconds);
   EXPECT_EQ(started.runtime().exitStatus(), 0);
 }

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "console/font.h"
 #include "console/text_console.h"
 #include "support/key_strokes.h"
 #include "runtime/machine.h"
 #include "shell/shell.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
+#include "support/text_cells.h"
 
 namespace pw {
 namespace {
@@ -140,21 +141,10 @@ class RecordingPlatform : public ScriptedPlatform {
 class HelpTest : public ::testing::Test {
  protected:
   HelpTest() : machine_(std::make_unique<Machine>(platform_)) {
-    machine_->console().resetTextState();
-    machine_->console().setTextColor(4);
-    platform_.watch(machine_->screen().plane());
+    rooms(*machine_).console().resetTextState();
+    rooms(*machine_).console().setTextColor(4);
+    platform_.watch(rooms(*machine_).screen().plane());
     for (int k = 1; k <= 6; ++k) platform_.keysAt(k * kSeconds, pc::typeCharacter('\r'));
-  }
-
-  // True when the cell at (row, col) of `pixels` shows `ch` in `colour` on colour 0.
-  static bool cellShows(const uint8_t* pixels, int row, int col, uint8_t ch, uint8_t colour) {
-    for (int y = 0; y < kGlyphHeight; ++y)
-      for (int x = 0; x < kGlyphWidth; ++x) {
-        const bool on = (kFont[ch][y] >> (7 - x)) & 1;
-        const int px = (col - 1) * 8 + x, py = (row - 1) * 14 + y;
-        if (pixels[py * kPlaneWidth + px] != (on ? colour : 0)) return false;
-      }
-    return true;
   }
 
   RecordingPlatform platform_;
@@ -164,8 +154,8 @@ class HelpTest : public ::testing::Test {
 // With standard output redirected the pages arrive as lines: each page's texts, the key
 // wait, then its 15 blank lines.
 TEST_F(HelpTest, PagesAreWrittenByteExact) {
-  machine_->console().setStdoutConsole(false);
-  machine_->shell().showHelp();
+  rooms(*machine_).console().setStdoutConsole(false);
+  rooms(*machine_).shell().showHelp();
 
   std::string expected;
   for (int page = 1; page <= 6; ++page) {
@@ -181,7 +171,7 @@ TEST_F(HelpTest, PagesAreWrittenByteExact) {
 
 // On the screen each page stands at its rows from column 2 in colour 15 while it is held.
 TEST_F(HelpTest, PagesStandAtTheirRows) {
-  machine_->shell().showHelp();
+  rooms(*machine_).shell().showHelp();
   for (int page = 1; page <= 6; ++page) {
     const std::vector<uint8_t>& pixels = platform_.lastBefore(page * kSeconds).plane;
     ASSERT_FALSE(pixels.empty());
@@ -190,21 +180,21 @@ TEST_F(HelpTest, PagesStandAtTheirRows) {
       for (std::size_t i = 0; i < line.text.size(); ++i) {
         SCOPED_TRACE(testing::Message()
                      << "page " << page << " row " << line.row << " col " << i + 2);
-        ASSERT_TRUE(cellShows(pixels.data(), line.row, static_cast<int>(i) + 2,
+        ASSERT_TRUE(cellShows(pixels, line.row, static_cast<int>(i) + 2,
                               static_cast<uint8_t>(line.text[i]), 15));
       }
     }
   }
-  EXPECT_EQ(machine_->console().textColor(), 15);
-  EXPECT_EQ(machine_->console().cursor(), (TextCursor{7, 2}));
+  EXPECT_EQ(rooms(*machine_).console().textColor(), 15);
+  EXPECT_EQ(rooms(*machine_).console().cursor(), (TextCursor{7, 2}));
 }
 
 // The blank lines paint rows 7 to 21 from column 2 to the end of the longest blank line on
 // each row colour 0; every other pixel keeps what was drawn there.
 TEST_F(HelpTest, BlanksEraseOnlyTheirCells) {
-  PixelPlane& plane = machine_->screen().plane();
+  PixelPlane& plane = rooms(*machine_).screen().plane();
   plane.fill(9);
-  machine_->shell().showHelp();
+  rooms(*machine_).shell().showHelp();
   for (int row = 1; row <= 25; ++row) {
     int lastBlanked = 0;  // last column blanked on this row
     if (row >= 7 && row <= 21)
@@ -220,7 +210,7 @@ TEST_F(HelpTest, BlanksEraseOnlyTheirCells) {
 
 // The keys that turned the pages stay in the keyboard buffer.
 TEST_F(HelpTest, PageKeysStayTyped) {
-  machine_->shell().showHelp();
+  rooms(*machine_).shell().showHelp();
   int enters = 0;
   while (const auto key = platform_.takeKey()) {
     EXPECT_EQ(key->charCode, 13);

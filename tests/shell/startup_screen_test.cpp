@@ -6,48 +6,31 @@
 #include <memory>
 #include <string_view>
 
-#include "console/font.h"
 #include "runtime/machine.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
+#include "support/text_cells.h"
 
 namespace pw {
 namespace {
 
-// True when text cell (row, col) shows `ch` in `colour` on colour 0, pixel for pixel.
-::testing::AssertionResult cellShows(const PixelPlane& plane, int row, int col, uint8_t ch,
-                                     uint8_t colour) {
-  for (int dy = 0; dy < kGlyphHeight; ++dy) {
-    for (int dx = 0; dx < kGlyphWidth; ++dx) {
-      const int x = (col - 1) * 8 + dx, y = (row - 1) * 14 + dy;
-      const bool on = (kFont[ch][dy] >> (7 - dx)) & 1;
-      if (plane.get(x, y) != (on ? colour : 0))
-        return ::testing::AssertionFailure()
-               << "cell (" << row << "," << col << ") pixel (" << x << "," << y << ") is "
-               << int(plane.get(x, y)) << ", want " << int(on ? colour : 0);
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 void expectRow(const PixelPlane& plane, int row, std::string_view text, uint8_t colour) {
-  SCOPED_TRACE(std::string(text));
-  for (std::size_t i = 0; i < text.size(); ++i)
-    EXPECT_TRUE(cellShows(plane, row, static_cast<int>(i) + 1, static_cast<uint8_t>(text[i]), colour));
+  EXPECT_TRUE(textShows(plane, row, 1, text, colour));
 }
 
 class StartupScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     machine_ = std::make_unique<Machine>(platform_);
-    ASSERT_TRUE(machine_->runtime().startUp());
-    machine_->shell().buildStartupScreen();
+    ASSERT_EQ(rooms(*machine_).runtime().startUp(), StartupResult::kReady);
+    rooms(*machine_).shell().buildStartupScreen();
   }
   ScriptedPlatform platform_;
   std::unique_ptr<Machine> machine_;
 };
 
 TEST_F(StartupScreenTest, BannerAndHintInTheirColours) {
-  const PixelPlane& plane = machine_->screen().plane();
+  const PixelPlane& plane = rooms(*machine_).screen().plane();
   expectRow(plane, 1, "Plotwhisk 2.0", 2);
   expectRow(plane, 5, "Enter 'HELP' to get help", 4);
   // Rows 2 to 4 are colour 3 from column 1, 20, 28 and 19 characters long: every lit pixel
@@ -65,12 +48,12 @@ TEST_F(StartupScreenTest, BannerAndHintInTheirColours) {
       }
     EXPECT_GT(lit, 0);
   }
-  EXPECT_EQ(machine_->console().textColor(), 4);
-  EXPECT_EQ(machine_->console().cursor(), (TextCursor{6, 1}));
+  EXPECT_EQ(rooms(*machine_).console().textColor(), 4);
+  EXPECT_EQ(rooms(*machine_).console().cursor(), (TextCursor{6, 1}));
 }
 
 TEST_F(StartupScreenTest, FrameViewportCursorAndColour) {
-  const GraphicsScreen& screen = machine_->screen();
+  const GraphicsScreen& screen = rooms(*machine_).screen();
   const PixelPlane& plane = screen.plane();
   // The outline of (1,70)-(639,349): 639 pixels on each of rows 70 and 349, and 278 more
   // on each of columns 1 and 639 between them: 2*639 + 2*278 = 1,834.
