@@ -8,6 +8,7 @@
 
 #include "options.h"
 #include "platform/backends.h"
+#include "platform/window_module/window_module.h"
 #include "runtime/machine.h"
 
 namespace {
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   std::string why;
   std::unique_ptr<pw::Backend> platform = options.headless
                                               ? pw::openHeadlessPlatform(backendOptions, why)
-                                              : pw::openSdlPlatform(backendOptions, why);
+                                              : pw::openWindowBackend(backendOptions, why);
   if (!platform) {
     std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
     return 2;
