@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
   }
   auto machine = std::make_unique<pw::Machine>(*platform);
   const int status = machine->run();
-  // A snapshot that could not be written (already reported on stderr) never looks like
+  platform->finishRun();
+  // A snapshot or a stream that failed (already reported on stderr) never looks like
   // success: a run that would end with 0 ends with 3; any other status is kept.
-  if (platform->snapshotFailed() && status == 0) return 3;
+  if ((platform->snapshotFailed() || platform->streamFailed()) && status == 0) return 3;
   return status;
 }

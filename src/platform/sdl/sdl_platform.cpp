@@ -93,6 +93,11 @@ class SdlPlatform final : public Backend {
   void restoreDisplayMode() override;
   bool displayActive() const override { return plane_ != nullptr; }
   bool snapshotFailed() const override { return snapshotFailed_; }
+  void finishRun() override {
+    stdout_.flush();
+    closePrinter();
+  }
+  bool streamFailed() const override { return stdout_.cutShort() || printerFailed_ || stdinFailed_; }
 
   // --- Bell ---
   void bell() override;
@@ -120,7 +125,9 @@ class SdlPlatform final : public Backend {
   // --- Printer ---
   bool openPrinter() override { return printer_.open(); }
   bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
-  void closePrinter() override { printer_.close(); }
+  void closePrinter() override {
+    if (!endPrinterJob(printer_)) printerFailed_ = true;
+  }
 
  private:
   bool openWindow(std::string& why);
@@ -159,6 +166,8 @@ class SdlPlatform final : public Backend {
   bool videoFailed_ = false;
   bool quit_ = false;
   bool snapshotFailed_ = false;
+  bool stdinFailed_ = false;
+  bool printerFailed_ = false;
   Micros lastPump_ = 0;
 
   SDL_AudioDeviceID audio_ = 0;
@@ -473,6 +482,10 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
         presentIfNeeded();
       }
       if (status == sdl::StdinFeed::Status::kByte) return {StdinRead::Kind::kByte, byte};
+      if (feed_->error() != 0 && !stdinFailed_) {
+        stdinFailed_ = true;
+        reportStdinError(feed_->error());
+      }
       return {StdinRead::Kind::kEnd, 0};
     }
     stdout_.flush();  // the input has run dry: whoever feeds it may wait for this output
