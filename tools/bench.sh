@@ -28,6 +28,12 @@ if fill and box:
     verdict = "within" if ratio <= 4 else "NOT within"
     print(f"fill of the empty 637x278 viewport: {fill['cpu_time']:.0f} ns against "
           f"{box['cpu_time']:.0f} ns for the plain row-by-row fill: {ratio:.2f}x ({verdict} 4x)")
+# A full screen of text painted in runs beside a memset of the same 224,000 bytes.
+text, plain = runs.get("BM_TextFullScreenRuns"), runs.get("BM_PlaneMemsetBaseline")
+if text and plain:
+    print(f"a full screen of text (2,000 cells painted in runs): {text['cpu_time'] / 1000:.1f} us "
+          f"against {plain['cpu_time'] / 1000:.1f} us for a memset of the same bytes: "
+          f"{text['cpu_time'] / plain['cpu_time']:.2f}x")
 PY
 
 echo "== the built program"

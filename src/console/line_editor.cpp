@@ -104,7 +104,7 @@ EditorKey LineEditor::readKey() {
   }
 }
 
-std::string LineEditor::readLine(std::string_view prompt) {
+std::string_view LineEditor::readLine(std::string_view prompt) {
   console_.printText(prompt);
   platform_.lineInputStarts();
 
@@ -123,7 +123,11 @@ std::string LineEditor::readLine(std::string_view prompt) {
 
   while (!done_) {
     if (console_.stdinConsole() && !platform_.keyWaiting()) placePending();
-    if (shown_) console_.showCaret(line_.insertMode() ? CaretKind::kInsert : CaretKind::kNormal);
+    if (!console_.stdinConsole()) typeAtHand();
+    // A caret that nobody can see before the next byte of redirected input arrives would
+    // only be drawn and removed again.
+    if (shown_ && (console_.stdinConsole() || platform_.showsFrameDuringStdinRead()))
+      console_.showCaret(line_.insertMode() ? CaretKind::kInsert : CaretKind::kNormal);
     const EditorKey key = readKey();
     console_.hideCaret();
     switch (key.kind) {
@@ -150,9 +154,24 @@ std::string LineEditor::readLine(std::string_view prompt) {
 
   // Error 14 (out of string space) would be raised here if the returned line could not be
   // stored; 255 bytes always can be.
-  std::string line(line_.text());
-  platform_.lineReturned(line);
-  return line;
+  platform_.lineReturned(line_.text());
+  return line_.text();
+}
+
+// The characters of redirected input that the platform already holds are typed as if read
+// one by one: no frame can be shown between them, so no caret is drawn for them. The
+// first byte that is not a character is left for readKey.
+void LineEditor::typeAtHand() {
+  const std::span<const uint8_t> bytes = platform_.stdinAtHand();
+  std::size_t typed = 0;
+  for (const uint8_t byte : bytes) {
+    // classifyKey's characters: codes 32 to 255 and the typed control codes.
+    if (byte < 32 && !isTypedControl(byte)) break;
+    if (pending_.full()) placePending();
+    pending_.push(byte);
+    ++typed;
+  }
+  platform_.takeStdin(typed);
 }
 
 void LineEditor::placePending() {
@@ -264,7 +283,7 @@ void LineEditor::finishLine() {
   // output, or to the printer while printer echo is on. The echo is not painted a second
   // time on the screen.
   if (!console_.stdoutConsole()) {
-    for (char ch : line_.text()) console_.putChar(static_cast<uint8_t>(ch));
+    console_.printText(line_.text());
   } else if (console_.printerEcho()) {
     for (char ch : line_.text()) console_.printerWrite(static_cast<uint8_t>(ch));
   }
@@ -315,10 +334,11 @@ void LineEditor::stepBack(int cells) {
 // After an edit that changed the line from `start` on: rewrite from there to the end,
 // blank the cells that the line no longer covers, and bring the cursor to the caret.
 void LineEditor::redrawFrom(int start, int caretBefore, int lengthBefore) {
+  if (!shown_) return;
   stepBack(caretBefore - start);
-  for (int i = start; i < line_.length(); ++i) writeScreen(line_.at(i));
+  console_.putTextScreen(line_.text().substr(static_cast<std::size_t>(start)));
   const int shortenedBy = lengthBefore - line_.length();
-  for (int i = 0; i < shortenedBy; ++i) writeScreen(' ');
+  for (int i = 0; i < shortenedBy; ++i) console_.putCharScreen(' ');
   stepBack(shortenedBy);
   stepBack(line_.length() - line_.position());
   keepCaretOffEdge();

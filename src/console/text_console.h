@@ -62,6 +62,8 @@ class TextConsole {
 
   // putChar on the screen only: no redirection, no printer echo (the line editor's echo).
   void putCharScreen(uint8_t ch);
+  // putCharScreen of each byte of `text`, runs of glyphs painted a row at a time.
+  void putTextScreen(std::string_view text);
 
   void showCaret(CaretKind kind);
   void hideCaret();
@@ -94,10 +96,12 @@ class TextConsole {
 
  private:
   void paintGlyphAtCursor(uint8_t ch);
-  // Paints `run` (codes 32 and above, all within the row) from (row, col), opaque, in
+  // Paints `run` (glyphs, no control codes, all within the row) from (row, col), opaque, in
   // TextColor, one pixel row at a time across the whole run.
   void paintRun(int row, int col, std::string_view run);
   void putCharToStdout(uint8_t ch);
+  void writeStdoutText(std::string_view text);
+  void advanceOutputColumn(uint8_t ch);
   void teletypeLineFeed();
 
   PixelPlane& plane_;

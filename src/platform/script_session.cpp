@@ -11,6 +11,7 @@ void ScriptSession::addScript(std::string name, Script script) {
 
 void ScriptSession::lineReturned(std::string_view line) {
   if (record_ != nullptr) record_->writeLine(line);
+  lineFeedInLine_ = false;
   LineSource source;
   source.sessionLine = ++returned_;
   if (const std::optional<ScriptLineOrigin> origin = typist_.lineReturned()) {

@@ -6,6 +6,7 @@
 // prompt starts reading a line and what it returned, and drains its typist while it waits.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,12 +42,24 @@ class ScriptSession {
   };
   std::optional<LineSource> lastLine() const { return last_; }
 
+  // A byte of redirected standard input was read. Redirected lines end at CR, so a file
+  // with LF ends reads as one unfinished line: this notes whether the line held an LF.
+  // The LF of a CR LF pair ends the line before; it is not counted.
+  void stdinByteRead(uint8_t byte) {
+    if (byte == 13) lineFeedInLine_ = false;
+    if (byte == 10 && lastStdinByte_ != 13) lineFeedInLine_ = true;
+    lastStdinByte_ = byte;
+  }
+  bool unfinishedLineHeldLineFeeds() const { return lineFeedInLine_; }
+
  private:
   ScriptTypist typist_;
   std::vector<std::string> names_;
   SessionRecord* record_ = nullptr;
   std::size_t returned_ = 0;
   std::optional<LineSource> last_;
+  bool lineFeedInLine_ = false;
+  uint8_t lastStdinByte_ = 0;
 };
 
 }  // namespace pw

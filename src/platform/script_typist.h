@@ -38,6 +38,14 @@ class ScriptTypist {
   // True while keys are left to type.
   bool typing() const { return script_ < scripts_.size(); }
 
+  // A line has been typed and returned, and the prompt reads no line now: the program waits
+  // between two lines of the script (a help page, the exit key wait).
+  bool betweenLines() const { return started_ && !lineInput_; }
+
+  // Types nothing more: the user broke into the script, and the program ends once the line
+  // editor reads the break key.
+  void stop() { script_ = scripts_.size(); }
+
   // The prompt starts reading a line.
   void lineInputStarts() { lineInput_ = true; }
   // The prompt returned a line. Returns where it came from when the typist typed it.

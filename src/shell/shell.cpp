@@ -71,7 +71,7 @@ void Shell::promptOnce() {
   console_.printLine(kPromptBlanks);
   console_.locateCursor(5, 1);
   runtime_.setCodeLocation(kAfterReadLine);
-  commandLine_ = editor_.readLine(kPrompt);
+  commandLine_.assign(editor_.readLine(kPrompt));
 
   // Exact comparisons: same length, same bytes, case significant.
   if (commandLine_ == "help" || commandLine_ == "HELP") {

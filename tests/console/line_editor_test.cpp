@@ -10,7 +10,7 @@
 
 #include "console/font.h"
 #include "console/text_console.h"
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
 #include "support/scripted_platform.h"
@@ -135,7 +135,7 @@ class EditorBench {
   void type(const std::string& script) {
     for (const auto& group : parseKeys(script)) platform_.addGroup(group);
   }
-  std::string readLine() { return machine_->editor().readLine("Command> "); }
+  std::string readLine() { return std::string(machine_->editor().readLine("Command> ")); }
   std::string typeLine(const std::string& script) {
     type(script);
     return readLine();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 #include "platform/record.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"

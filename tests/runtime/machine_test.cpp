@@ -8,7 +8,7 @@
 
 #include "console/font.h"
 #include "console/text_console.h"
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 #include "support/scripted_platform.h"
 
 namespace pw {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 #include "runtime/machine.h"
 #include "shell/shell_locations.h"
 #include "support/scripted_platform.h"

@@ -6,7 +6,7 @@
 
 #include "console/font.h"
 #include "console/text_console.h"
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 #include "runtime/machine.h"
 #include "shell/shell.h"
 #include "support/scripted_platform.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 
 namespace pw {
 
