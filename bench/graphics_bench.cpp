@@ -13,13 +13,15 @@
 
 #include "draw/draw_state.h"
 #include "graphics/graphics_screen.h"
+#include "shell/startup_layout.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
 namespace {
 
-constexpr uint8_t kBorder = 5;
-constexpr int kLeft = 2, kTop = 71, kRight = 638, kBottom = 348;
+constexpr uint8_t kBorder = kFrameColor;
+constexpr int kLeft = kDrawingArea.left, kTop = kDrawingArea.top, kRight = kDrawingArea.right,
+              kBottom = kDrawingArea.bottom;
 
 // The program's screen after start-up: the frame and the viewport (2,71)-(638,348).
 struct ProgramScreen {
@@ -30,7 +32,7 @@ struct ProgramScreen {
   ProgramScreen() {
     screen.setScreenMode(9);
     screen.clearScreen(15);
-    screen.drawBox(1, 70, 639, 349, 5, 4);
+    screen.drawBox(kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, kFrameColor, 4);
     screen.setViewport(kLeft, kTop, kRight, kBottom, -1, -1, 0);
   }
   void border(int x, int y) { screen.plane().set(x, y, kBorder); }

@@ -99,8 +99,7 @@ EditorKey LineEditor::readKey() {
     if (const std::optional<BufferedKey> key = platform_.takeKey())
       return classifyKey(key->charCode, key->keyCode);
     waits_.pollKeyEvents();
-    if (platform_.keyWaiting()) continue;
-    if (waits_.waitUntil(kForever) == WaitResult::kQuit) windowClosed();
+    if (!platform_.keyWaiting()) waits_.waitUntil(kForever);  // a closed window ends here
   }
 }
 
@@ -293,7 +292,7 @@ void LineEditor::toggleFunctionKeyLine() {
   functionKeyLine_ = !functionKeyLine_;
   if (!shown_) return;
   const TextCursor saved = console_.cursor();
-  console_.cursor() = {kKeyLineRow, 1};
+  console_.placeCursor({kKeyLineRow, 1});
   for (int key = 1; key <= 10; ++key) {
     int cells = 0;
     if (functionKeyLine_) {
@@ -306,29 +305,16 @@ void LineEditor::toggleFunctionKeyLine() {
     }
     for (; cells < kCellsPerKey; ++cells) writeScreen(' ');
   }
-  console_.cursor() = saved;
+  console_.placeCursor(saved);
 }
 
 void LineEditor::writeScreen(uint8_t ch) {
   if (shown_) console_.putCharScreen(ch);
 }
 
-// One cell back in reading order: from column 81 to column 80 of the same row, from
-// column 1 to column 80 of the row above.
 void LineEditor::stepBack(int cells) {
   if (!shown_) return;
-  TextCursor& cursor = console_.cursor();
-  for (; cells > 0; --cells) {
-    if (cursor.col > kTextColumns) {
-      cursor.col = kTextColumns;
-    } else if (cursor.col > 1) {
-      --cursor.col;
-    } else if (cursor.row > 1) {
-      --cursor.row;
-      cursor.col = kTextColumns;
-    }
-    // A line scrolled past the top of the screen has no cells left to step back to.
-  }
+  for (; cells > 0; --cells) console_.stepCursorBack();
 }
 
 // After an edit that changed the line from `start` on: rewrite from there to the end,

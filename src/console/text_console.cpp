@@ -83,6 +83,18 @@ void TextConsole::locateCursor(std::optional<int> row, std::optional<int> col) {
   if (col) cursor_.col = *col;
 }
 
+void TextConsole::stepCursorBack() {
+  if (cursor_.col > kTextColumns) {
+    cursor_.col = kTextColumns;
+  } else if (cursor_.col > 1) {
+    --cursor_.col;
+  } else if (cursor_.row > 1) {
+    --cursor_.row;
+    cursor_.col = kTextColumns;
+  }
+  // A line scrolled past the top of the screen has no cells left to step back to.
+}
+
 void TextConsole::putChar(uint8_t ch) {
   hideCaret();
   if (!stdoutConsole_) {
@@ -184,6 +196,7 @@ void TextConsole::printText(std::string_view text) {
 }
 
 void TextConsole::putTextScreen(std::string_view text) {
+  if (text.empty()) return;  // no putCharScreen, so the caret stays as it is
   hideCaret();
   std::size_t i = 0;
   while (i < text.size()) {

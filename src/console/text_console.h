@@ -89,9 +89,12 @@ class TextConsole {
   // Sends one byte to the printer device (13 as 13, 10); error 57 on failure.
   void printerWrite(uint8_t ch);
 
-  // The cursor, for the line editor's direct one-cell moves (no range tests).
-  TextCursor& cursor() { return cursor_; }
   const TextCursor& cursor() const { return cursor_; }
+  // The line editor's direct moves, without locateCursor's range tests: the cursor to
+  // `at`, and one cell back in reading order (from column 81 to column 80 of the same row,
+  // from column 1 to column 80 of the row above; nowhere from row 1, column 1).
+  void placeCursor(TextCursor at) { cursor_ = at; }
+  void stepCursorBack();
   int outputColumn() const { return outputColumn_; }
 
  private:

@@ -15,12 +15,13 @@ Machine::Machine(Platform& platform)
       shell_(screen_, console_, waits_, editor_, draw_, runtime_) {}
 
 int Machine::run() {
-  // The only catch in the core: every way out of the shell lands here, then runs the one
-  // end sequence.
-  bool keyWait = true;
+  // The only catch in the core: every way out of the shell lands here. Every end but a
+  // numbered start-up failure then runs the one end sequence, shutDown, below.
+  ExitKeyWait keyWait = ExitKeyWait::kWhenDue;
   try {
-    if (!runtime_.startUp()) return runtime_.exitStatus();
-    shell_.runShell();
+    const StartupResult startup = runtime_.startUp();
+    if (startup == StartupResult::kEndAtOnce) return runtime_.exitStatus();
+    if (startup == StartupResult::kReady) shell_.runShell();
   } catch (const RunTimeError& error) {
     runtime_.recordError(error.number());
     runtime_.reportError();
@@ -33,7 +34,7 @@ int Machine::run() {
         runtime_.recordBreak();
         break;
       case EndReason::kWindowClosed:  // the current status; nobody is left to press a key
-        keyWait = false;
+        keyWait = ExitKeyWait::kNever;
         break;
     }
   }

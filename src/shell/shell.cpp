@@ -8,6 +8,7 @@
 #include "runtime/errors.h"
 #include "runtime/run_time.h"
 #include "shell/shell_locations.h"
+#include "shell/startup_layout.h"
 
 namespace pw {
 
@@ -58,9 +59,11 @@ void Shell::buildStartupScreen() {
   console_.setTextColor(4);
   console_.printLine(kHint);
   runtime_.setCodeLocation(kAfterDrawBox);
-  screen_.drawBox(1, 70, 639, 349, 5, console_.textColor());
+  screen_.drawBox(kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, kFrameColor,
+                  console_.textColor());
   runtime_.setCodeLocation(kAfterSetViewport);
-  screen_.setViewport(2, 71, 638, 348, -1, -1, 0);
+  screen_.setViewport(kDrawingArea.left, kDrawingArea.top, kDrawingArea.right, kDrawingArea.bottom,
+                      -1, -1, 0);
   runtime_.setCodeLocation(kAfterStartupPause);
   waits_.waitForKey(5);
 }

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/key_strokes.h"
 #include "platform/record.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
+#include "support/key_strokes.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
@@ -123,6 +123,10 @@ TEST(ScriptSession, RejectedLineNamesTheColumnWhereItWasFoundWrong) {
       {"A4", kIllegalFunctionCall, 2},       // A takes 0 to 3: the end of its number
       {"TA400 R1", kIllegalFunctionCall, 5},
       {"Help", kIllegalFunctionCall, 4},  // P with no number at the end of the line
+      {"U=ab", kIllegalFunctionCall, 2},  // a bad kind byte: the "=" that starts it
+      {"U=\x04"
+       "ab",
+       kIllegalFunctionCall, 5},  // good form, no variable: its third byte
       // Clipping the last move overflows: the end of that command's numbers.
       {"U5 BM2,9999 BD9999 BD9999 BD3 M1,-20000", kOverflow, 39},
   };

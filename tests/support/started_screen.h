@@ -7,6 +7,7 @@
 #include "draw/draw_commands.h"
 #include "draw/draw_state.h"
 #include "graphics/graphics_screen.h"
+#include "shell/startup_layout.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
@@ -14,8 +15,9 @@ namespace pw {
 struct StartedScreen {
   StartedScreen() {
     screen.setScreenMode(9);
-    screen.drawBox(1, 70, 639, 349, 5, 15);
-    screen.setViewport(2, 71, 638, 348, -1, -1, 0);
+    screen.drawBox(kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, kFrameColor, 15);
+    screen.setViewport(kDrawingArea.left, kDrawingArea.top, kDrawingArea.right, kDrawingArea.bottom,
+                       -1, -1, 0);
   }
 
   ScriptedPlatform platform;

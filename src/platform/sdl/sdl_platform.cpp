@@ -48,6 +48,7 @@ namespace {
 constexpr int kAspectWidth = 4, kAspectHeight = 3;
 constexpr std::size_t kHeldKeyLimit = 4096;  // host keys kept beyond that are dropped
 constexpr Micros kPumpInterval = 50 * 1000;  // how often a busy stdin read looks at events
+constexpr Micros kScriptPumpInterval = 5 * 1000;  // how often a script's typing looks at them
 
 struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -199,6 +200,7 @@ class SdlPlatform final : public Backend {
   bool stdinFailed_ = false;
   bool printerFailed_ = false;
   Micros lastPump_ = 0;
+  Micros scriptShownAt_ = 0;  // when a script's progress was last presented
 
   SDL_AudioDeviceID audio_ = 0;
   bool audioTried_ = false;
@@ -552,8 +554,18 @@ void SdlPlatform::lineInputStarts() {
 WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   stdout_.flush();
   for (;;) {
-    drainEvents();
-    if (typeScript(sink)) return WaitResult::kEvent;
+    // While a script is typed, the host's events are looked at every few milliseconds
+    // rather than for every few keys: asking the window system costs more than a line.
+    if (!scriptTyping() || now() - lastPump_ >= kScriptPumpInterval) drainEvents();
+    if (typeScript(sink)) {
+      // A long script shows its progress now and then, and the close button still works.
+      if (quit_) return WaitResult::kQuit;
+      if (now() - scriptShownAt_ >= kPumpInterval) {
+        presentIfNeeded();
+        scriptShownAt_ = now();
+      }
+      return WaitResult::kEvent;
+    }
     if (deliverHeld(sink, /*forceOne=*/true)) return WaitResult::kEvent;
     if (quit_) return WaitResult::kQuit;
     // Without a window no key can come: a wait for ever would never end.
