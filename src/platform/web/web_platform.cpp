@@ -24,7 +24,7 @@ constexpr std::size_t kHeldKeyLimit = 4096;       // host keys kept beyond that 
 constexpr Micros kYieldInterval = 100 * 1000;     // how long a typed script may hold the thread
 constexpr int kStrokesPerClockRead = 64;
 
-// Calls into the page's script (web/plotwhisk.js).
+// Calls into the page's script (web/page.js).
 EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height),
       { Module.pwPresent(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, pageBell, (), { Module.pwBell(); });

@@ -2,7 +2,7 @@
 // The web page's backend (emscripten): the 640x350 plane drawn into a canvas of the page,
 // keys from the browser's keyboard events on that canvas, the clock from performance.now(),
 // and waits that give the browser back its thread (-sASYNCIFY) until a key, a script or the
-// deadline wakes them. The page's script (web/plotwhisk.js) does the scaling, the controls
+// deadline wakes them. The page's script (web/page.js) does the scaling, the controls
 // and the sound; this side calls it through a few functions on `Module`.
 
 #include <cstdint>
