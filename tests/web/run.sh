@@ -47,4 +47,4 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-node --test-reporter=spec page_test.mjs "http://127.0.0.1:$port/" "$native" "$scratch"
+node page_test.mjs "http://127.0.0.1:$port/" "$native" "$scratch"
