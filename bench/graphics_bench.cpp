@@ -11,27 +11,29 @@
 #include <random>
 #include <vector>
 
-#include "draw/draw_state.h"
 #include "graphics/graphics_screen.h"
+#include "shell/startup_frame.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
 namespace {
 
 constexpr uint8_t kBorder = 5;
-constexpr int kLeft = 2, kTop = 71, kRight = 638, kBottom = 348;
+constexpr int kLeft = kStartupFrame.viewportTopLeft.x, kTop = kStartupFrame.viewportTopLeft.y;
+constexpr int kRight = kStartupFrame.viewportBottomRight.x;
+constexpr int kBottom = kStartupFrame.viewportBottomRight.y;
 
 // The program's screen after start-up: the frame and the viewport (2,71)-(638,348).
 struct ProgramScreen {
   ScriptedPlatform platform;
-  DrawState drawState;
-  GraphicsScreen screen{drawState, platform};
+  GraphicsScreen screen{platform};
 
   ProgramScreen() {
     screen.setScreenMode(9);
     screen.clearScreen(15);
-    screen.drawBox(1, 70, 639, 349, 5, 4);
-    screen.setViewport(kLeft, kTop, kRight, kBottom, -1, -1, 0);
+    screen.drawBox(kStartupFrame.frameTopLeft, kStartupFrame.frameBottomRight,
+                   kStartupFrame.frameColor);
+    screen.setViewport(kStartupFrame.viewportTopLeft, kStartupFrame.viewportBottomRight);
   }
   void border(int x, int y) { screen.plane().set(x, y, kBorder); }
 };
@@ -147,7 +149,7 @@ void runFill(benchmark::State& state, const Region& region, uint32_t freeBytes) 
   std::size_t pushes = 0, peak = 0;
   for (auto _ : state) {
     SpanQueue queue = s.screen.reserveFillQueue();
-    s.screen.fillRegion(queue, seed.x, seed.y, paint, kBorder);
+    s.screen.fillRegion(queue, seed, paint, kBorder);
     paint = paint == 1 ? 2 : 1;
     pushes = queue.pushes();
     peak = queue.peak();
@@ -160,7 +162,7 @@ void runFill(benchmark::State& state, const Region& region, uint32_t freeBytes) 
   state.counters["fits7252"] = peak <= 7252 ? 1 : 0;
 }
 
-constexpr uint32_t kDefaultMemory = GraphicsScreen::kDefaultFreeWorkMemory;
+constexpr uint32_t kDefaultMemory = kDefaultFreeWorkMemory;
 // Large enough that no region here runs out, so the peak can be measured.
 constexpr uint32_t kAmpleMemory = 16u << 20;
 
@@ -173,7 +175,7 @@ void BM_FillBoxSameRectangle(benchmark::State& state) {
   int16_t colour = 1;
   for (auto _ : state) {
     s.screen.setDrawingColor(colour);
-    s.screen.fillBox(kLeft, kTop, kRight, kBottom);
+    s.screen.fillBox(kStartupFrame.viewportTopLeft, kStartupFrame.viewportBottomRight);
     colour = colour == 1 ? 2 : 1;
     benchmark::DoNotOptimize(s.screen.plane().row(kTop));
   }

@@ -29,6 +29,10 @@ class DrawCommands {
   // graphics mode is active.
   void executeDrawString(std::string_view line);
 
+  // The DrawState side of resetting the drawing state (GraphicsScreen::resetCursor is
+  // the other): no scale, no turn, no prefixes.
+  void resetDrawState() { state_.reset(); }
+
   // The drawing commands in the order they are searched.
   static CommandTable<DrawCommands> commandTable();
 

@@ -8,6 +8,7 @@
 #include "runtime/errors.h"
 #include "runtime/run_time.h"
 #include "shell/shell_locations.h"
+#include "shell/startup_frame.h"
 
 namespace pw {
 
@@ -36,11 +37,15 @@ Shell::Shell(GraphicsScreen& screen, TextConsole& console, KeyWaits& waits, Line
 void Shell::setScreenMode(int16_t mode) {
   const bool wasActive = screen_.modeActive();
   screen_.setScreenMode(mode);
-  if (!wasActive) console_.resetTextState();
+  if (!wasActive) {
+    console_.resetTextState();
+    draw_.resetDrawState();
+  }
 }
 
 void Shell::clearScreen() {
   if (screen_.clearScreen(console_.textColor())) console_.clearScreenText();
+  draw_.resetDrawState();
 }
 
 void Shell::buildStartupScreen() {
@@ -58,9 +63,11 @@ void Shell::buildStartupScreen() {
   console_.setTextColor(4);
   console_.printLine(kHint);
   runtime_.setCodeLocation(kAfterDrawBox);
-  screen_.drawBox(1, 70, 639, 349, 5, console_.textColor());
+  screen_.drawBox(kStartupFrame.frameTopLeft, kStartupFrame.frameBottomRight,
+                  kStartupFrame.frameColor);
   runtime_.setCodeLocation(kAfterSetViewport);
-  screen_.setViewport(2, 71, 638, 348, -1, -1, 0);
+  screen_.setViewport(kStartupFrame.viewportTopLeft, kStartupFrame.viewportBottomRight);
+  draw_.resetDrawState();
   runtime_.setCodeLocation(kAfterStartupPause);
   waits_.waitForKey(5);
 }

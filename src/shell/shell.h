@@ -26,7 +26,8 @@ class Shell {
   void promptOnce();
   void showHelp();
 
-  // setScreenMode and clearScreen as the shell uses them: graphics and text sides together.
+  // setScreenMode and clearScreen as the shell uses them: graphics and text sides together,
+  // with the reset of the drawing language's state that pairs with the graphics reset.
   void setScreenMode(int16_t mode);
   void clearScreen();
 

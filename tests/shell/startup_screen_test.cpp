@@ -86,15 +86,32 @@ TEST_F(StartupScreenTest, FrameViewportCursorAndColour) {
   EXPECT_EQ(v.top, 71);
   EXPECT_EQ(v.right, 638);
   EXPECT_EQ(v.bottom, 348);
-  EXPECT_EQ(v.originX, 2);
-  EXPECT_EQ(v.originY, 71);
+  EXPECT_EQ(v.origin, (Point{2, 71}));
   EXPECT_TRUE(v.set);
-  EXPECT_FALSE(v.absolute);
+  EXPECT_EQ(v.coordinates, ViewCoordinates::kFromViewportCorner);
   // Centre: 2 + 637 div 2 = 320, 71 + 278 div 2 = 210.
   EXPECT_EQ(screen.cursor().point(), (Point{320, 210}));
   EXPECT_EQ(screen.cursor().fracX, 128);
   EXPECT_EQ(screen.cursor().fracY, 128);
   EXPECT_EQ(screen.drawingColor(), 5);
+}
+
+// The shell resets the drawing language's state beside each graphics reset of the start-up
+// (mode, clear, viewport), so whatever it held before, the first line sees none of it.
+TEST(StartupScreen, ResetsTheDrawingState) {
+  ScriptedPlatform platform;
+  Machine machine(platform);
+  ASSERT_TRUE(machine.runtime().startUp());
+  DrawState& state = machine.drawState();
+  state.scale = 4;
+  state.cosFactor = 0.5f;
+  state.pendingB = true;
+  state.pendingN = true;
+  machine.shell().buildStartupScreen();
+  EXPECT_EQ(state.scale, 0);
+  EXPECT_FALSE(state.turned());
+  EXPECT_FALSE(state.pendingB);
+  EXPECT_FALSE(state.pendingN);
 }
 
 TEST_F(StartupScreenTest, PauseLastsNinetyOneTicks) {

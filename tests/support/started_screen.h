@@ -7,6 +7,7 @@
 #include "draw/draw_commands.h"
 #include "draw/draw_state.h"
 #include "graphics/graphics_screen.h"
+#include "shell/startup_frame.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
@@ -14,13 +15,14 @@ namespace pw {
 struct StartedScreen {
   StartedScreen() {
     screen.setScreenMode(9);
-    screen.drawBox(1, 70, 639, 349, 5, 15);
-    screen.setViewport(2, 71, 638, 348, -1, -1, 0);
+    screen.drawBox(kStartupFrame.frameTopLeft, kStartupFrame.frameBottomRight,
+                   kStartupFrame.frameColor);
+    screen.setViewport(kStartupFrame.viewportTopLeft, kStartupFrame.viewportBottomRight);
   }
 
   ScriptedPlatform platform;
   DrawState state;
-  GraphicsScreen screen{state, platform};
+  GraphicsScreen screen{platform};
   DrawCommands draw{screen, state};
 };
 
