@@ -5,7 +5,6 @@
 namespace pw {
 namespace {
 
-constexpr bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
 constexpr bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 constexpr bool isUpperLetter(uint8_t c) { return c >= 'A' && c <= 'Z'; }
 
@@ -14,17 +13,6 @@ constexpr uint8_t kFirstBadReferenceKind = 9;
 constexpr std::size_t kValueReferenceBytes = 3;
 
 }  // namespace
-
-std::optional<uint8_t> MacroScanner::nextChar() {
-  while (position_ < text_.size()) {
-    const auto c = static_cast<uint8_t>(text_[position_++]);
-    if (isBlank(c)) continue;
-    // Only a to z fold; codes 128 to 255 stay as they are.
-    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c & ~0x20);
-    return c;
-  }
-  return std::nullopt;
-}
 
 uint8_t MacroScanner::requireChar() {
   std::optional<uint8_t> c = nextChar();

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "graphics/lines.h"
 #include "platform/platform.h"
-#include "runtime/errors.h"
 
 namespace pw {
 
@@ -27,10 +25,6 @@ uint8_t toColorIndex(int16_t n) {
 }
 
 GraphicsScreen::GraphicsScreen(Platform& platform) : platform_(platform) {}
-
-void GraphicsScreen::requireMode() const {
-  if (!modeActive_) raiseError(kIllegalFunctionCall);
-}
 
 void GraphicsScreen::setScreenMode(int16_t mode) {
   // Mode 9 is the only mode this display has.
@@ -120,11 +114,6 @@ void GraphicsScreen::resetGraphicsState() {
 }
 
 void GraphicsScreen::resetCursor() { cursor_ = {viewport_.centre().x, viewport_.centre().y}; }
-
-void GraphicsScreen::drawSegment(Point start, Point end) {
-  requireMode();
-  pw::drawSegment(plane_, viewport_, start, end, drawingColor_);
-}
 
 void GraphicsScreen::drawBox(Point corner1, Point corner2, int16_t colour) {
   requireMode();

@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "graphics/lines.h"
 #include "graphics/pixel_plane.h"
 #include "graphics/point.h"
 #include "graphics/region_fill.h"
 #include "graphics/viewport.h"
+#include "runtime/errors.h"
 
 namespace pw {
 
@@ -93,7 +95,10 @@ class GraphicsScreen {
   void resetCursor();
 
   // --- Drawing in the DrawingColor, clipped to the viewport; error 5 before a mode ---
-  void drawSegment(Point start, Point end);
+  void drawSegment(Point start, Point end) {
+    requireMode();
+    pw::drawSegment(plane_, viewport_, start, end, drawingColor_);
+  }
   void drawLine(Point end) { drawSegment(cursor_.point(), end); }  // does not move the cursor
   // Corners in view coordinates. Leaves the cursor on the second corner.
   void drawBox(Point corner1, Point corner2, int16_t colour);
@@ -117,7 +122,9 @@ class GraphicsScreen {
   uint8_t drawingColor() const { return drawingColor_; }
 
  private:
-  void requireMode() const;  // error 5 before a mode is selected
+  void requireMode() const {  // error 5 before a mode is selected
+    if (!modeActive_) raiseError(kIllegalFunctionCall);
+  }
 
   Platform& platform_;
   PixelPlane plane_;

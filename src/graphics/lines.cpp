@@ -1,59 +1,62 @@
 #include "graphics/lines.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 namespace pw {
 
 namespace {
 
-// The k-th pixel's minor offset is floor(k * m / n + 3/4), for major length n and minor
-// length m, kept as the error term e = 4m - n plus 4m per step, less 4n per minor step.
-// `paint(k, minor)` sets the k-th pixel, `minor` counting the minor steps taken so far.
-template <class Paint>
-void walkMajorAxis(int n, int m, Paint paint) {
-  int e = 4 * m - n;
-  int minor = 0;
-  for (int k = 0; k <= n; ++k) {
-    paint(k, minor);
-    if (e >= 0) {
-      ++minor;
-      e += 4 * (m - n);
-    } else {
-      e += 4 * m;
+// The pixels of the segment P-Q in `colour`. REQUIRES: both points on the plane.
+//
+// Along the major axis (length n) every pixel is painted; the minor coordinate (length m)
+// of the k-th pixel is floor(k * m / n + 3/4), kept as the error term e = 4m - n, which
+// grows by 4m a step and falls by 4n at each minor step.
+void rasterise(PixelPlane& plane, Point p, Point q, uint8_t colour) {
+  // From the left end, so a segment and its reverse give the same pixels.
+  if (p.x > q.x) std::swap(p, q);
+  const int x0 = p.x, y0 = p.y, x1 = q.x, y1 = q.y;
+  const int nx = x1 - x0;
+  const int dy = y1 - y0;
+  const int s = dy >= 0 ? 1 : -1;
+  const int my = dy >= 0 ? dy : -dy;
+
+  if (dy == 0) {  // horizontal
+    uint8_t* row = plane.row(y0);
+    std::fill(row + x0, row + x1 + 1, colour);
+  } else if (nx == 0) {  // vertical
+    for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y) plane.set(x0, y, colour);
+  } else if (my < nx) {  // x-major
+    int e = 4 * my - nx;
+    for (int x = x0, y = y0; x <= x1; ++x) {
+      plane.set(x, y, colour);
+      if (e >= 0) {
+        y += s;
+        e += 4 * (my - nx);
+      } else {
+        e += 4 * my;
+      }
+    }
+  } else {  // y-major, exact diagonals included
+    int e = 4 * nx - my;
+    for (int k = 0, x = x0, y = y0; k <= my; ++k, y += s) {
+      plane.set(x, y, colour);
+      if (e >= 0) {
+        x += 1;
+        e += 4 * (nx - my);
+      } else {
+        e += 4 * nx;
+      }
     }
   }
 }
 
 }  // namespace
 
-void rasterise(PixelPlane& plane, Point p, Point q, uint8_t colour) {
-  // From the left end, so a segment and its reverse give the same pixels.
-  if (p.x > q.x) std::swap(p, q);
-  const int x0 = p.x, y0 = p.y;
-  const int nx = q.x - x0;
-  const int dy = q.y - y0;
-  const int s = dy >= 0 ? 1 : -1;
-  const int my = dy >= 0 ? dy : -dy;
-
-  if (dy == 0) {  // horizontal
-    uint8_t* row = plane.row(y0);
-    std::fill(row + x0, row + q.x + 1, colour);
-  } else if (nx == 0) {  // vertical
-    for (int y = std::min(y0, int{q.y}); y <= std::max(y0, int{q.y}); ++y) plane.set(x0, y, colour);
-  } else if (my < nx) {  // x-major
-    walkMajorAxis(nx, my, [&](int k, int minor) { plane.set(x0 + k, y0 + s * minor, colour); });
-  } else {  // y-major, exact diagonals included
-    walkMajorAxis(my, nx, [&](int k, int minor) { plane.set(x0 + minor, y0 + s * k, colour); });
-  }
-}
-
 void drawSegment(PixelPlane& plane, const Viewport& viewport, Point start, Point end,
                  uint8_t colour) {
-  if (const std::optional<Segment> inside = clipSegment(viewport, start, end)) {
-    rasterise(plane, inside->start, inside->end, colour);
-  }
+  Segment segment{start, end};
+  if (clipSegment(viewport, segment)) rasterise(plane, segment.start, segment.end, colour);
 }
 
 void outlineBox(PixelPlane& plane, const Viewport& viewport, Point corner1, Point corner2,

@@ -11,13 +11,10 @@
 
 namespace pw {
 
-// The pixels of the segment P-Q, from its left end, in `colour`. Both end points are
-// painted; the minor coordinate steps once the exact line is a quarter pixel past it.
-// REQUIRES: both points on the plane.
-void rasterise(PixelPlane& plane, Point p, Point q, uint8_t colour);
-
 // The segment from `start` to `end` clipped to `viewport`, then rasterised afresh between
-// its clipped ends. Error 6 when clipping overflows; what was drawn before stays.
+// its clipped ends, from the left end: both ends are painted, and the minor coordinate
+// steps once the exact line is a quarter pixel past it. Error 6 when clipping overflows;
+// what was drawn before stays.
 void drawSegment(PixelPlane& plane, const Viewport& viewport, Point start, Point end,
                  uint8_t colour);
 

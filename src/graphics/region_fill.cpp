@@ -68,19 +68,22 @@ int findColour(const uint8_t* row, int from, int to, uint8_t v) {
   return x;
 }
 
-// The first pixel of another colour than v.
+// The first pixel of another colour than v. Most searches stop at once, so the first
+// pixel is looked at on its own.
 int findOtherColour(const uint8_t* row, int from, int to, uint8_t v) {
+  if (from > to || row[from] != v) return from;
   const uint64_t pattern = v * kOnes;
-  int x = from;
+  int x = from + 1;
   while (x + 8 <= to + 1 && loadWord(row + x) == pattern) x += 8;
   while (x <= to && row[x] == v) ++x;
   return x;
 }
 
-// The last pixel of colour v.
+// The last pixel of colour v; the first looked at on its own, as above.
 int findColourBackward(const uint8_t* row, int from, int to, uint8_t v) {
+  if (to < from || row[to] == v) return to;
   const uint64_t pattern = v * kOnes;
-  int x = to;
+  int x = to - 1;
   while (x - 7 >= from && !hasZeroByte(loadWord(row + x - 7) ^ pattern)) x -= 8;
   while (x >= from && row[x] != v) --x;
   return x;
@@ -156,7 +159,8 @@ class RegionFill {
 
   // The interior pixels directly left of `a`, up to the next border pixel or the left edge.
   LeftPart scanRunLeft(uint8_t* row, int a) const {
-    const int c = findColourBackward(row, left_, a - 1, border_) + 1;
+    if (a == left_ || row[a - 1] == border_) return {a, 0, false};
+    const int c = findColourBackward(row, left_, a - 2, border_) + 1;
     if (c == a) return {a, 0, false};
     return {c, a - c, paintIfChanged(row, c, a - 1)};
   }

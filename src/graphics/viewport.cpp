@@ -99,15 +99,15 @@ void moveOntoEdge(ClipPoint& v, unsigned codeV, const ClipPoint& w, const Viewpo
 
 }  // namespace
 
-std::optional<Segment> clipSegment(const Viewport& viewport, Point start, Point end) {
+bool clipToEdges(const Viewport& viewport, Segment& segment) {
   // V is the point being moved; the end point is examined first.
-  ClipPoint v{end.x, end.y};
-  ClipPoint w{start.x, start.y};
+  ClipPoint v{segment.end.x, segment.end.y};
+  ClipPoint w{segment.start.x, segment.start.y};
   unsigned codeV = outcode(v, viewport);
   unsigned codeW = outcode(w, viewport);
   bool vIsEnd = true;
   while (codeV != 0 || codeW != 0) {
-    if ((codeV & codeW) != 0) return std::nullopt;  // wholly beyond one edge
+    if ((codeV & codeW) != 0) return false;  // wholly beyond one edge
     if (codeV == 0) {
       std::swap(v, w);
       std::swap(codeV, codeW);
@@ -119,7 +119,8 @@ std::optional<Segment> clipSegment(const Viewport& viewport, Point start, Point 
   // Both points now lie inside the viewport, so they fit in 16 bits.
   const Point moved{static_cast<int16_t>(v.x), static_cast<int16_t>(v.y)};
   const Point other{static_cast<int16_t>(w.x), static_cast<int16_t>(w.y)};
-  return vIsEnd ? Segment{other, moved} : Segment{moved, other};
+  segment = vIsEnd ? Segment{other, moved} : Segment{moved, other};
+  return true;
 }
 
 }  // namespace pw

@@ -6,7 +6,6 @@
 // does not fit in 16 bits.
 
 #include <cstdint>
-#include <optional>
 
 #include "graphics/point.h"
 
@@ -40,9 +39,15 @@ struct Segment {
   Point end;
 };
 
-// The part of the segment from `start` to `end` that lies inside the viewport, or nothing
-// when the segment misses it. Each outside end is moved onto the edges it crosses, the end
-// first. Error 6 when a clipping quotient would not fit in 16 bits.
-std::optional<Segment> clipSegment(const Viewport& viewport, Point start, Point end);
+// Clips `segment` to the viewport in place: each outside end is moved onto the edges it
+// crosses, the end first. False when the segment misses the viewport. Error 6 when a
+// clipping quotient would not fit in 16 bits.
+bool clipToEdges(const Viewport& viewport, Segment& segment);
+
+// clipToEdges, with the common case of a segment wholly inside kept short.
+inline bool clipSegment(const Viewport& viewport, Segment& segment) {
+  if (viewport.contains(segment.start) && viewport.contains(segment.end)) return true;
+  return clipToEdges(viewport, segment);
+}
 
 }  // namespace pw
