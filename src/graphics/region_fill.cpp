@@ -171,6 +171,9 @@ class RegionFill {
   }
 
   void process(const PendingSpan& span);
+  // The runs of `row` after the one that ended at b, up to the extent's end e, and a run
+  // overhanging it. REQUIRES: b != e.
+  void followExtent(uint8_t* row, int y, int b, int e, SpanDirection same);
 
   PixelPlane& plane_;
   const int left_, top_, right_, bottom_;
@@ -196,7 +199,7 @@ void RegionFill::run(int sx, int sy) {
 void RegionFill::process(const PendingSpan& span) {
   const int x0 = span.x;
   const int e = x0 + span.length - 1;  // right end of the extent
-  const SpanDirection same = span.direction, back = opposite(span.direction);
+  const SpanDirection same = span.direction;
   const int y = same == SpanDirection::kUp ? span.y - 1 : span.y + 1;
   if (y < top_ || y > bottom_) return;
   uint8_t* row = plane_.row(y);
@@ -205,11 +208,14 @@ void RegionFill::process(const PendingSpan& span) {
   if (!scanRunRight(row, x0, span.length, run)) return;
   // A left part is only possible when the run starts at x0.
   const LeftPart left = scanRunLeft(row, run.start);
-  if (left.changed && left.length >= 2) enqueue(left.start, y, left.length, back);
+  if (left.changed && left.length >= 2) enqueue(left.start, y, left.length, opposite(same));
   if (left.changed || run.changed) enqueue(left.start, y, run.end - left.start + 1, same);
+  if (run.end != e) followExtent(row, y, run.end, e, same);
+}
 
+void RegionFill::followExtent(uint8_t* row, int y, int b, int e, SpanDirection same) {
   // The rest of the extent, one run at a time.
-  int b = run.end;
+  Run run;
   while (b < e) {
     // Shortcut for ground already covered: when the rest of the extent holds only border
     // pixels and pixels of the paint colour, its runs are unchanged and queue nothing.
@@ -229,7 +235,7 @@ void RegionFill::process(const PendingSpan& span) {
   // A run overhanging the extent on the right goes back to the row it came from, less the
   // pixel next to the extent.
   const int overhang = b - e;
-  if (overhang >= 2) enqueue(e + 2, y, overhang - 1, back);
+  if (overhang >= 2) enqueue(e + 2, y, overhang - 1, opposite(same));
 }
 
 }  // namespace
