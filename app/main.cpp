@@ -1,5 +1,5 @@
-// plotwhisk: parses the few platform options, picks a backend, runs the program and
-// returns its exit status.
+// plotwhisk: parses the platform options, reads the scripts named on the command line,
+// picks a backend, runs the program and returns its exit status.
 
 #include <cstdio>
 #include <memory>
@@ -8,7 +8,12 @@
 
 #include "options.h"
 #include "platform/backends.h"
+#include "platform/record.h"
+#include "platform/script_file.h"
+#include "platform/script_session.h"
+#include "runtime/errors.h"
 #include "runtime/machine.h"
+#include "runtime/messages.h"
 
 namespace {
 
@@ -18,12 +23,42 @@ constexpr const char* kHelp =
     "Type drawing commands at the \"Command> \" prompt; \"help\" shows the help pages,\n"
     "\"exit\" ends the program.\n"
     "\n"
+    "Scripts: each SCRIPT is a text file of prompt lines (LF, CR LF or CR ends; at most\n"
+    "255 characters a line), typed at the prompt as keys, one file after another; \"-\"\n"
+    "reads standard input as a script. The first key ends the start-up pause. In the\n"
+    "window the keyboard takes over after the last line; with --headless the program\n"
+    "ends after it with status 0, as if \"exit\" had been typed. Scripts are read whole\n"
+    "before anything runs; a file that cannot be read or holds a byte no key types\n"
+    "ends the program with status 2 before it starts.\n"
+    "\n"
     "Options:\n"
-    "  --headless          no window: standard input must be redirected (a file or a pipe)\n"
+    "  --headless          no window: draw the scripts, or a redirected standard input\n"
+    "                      (a file or a pipe, whose lines end at CR)\n"
     "  --snapshot FILE.png when the program ends, write the screen to FILE.png\n"
     "                      (exit status 3 instead of 0 when it cannot be written)\n"
+    "  --record FILE       write every line the prompt returns to FILE (replaced), one\n"
+    "                      per line with LF ends, as soon as it is read; opening FILE\n"
+    "                      as a script redraws the picture (exit status 3 instead of 0\n"
+    "                      when a line cannot be written)\n"
     "  --help              show this text\n"
-    "  --version           show the version\n";
+    "  --version           show the version\n"
+    "\n"
+    "A rejected line is also named on standard error as FILE:LINE:COLUMN: MESSAGE\n"
+    "(<keyboard> or <stdin> and the line's number in the session for a typed line).\n";
+
+// The stderr line for a line the program rejected: where it came from and the column at
+// which it was found wrong.
+void reportRejectedLine(const pw::Machine::LineRejection& rejection,
+                        const pw::ScriptSession& session, bool stdinRedirected) {
+  const std::optional<pw::ScriptSession::LineSource> source = session.lastLine();
+  if (!source) return;
+  const std::string name =
+      source->script ? *source->script : (stdinRedirected ? "<stdin>" : "<keyboard>");
+  const std::size_t line = source->script ? source->scriptLine : source->sessionLine;
+  const std::string message(pw::messageText(static_cast<pw::MessageId>(0x1000 + rejection.error)));
+  std::fprintf(stderr, "plotwhisk: %s:%zu:%zu: %s\n", name.c_str(), line, rejection.column,
+               message.c_str());
+}
 
 }  // namespace
 
@@ -43,8 +78,31 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Every script is read and checked before anything opens, the record included, so that
+  // a refused file leaves nothing behind and a record may replace a script it continues.
+  pw::ScriptSession session;
+  for (const std::string& argument : options.scripts) {
+    std::string why;
+    std::optional<pw::Script> script = pw::loadScriptFile(argument, why);
+    if (!script) {
+      std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
+      return 2;
+    }
+    session.addScript(pw::scriptDisplayName(argument), std::move(*script));
+  }
+  pw::SessionRecord record;
+  if (options.recordPath) {
+    std::string why;
+    if (!record.open(*options.recordPath, why)) {
+      std::fprintf(stderr, "plotwhisk: %s: %s\n", options.recordPath->c_str(), why.c_str());
+      return 2;
+    }
+    session.setRecord(&record);
+  }
+
   pw::BackendOptions backendOptions;
   backendOptions.snapshotPath = options.snapshotPath;
+  backendOptions.session = &session;
   std::string why;
   std::unique_ptr<pw::Backend> platform = options.headless
                                               ? pw::openHeadlessPlatform(backendOptions, why)
@@ -55,8 +113,20 @@ int main(int argc, char** argv) {
   }
   auto machine = std::make_unique<pw::Machine>(*platform);
   const int status = machine->run();
-  // A snapshot that could not be written (already reported on stderr) never looks like
-  // success: a run that would end with 0 ends with 3; any other status is kept.
-  if (platform->snapshotFailed() && status == 0) return 3;
+  // The run's standard output has been written out when the display was restored; these
+  // lines follow it.
+  const bool stdinRedirected = !platform->stdinIsConsole();
+
+  if (const std::optional<pw::Machine::LineRejection> rejection = machine->lineRejection())
+    reportRejectedLine(*rejection, session, stdinRedirected);
+  if (machine->runtime().currentError() == pw::kInputPastEndOfFile &&
+      session.unfinishedLineHeldLineFeeds())
+    std::fprintf(stderr,
+                 "plotwhisk: hint: redirected lines end at CR, so LF line ends were read as "
+                 "part of one unfinished line; name a file with LF ends as an argument "
+                 "instead (plotwhisk FILE)\n");
+  // A snapshot or record that could not be written (already said on stderr) never looks
+  // like success: a run that would end with 0 ends with 3; any other status is kept.
+  if ((platform->snapshotFailed() || record.failed()) && status == 0) return 3;
   return status;
 }

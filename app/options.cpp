@@ -2,32 +2,56 @@
 
 namespace pw {
 
+namespace {
+
+// `--name VALUE` or `--name=VALUE`. Returns false when `arg` is not this option; sets
+// `error` when its value is missing. A value that looks like an option means the name was
+// forgotten.
+bool takeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+               std::optional<std::string>& value, std::string& error) {
+  const std::string& arg = args[i];
+  if (arg == name) {
+    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty()) {
+      error = name + " needs a file name";
+      return true;
+    }
+    value = args[++i];
+    return true;
+  }
+  if (arg.rfind(name + "=", 0) != 0) return false;
+  value = arg.substr(name.size() + 1);
+  if (value->empty()) error = name + " needs a file name";
+  return true;
+}
+
+}  // namespace
+
 Options parseOptions(const std::vector<std::string>& args) {
   Options options;
+  bool onlyScripts = false;  // after "--" every argument names a script
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--headless") {
+    if (onlyScripts || arg == "-" || (!arg.empty() && arg[0] != '-')) {
+      options.scripts.push_back(arg);
+    } else if (arg == "--") {
+      onlyScripts = true;
+    } else if (arg == "--headless") {
       options.headless = true;
-    } else if (arg == "--snapshot") {
-      // A name that looks like an option means the name was forgotten.
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-        options.error = "--snapshot needs a file name";
-        return options;
-      }
-      options.snapshotPath = args[++i];
-    } else if (arg.rfind("--snapshot=", 0) == 0) {
-      options.snapshotPath = arg.substr(11);
+    } else if (takeValue(args, i, "--snapshot", options.snapshotPath, options.error) ||
+               takeValue(args, i, "--record", options.recordPath, options.error)) {
+      if (!options.error.empty()) return options;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg.empty()) {
+      options.error = "an empty argument names no script";
+      return options;
     } else {
       options.error = "unknown option '" + arg + "'";
       return options;
     }
   }
-  if (options.snapshotPath && options.snapshotPath->empty())
-    options.error = "--snapshot needs a file name";
   return options;
 }
 

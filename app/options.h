@@ -1,5 +1,6 @@
 #pragma once
-// The command line of the plotwhisk program: a few platform options, nothing else.
+// The command line of the plotwhisk program: a few platform options and the scripts to
+// type at the prompt.
 
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@ namespace pw {
 struct Options {
   bool headless = false;
   std::optional<std::string> snapshotPath;
+  std::optional<std::string> recordPath;
+  std::vector<std::string> scripts;  // in order; "-" is standard input
   bool help = false;
   bool version = false;
   std::string error;  // set when the command line is bad
@@ -18,6 +21,7 @@ struct Options {
 Options parseOptions(const std::vector<std::string>& args);
 
 inline constexpr const char* kUsage =
-    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--help] [--version]";
+    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--record FILE] [--help] [--version] "
+    "[SCRIPT...]";
 
 }  // namespace pw

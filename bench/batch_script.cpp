@@ -57,7 +57,47 @@ std::string fillLine(std::mt19937& rng) {
   return b.take();
 }
 
+// An ordinary mixed line: 1 to 12 random moves of up to 60 pixels, now and then after a
+// colour, a turn or a blank move back into the viewport.
+std::string mixedLine(std::mt19937& rng) {
+  LineBuilder b(rng);
+  if (b.pick(0, 9) == 0) b.add("BM").add(b.pick(40, 600)).add(",").add(b.pick(100, 320));
+  if (b.pick(0, 9) == 0) b.add("C").add(b.pick(1, 15));
+  if (b.pick(0, 19) == 0) b.add("TA").add(b.pick(-360, 360));
+  const int moves = b.pick(1, 12);
+  for (int i = 0; i < moves; ++i) {
+    b.add(kMoves.substr(static_cast<std::size_t>(b.pick(0, 7)), 1)).add(b.pick(1, 60));
+  }
+  return b.take();
+}
+
+std::string withExit(std::string script) {
+  script += "exit\r\n";
+  return script;
+}
+
 }  // namespace
+
+std::string mixedBatchScript(int lines) {
+  std::mt19937 rng(20261224);
+  std::string script;
+  for (int i = 0; i < lines; ++i) script += mixedLine(rng) + "\r\n";
+  return withExit(std::move(script));
+}
+
+std::string shortMovesLine() {
+  std::string line;
+  while (line.size() < 255) line += "U1R1D1L1";
+  line.resize(255);
+  return line;
+}
+
+std::string shortMovesScript(int lines) {
+  const std::string line = shortMovesLine() + "\r\n";
+  std::string script;
+  for (int i = 0; i < lines; ++i) script += line;
+  return withExit(std::move(script));
+}
 
 std::string batchScript(int lines) {
   std::mt19937 rng(20260101);
@@ -73,8 +113,7 @@ std::string batchScript(int lines) {
     }
     script += "\r\n";
   }
-  script += "exit\r\n";
-  return script;
+  return withExit(std::move(script));
 }
 
 }  // namespace pw::bench

@@ -1,10 +1,13 @@
 // Text output over the graphics screen: a full screen of 25 rows x 80 columns written as
 // runs (printText, the path of printed strings), the same screen one putChar at a time, and
 // 25 full lines printed on row 24, the last row of the scrolling window, each line end
-// scrolling rows 1 to 24 up. The counters are the time per character or per line.
+// scrolling rows 1 to 24 up. The counters are the time per character or per line. The
+// baseline is a memset of the whole plane: the same 224,000 bytes a full screen of text
+// paints, with no glyph to look up (tools/bench.sh prints the ratio).
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "console/text_console.h"
@@ -39,9 +42,8 @@ class Screenful {
 };
 
 void perCharacter(benchmark::State& bench, int characters) {
-  bench.counters["per_char"] =
-      benchmark::Counter(characters, benchmark::Counter::kIsIterationInvariantRate |
-                                         benchmark::Counter::kInvert);
+  bench.counters["per_char"] = benchmark::Counter(
+      characters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Every row written from its column 1 by `writeRow` (console, row text).
@@ -86,12 +88,22 @@ void BM_TextScrollingLines(benchmark::State& bench) {
     benchmark::ClobberMemory();
   }
   if (s.text.cursor() != TextCursor{24, 1}) bench.SkipWithError("the cursor left row 24");
-  bench.counters["per_line"] =
-      benchmark::Counter(kTextRows, benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
+  bench.counters["per_line"] = benchmark::Counter(
+      kTextRows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   perCharacter(bench, kTextRows * kTextColumns);
 }
 BENCHMARK(BM_TextScrollingLines);
+
+void BM_PlaneMemsetBaseline(benchmark::State& bench) {
+  PixelPlane plane;
+  uint8_t colour = 0;
+  for (auto _ : bench) {
+    std::memset(plane.row(0), colour++ & 15, std::size_t{kPlaneWidth} * kPlaneHeight);
+    benchmark::ClobberMemory();
+  }
+  perCharacter(bench, kTextRows * kTextColumns);
+}
+BENCHMARK(BM_PlaneMemsetBaseline);
 
 }  // namespace
 }  // namespace pw

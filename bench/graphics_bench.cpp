@@ -12,16 +12,15 @@
 #include <vector>
 
 #include "graphics/graphics_screen.h"
-#include "shell/startup_frame.h"
+#include "shell/startup_layout.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
 namespace {
 
-constexpr uint8_t kBorder = 5;
-constexpr int kLeft = kStartupFrame.viewportTopLeft.x, kTop = kStartupFrame.viewportTopLeft.y;
-constexpr int kRight = kStartupFrame.viewportBottomRight.x;
-constexpr int kBottom = kStartupFrame.viewportBottomRight.y;
+constexpr uint8_t kBorder = kFrameColor;
+constexpr int kLeft = kDrawingArea.left, kTop = kDrawingArea.top, kRight = kDrawingArea.right,
+              kBottom = kDrawingArea.bottom;
 
 // The program's screen after start-up: the frame and the viewport (2,71)-(638,348).
 struct ProgramScreen {
@@ -31,9 +30,8 @@ struct ProgramScreen {
   ProgramScreen() {
     screen.setScreenMode(9);
     screen.clearScreen(15);
-    screen.drawBox(kStartupFrame.frameTopLeft, kStartupFrame.frameBottomRight,
-                   kStartupFrame.frameColor);
-    screen.setViewport(kStartupFrame.viewportTopLeft, kStartupFrame.viewportBottomRight);
+    screen.drawBox(kFrame.topLeft(), kFrame.bottomRight(), kFrameColor);
+    screen.setViewport(kDrawingArea.topLeft(), kDrawingArea.bottomRight());
   }
   void border(int x, int y) { screen.plane().set(x, y, kBorder); }
 };
@@ -175,7 +173,7 @@ void BM_FillBoxSameRectangle(benchmark::State& state) {
   int16_t colour = 1;
   for (auto _ : state) {
     s.screen.setDrawingColor(colour);
-    s.screen.fillBox(kStartupFrame.viewportTopLeft, kStartupFrame.viewportBottomRight);
+    s.screen.fillBox(kDrawingArea.topLeft(), kDrawingArea.bottomRight());
     colour = colour == 1 ? 2 : 1;
     benchmark::DoNotOptimize(s.screen.plane().row(kTop));
   }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   pw::ScriptedPlatform platform;
   platform.removeKeyboard();  // the start-up pause ends at once
   auto machine = std::make_unique<pw::Machine>(platform);
-  if (!machine->runtime().startUp()) return 0;
+  if (machine->runtime().startUp() != pw::StartupResult::kReady) return 0;
   machine->shell().buildStartupScreen();
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   try {

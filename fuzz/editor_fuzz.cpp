@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -32,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     platform.keysAt(at, {e});
   }
   auto machine = std::make_unique<pw::Machine>(platform);
-  if (!machine->runtime().startUp()) return 0;
+  if (machine->runtime().startUp() != pw::StartupResult::kReady) return 0;
   machine->console().resetTextState();
   try {
     for (int line = 0; line < 64; ++line) {
       machine->console().locateCursor(5, 1);
-      const std::string text = machine->editor().readLine("Command> ");
+      const std::string_view text = machine->editor().readLine("Command> ");
       if (text.size() > 255 || text.find('\0') != std::string::npos) std::abort();
     }
   } catch (const pw::ProgramEnd&) {

@@ -1,11 +1,32 @@
-// Fuzz target: the whole program with a redirected standard input. The first byte picks the
-// setting: bit 0 set, standard output is redirected too (else the console); bit 1 set, there
-// is no keyboard, so every key wait ends at once as in a headless run (else a keyboard that
-// never sends a key: a wait without a deadline ends the run as closing the window would).
-// The remaining bytes are standard input. Every run must end with one of the program's
-// exit statuses; with both settings, as in a headless batch run, the output must end the
-// way that status says: status 0 after the exit words or "*Break*", status 255 after a
-// report line.
+// Fuzz target: the whole program, from start-up to the end sequence. The first byte picks
+// the setting:
+//   bit 0  standard output redirected (else the console);
+//   bit 1  no keyboard: every key wait ends at once and standard input is at hand, as in a
+//          headless run (else a keyboard
+//          whose script runs out: a wait without a deadline then ends the run as closing
+//          the window would); ignored with typed input, which needs the keyboard;
+//   bit 2  standard input on the console: the rest is typed at the keyboard (see below);
+//          else the rest is a redirected standard input;
+//   bit 3  the display cannot enter the graphics mode;
+//   bits 4-7  what start-up finds: 0-7 a sound process, 8 system version 2.10 (the
+//          oldest that runs), 9 version 1.x, 10 version 2.09, 11 no room for data and
+//          stack, 12 no floating point, 13 a damaged memory arena, 14 another memory
+//          failure, 15 no string space. With 7 the window is closed once a redirected
+//          standard input has been read to its end.
+//
+// Typed input, one key stroke per byte, 30 ms apart: printable ASCII is typed as such,
+// CR and LF as Enter, 8 Backspace, 9 Tab, 27 Esc, the other codes 1-26 as Ctrl+letter
+// (3 is Ctrl+C), 0x80-0xDF as a key that gives that character (an Alt+digits entry),
+// 0xE0-0xFC the special keys of specialKey. 0xFD d waits d × 50 ms; 0xFE d is a pause of
+// d seconds. 0xFF d s c k is one raw scan code s after (d & 0x7F) × 10 ms, carrying the key
+// (c, k) when c or k is not 0 or bit 7 of d is set (Ctrl+Break's key is 0, 0).
+//
+// Every run must end with one of the program's exit statuses and restore the display
+// exactly when it entered it. A failing start-up writes its message exactly and nothing
+// else. With standard output on the console nothing reaches standard output once the
+// display shows. With standard output redirected, a run not ended by the window closing
+// must end its output the way its status says: status 0 after the exit words or
+// "*Break*", status 255 after a report line.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +34,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/pc_keys.h"
 #include "runtime/machine.h"
+#include "support/key_strokes.h"
 #include "support/scripted_platform.h"
 
 namespace {
+
+using pw::ScanEvent;
+namespace pc = pw::pc;
 
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -30,20 +57,181 @@ bool endsWithReport(std::string_view out) {
   return tail.substr(0, 12) == " at address " && tail[16] == ':';
 }
 
+// What a start-up with these facts must write, and the status it ends with.
+struct StartupCase {
+  pw::StartupFacts facts;
+  std::string_view written;  // the whole of standard output
+  int status;                // -1: any of the program's statuses
+};
+
+pw::StartupFacts version(uint8_t major, uint8_t minor) {
+  pw::StartupFacts f;
+  f.osMajor = major;
+  f.osMinor = minor;
+  return f;
+}
+
+StartupCase startupCase(int pick) {
+  using Memory = pw::StartupFacts::Memory;
+  pw::StartupFacts f;
+  switch (pick) {
+    case 9:  // too old to be told anything: the process ends at once
+      return {version(1, 99), "", -1};
+    case 10:
+      return {version(2, 9), "\r\nrun-time error R6004\r\n- DOS 2.10 or later required", 255};
+    case 11:
+      f.dataFits = false;
+      return {f, "\r\nrun-time error R6000\r\n- stack overflow\r\n", 255};
+    case 12:
+      f.floatingPoint = false;
+      return {f, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n", 255};
+    case 13:
+      f.memory = Memory::kArenaDamaged;
+      return {f, "DOS memory-arena error", 0};
+    case 14:
+      f.memory = Memory::kOtherFailure;
+      return {f, "Far heap corrupt", 0};
+    case 15:
+      f.memory = Memory::kNoStringSpace;
+      return {f, "Out of stack space", 0};
+    case 8:
+      return {version(2, 10), "", -1};
+    default:
+      return {f, "", -1};
+  }
+}
+
+std::vector<ScanEvent> specialKey(uint8_t byte) {
+  switch (byte - 0xE0) {
+    case 0: return pc::pressExtended(pc::kHome);
+    case 1: return pc::pressExtended(pc::kEnd);
+    case 2: return pc::pressExtended(pc::kLeft);
+    case 3: return pc::pressExtended(pc::kRight);
+    case 4: return pc::pressExtended(pc::kUp);
+    case 5: return pc::pressExtended(pc::kDown);
+    case 6: return pc::pressExtended(pc::kInsert);
+    case 7: return pc::pressExtended(pc::kDelete);
+    case 8: return pc::pressExtended(pc::kPageUp);
+    case 9: return pc::pressExtended(pc::kPageDown);
+    case 10: return pc::pressExtended(pc::kLeft, true);
+    case 11: return pc::pressExtended(pc::kRight, true);
+    case 12: return pc::pressExtended(pc::kEnd, true);
+    case 13: return pc::pressExtended(pc::kHome, true);
+    case 14: return pc::pressExtended(pc::kPageDown, true);
+    case 15: return pc::pressExtended(pc::kPageUp, true);
+    case 16: return pc::pressPause();
+    case 17: return pc::pressCtrlBreak();
+    case 18: return pc::pressCtrlNumLock();
+    case 19: return pc::pressCtrlPrtSc();
+    case 20: return pc::pressShiftAlone();
+    case 21: return pc::pressFunctionKey(1);
+    case 22: return pc::pressFunctionKey(2);
+    case 23: return pc::pressFunctionKey(10);
+    case 24: return pc::pressFunctionKey(11);
+    case 25: return pc::pressFunctionKey(12);
+    case 26: return pc::pressExtended(pc::kUp, true);
+    case 27: return pc::pressExtended(pc::kInsert, true);
+    default: return pc::pressExtended(pc::kDelete, true);
+  }
+}
+
+// The keyboard script of the typed-input mode.
+void typeScript(pw::ScriptedPlatform& platform, std::string_view bytes) {
+  constexpr pw::Micros kStroke = 30 * pw::kMillis;
+  pw::Micros at = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    std::vector<ScanEvent> events;
+    if (b == 0xFD || b == 0xFE) {
+      if (++i == bytes.size()) break;
+      at += static_cast<uint8_t>(bytes[i]) * (b == 0xFD ? 50 * pw::kMillis : pw::kSeconds);
+      continue;
+    }
+    if (b == 0xFF) {
+      if (i + 4 >= bytes.size()) break;
+      const auto d = static_cast<uint8_t>(bytes[i + 1]);
+      const auto c = static_cast<uint8_t>(bytes[i + 3]);
+      const auto k = static_cast<uint8_t>(bytes[i + 4]);
+      ScanEvent e{static_cast<uint8_t>(bytes[i + 2]), std::nullopt};
+      if ((d & 0x80) || c || k) e.key = pw::BufferedKey{c, k};
+      at += (d & 0x7F) * 10 * pw::kMillis;
+      platform.keysAt(at, {e});
+      i += 4;
+      continue;
+    }
+    if (b == '\r' || b == '\n' || (b >= 0x20 && b < 0x7F)) {
+      events = pc::typeCharacter(static_cast<char>(b));
+    } else if (b == 8) {
+      events = pc::pressBackspace();
+    } else if (b == 9) {
+      events = pc::pressTab();
+    } else if (b == 27) {
+      events = pc::pressEsc();
+    } else if (b >= 1 && b <= 26) {
+      events = pc::pressCtrlLetter(static_cast<char>('a' + b - 1));
+    } else if (b >= 0x80 && b < 0xE0) {
+      events = {{pc::kSpace, pw::BufferedKey{b, 0}}, {pc::kSpace | pc::kReleaseBit, {}}};
+    } else if (b >= 0xE0) {
+      events = specialKey(b);
+    }
+    if (events.empty()) continue;
+    platform.keysAt(at, events);
+    at += kStroke;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 1 || size > 16384) return 0;
+  const uint8_t setting = data[0];
+  const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const bool stdoutRedirected = setting & 1;
+  const bool typed = setting & 4;
+  const StartupCase start = startupCase(setting >> 4);
+
   pw::ScriptedPlatform platform;
-  if (data[0] & 1) platform.redirectStdout();
-  if (data[0] & 2) platform.removeKeyboard();
-  platform.redirectStdin(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  if (stdoutRedirected) platform.redirectStdout();
+  // Without a keyboard the platform reads standard input as the headless backend does.
+  if ((setting & 2) && !typed) {
+    platform.removeKeyboard();
+    platform.readStdinAsHeadless();
+  }
+  if (typed) {
+    typeScript(platform, rest);
+  } else {
+    platform.redirectStdin(rest);
+  }
+  if (setting & 8) platform.failGraphicsMode();
+  if ((setting >> 4) == 7) platform.closeAtStdinEnd();
+  platform.setStartupFacts(start.facts);
+
   auto machine = std::make_unique<pw::Machine>(platform);
   const int status = machine->run();
   if (status != 0 && status != 255) std::abort();
-  if (platform.displayRestored() != 1) std::abort();  // the end sequence ran exactly once
-  if ((data[0] & 3) == 3) {
-    const std::string& out = platform.stdoutBytes();
+  if (platform.displayRestored() != platform.graphicsModeEntered()) std::abort();
+  const std::string& out = platform.stdoutBytes();
+
+  if (!machine->runtime().startupState().completed) {
+    // A failed start-up writes its message and nothing else, before any screen change.
+    if (platform.graphicsModeEntered() != 0 || out != start.written) std::abort();
+    if (start.status >= 0 && status != start.status) std::abort();
+    return 0;
+  }
+  if (!start.written.empty()) std::abort();  // a failing start-up went on
+  if (platform.graphicsModeEntered() != ((setting & 8) ? 0 : 1)) std::abort();
+  // A drawing line can only be rejected as illegal (5), overflowing (6) or out of memory
+  // (7), at a column of the line; the run then ends with status 255.
+  if (const auto rejection = machine->lineRejection()) {
+    const pw::ErrorNumber e = rejection->error;
+    if (status != 255 || (e != 5 && e != 6 && e != 7)) std::abort();
+    if (rejection->column < 1 || rejection->column > 256) std::abort();
+  }
+
+  if (!stdoutRedirected) {
+    // Text is painted; standard output only takes what comes while no display shows.
+    if (platform.graphicsModeEntered() == 1 && !out.empty()) std::abort();
+  } else if (!platform.quitGiven()) {
     const bool ended = status == 0 ? endsWith(out, "exit\r\n") || endsWith(out, "EXIT\r\n") ||
                                          endsWith(out, "*Break*")
                                    : endsWithReport(out);

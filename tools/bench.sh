@@ -33,6 +33,12 @@ moves = runs.get("BM_ShortMoves")
 if moves:
     print(f"255-character line of one-pixel moves in process: {moves['cpu_time']:.0f} ns for 128 "
           f"commands, {128e3 / moves['cpu_time']:.1f} M commands/s")
+# A full screen of text painted in runs beside a memset of the same 224,000 bytes.
+text, plain = runs.get("BM_TextFullScreenRuns"), runs.get("BM_PlaneMemsetBaseline")
+if text and plain:
+    print(f"a full screen of text (2,000 cells painted in runs): {text['cpu_time'] / 1000:.1f} us "
+          f"against {plain['cpu_time'] / 1000:.1f} us for a memset of the same bytes: "
+          f"{text['cpu_time'] / plain['cpu_time']:.2f}x")
 PY
 
 echo "== the built program"

@@ -2,8 +2,8 @@
 # Installs everything Plotwhisk needs to build, run and test on Debian 12: the compiler,
 # CMake, SDL2, libpng, GoogleTest, Google Benchmark, the X tools of the window tests,
 # clang with its runtime libraries for the libFuzzer targets, and the tools that build and
-# check the Debian package, the manual page and the desktop entry; python3 runs the
-# end-to-end tests' picture and pipe helpers.
+# check the Debian package, the manual page, the desktop entry and the MIME type; python3
+# runs the end-to-end tests' picture and pipe helpers.
 set -euo pipefail
 
 packages=(
@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils x11-xserver-utils x11-xkb-utils imagemagick
   dpkg-dev file groff-base desktop-file-utils time python3
+  shared-mime-info libglib2.0-bin
 )
 
 sudo=()
@@ -23,6 +24,10 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
+  if [ ${#sudo[@]} -gt 0 ] && ! command -v sudo >/dev/null; then
+    echo "install-deps.sh: sudo is not installed; run this as root (su -c tools/install-deps.sh)" >&2
+    exit 1
+  fi
   "${sudo[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi

@@ -13,7 +13,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 status=0
-for target in draw editor program; do
+# Every target of fuzz/*_fuzz.cpp, each with its seed corpus fuzz/corpus/TARGET.
+for source in fuzz/*_fuzz.cpp; do
+  target=${source##*/}
+  target=${target%_fuzz.cpp}
   binary=$build/fuzz_$target
   [ -x "$binary" ] || { echo "run-fuzzers: $binary is missing; build the fuzz preset first" >&2; exit 2; }
   corpus=$scratch/$target

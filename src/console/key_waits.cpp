@@ -67,14 +67,12 @@ void KeyWaits::waitForKey(int32_t seconds) {
   }
 }
 
-// The low half counts down first; when it reaches 0 the high half loses one, and the wait
-// ends when the high half goes below 0.
+// The count is held as two 16-bit halves. Each tick takes one from the low half; a low half
+// that is already 0 first borrows from the high half, so that a count such as 25 x 65536
+// ends on time instead of 65536 ticks late. The wait ends on the N-th tick, when the whole
+// count reaches 0 (an empty count ends it on the next tick).
 void KeyWaits::timerTick() {
   if (!state_.timerArmed) return;
-  // The count is held as two 16-bit halves: the low half counts down, and each time it
-  // reaches 0 the high half pays for the next 65536 ticks; the wait ends on the N-th tick.
-  // A low half that starts at 0 borrows from the high half at once, so that a count such
-  // as 25 x 65536 ends on time instead of one round late.
   auto low = static_cast<uint16_t>(tickCount_ & 0xFFFF);
   auto high = static_cast<uint16_t>(tickCount_ >> 16);
   if (low == 0) {
@@ -170,9 +168,14 @@ void KeyWaits::pollKeyEvents() {
   }
 }
 
-WaitResult KeyWaits::waitUntil(Micros deadline) {
+WaitResult KeyWaits::awaitEvent(Micros deadline) {
   const WaitResult result = platform_.waitForEvent(deadline, *this);
   processTicks();
+  return result;
+}
+
+WaitResult KeyWaits::waitUntil(Micros deadline) {
+  const WaitResult result = awaitEvent(deadline);
   if (result == WaitResult::kQuit) windowClosed();
   return result;
 }

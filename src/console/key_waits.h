@@ -46,8 +46,10 @@ class KeyWaits : public KeySink {
   // pause event ends the pause.
   void pollKeyEvents();
 
-  // Waits in the platform until `deadline`, running timerTick for every tick that passes.
-  // Throws ProgramEnd{kWindowClosed} when the window is closed.
+  // The program's one wait: blocks in the platform until a key event or `deadline`, then
+  // runs timerTick for every tick that passed. Reports a closed window as kQuit.
+  WaitResult awaitEvent(Micros deadline);
+  // awaitEvent, with a closed window ending the program: throws ProgramEnd{kWindowClosed}.
   WaitResult waitUntil(Micros deadline);
   // Runs timerTick once for each timer tick elapsed on the platform clock since the last call.
   void processTicks();

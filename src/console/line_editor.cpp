@@ -99,13 +99,13 @@ EditorKey LineEditor::readKey() {
     if (const std::optional<BufferedKey> key = platform_.takeKey())
       return classifyKey(key->charCode, key->keyCode);
     waits_.pollKeyEvents();
-    if (platform_.keyWaiting()) continue;
-    if (waits_.waitUntil(kForever) == WaitResult::kQuit) windowClosed();
+    if (!platform_.keyWaiting()) waits_.waitUntil(kForever);  // a closed window ends here
   }
 }
 
-std::string LineEditor::readLine(std::string_view prompt) {
+std::string_view LineEditor::readLine(std::string_view prompt) {
   console_.printText(prompt);
+  platform_.lineInputStarts();
 
   line_ = LineBuffer{};
   pending_.clear();
@@ -122,7 +122,11 @@ std::string LineEditor::readLine(std::string_view prompt) {
 
   while (!done_) {
     if (console_.stdinConsole() && !platform_.keyWaiting()) placePending();
-    if (shown_) console_.showCaret(line_.insertMode() ? CaretKind::kInsert : CaretKind::kNormal);
+    if (!console_.stdinConsole()) typeAtHand();
+    // A caret that nobody can see before the next byte of redirected input arrives would
+    // only be drawn and removed again.
+    if (shown_ && (console_.stdinConsole() || platform_.showsFrameDuringStdinRead()))
+      console_.showCaret(line_.insertMode() ? CaretKind::kInsert : CaretKind::kNormal);
     const EditorKey key = readKey();
     console_.hideCaret();
     switch (key.kind) {
@@ -149,7 +153,24 @@ std::string LineEditor::readLine(std::string_view prompt) {
 
   // Error 14 (out of string space) would be raised here if the returned line could not be
   // stored; 255 bytes always can be.
-  return std::string(line_.text());
+  platform_.lineReturned(line_.text());
+  return line_.text();
+}
+
+// The characters of redirected input that the platform already holds are typed as if read
+// one by one: no frame can be shown between them, so no caret is drawn for them. The
+// first byte that is not a character is left for readKey.
+void LineEditor::typeAtHand() {
+  const std::span<const uint8_t> bytes = platform_.stdinAtHand();
+  std::size_t typed = 0;
+  for (const uint8_t byte : bytes) {
+    // classifyKey's characters: codes 32 to 255 and the typed control codes.
+    if (byte < 32 && !isTypedControl(byte)) break;
+    if (pending_.full()) placePending();
+    pending_.push(byte);
+    ++typed;
+  }
+  platform_.takeStdin(typed);
 }
 
 void LineEditor::placePending() {
@@ -261,7 +282,7 @@ void LineEditor::finishLine() {
   // output, or to the printer while printer echo is on. The echo is not painted a second
   // time on the screen.
   if (!console_.stdoutConsole()) {
-    for (char ch : line_.text()) console_.putChar(static_cast<uint8_t>(ch));
+    console_.printText(line_.text());
   } else if (console_.printerEcho()) {
     for (char ch : line_.text()) console_.printerWrite(static_cast<uint8_t>(ch));
   }
@@ -271,7 +292,7 @@ void LineEditor::toggleFunctionKeyLine() {
   functionKeyLine_ = !functionKeyLine_;
   if (!shown_) return;
   const TextCursor saved = console_.cursor();
-  console_.cursor() = {kKeyLineRow, 1};
+  console_.placeCursor({kKeyLineRow, 1});
   for (int key = 1; key <= 10; ++key) {
     int cells = 0;
     if (functionKeyLine_) {
@@ -284,38 +305,26 @@ void LineEditor::toggleFunctionKeyLine() {
     }
     for (; cells < kCellsPerKey; ++cells) writeScreen(' ');
   }
-  console_.cursor() = saved;
+  console_.placeCursor(saved);
 }
 
 void LineEditor::writeScreen(uint8_t ch) {
   if (shown_) console_.putCharScreen(ch);
 }
 
-// One cell back in reading order: from column 81 to column 80 of the same row, from
-// column 1 to column 80 of the row above.
 void LineEditor::stepBack(int cells) {
   if (!shown_) return;
-  TextCursor& cursor = console_.cursor();
-  for (; cells > 0; --cells) {
-    if (cursor.col > kTextColumns) {
-      cursor.col = kTextColumns;
-    } else if (cursor.col > 1) {
-      --cursor.col;
-    } else if (cursor.row > 1) {
-      --cursor.row;
-      cursor.col = kTextColumns;
-    }
-    // A line scrolled past the top of the screen has no cells left to step back to.
-  }
+  for (; cells > 0; --cells) console_.stepCursorBack();
 }
 
 // After an edit that changed the line from `start` on: rewrite from there to the end,
 // blank the cells that the line no longer covers, and bring the cursor to the caret.
 void LineEditor::redrawFrom(int start, int caretBefore, int lengthBefore) {
+  if (!shown_) return;
   stepBack(caretBefore - start);
-  for (int i = start; i < line_.length(); ++i) writeScreen(line_.at(i));
+  console_.putTextScreen(line_.text().substr(static_cast<std::size_t>(start)));
   const int shortenedBy = lengthBefore - line_.length();
-  for (int i = 0; i < shortenedBy; ++i) writeScreen(' ');
+  for (int i = 0; i < shortenedBy; ++i) console_.putCharScreen(' ');
   stepBack(shortenedBy);
   stepBack(line_.length() - line_.position());
   keepCaretOffEdge();

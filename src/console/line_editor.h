@@ -69,7 +69,8 @@ class LineEditor {
   // Writes `prompt` at the TextCursor, edits one line there and returns it (0 to 255
   // bytes) when Enter is pressed; the TextCursor is then at column 1 of the row below the
   // caret's. Ctrl+C or Ctrl+Break: breakProgram. End of redirected input: error 62.
-  std::string readLine(std::string_view prompt);
+  // The line stays valid until the next readLine.
+  std::string_view readLine(std::string_view prompt);
 
   // Waits for the next key (running pollKeyEvents whenever the keyboard buffer is empty),
   // or reads the next byte of redirected standard input, and classifies it.
@@ -82,6 +83,7 @@ class LineEditor {
   bool functionKeyLine() const { return functionKeyLine_; }
 
  private:
+  void typeAtHand();
   void placePending();
   void performEdit(uint8_t code);
   void finishLine();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 
 #include "console/font.h"
 #include "platform/platform.h"
@@ -19,6 +20,38 @@ constexpr uint8_t kInsertCaretGlyph = 0xDC;
 
 constexpr int pixelTop(int row) { return (row - 1) * kGlyphHeight; }
 constexpr int pixelLeft(int col) { return (col - 1) * kGlyphWidth; }
+
+// One glyph row of 8 pixels as a mask: byte i is 0xFF where pixel i (bit 7 - i) is set. A
+// cell's pixel row is then painted with one 8-byte store, the same bytes as pixel by pixel.
+using RowMask = std::array<uint8_t, kGlyphWidth>;
+constexpr std::array<RowMask, 256> makeRowMasks() {
+  std::array<RowMask, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int x = 0; x < kGlyphWidth; ++x) masks[bits][x] = ((bits >> (7 - x)) & 1) ? 0xFF : 0x00;
+  return masks;
+}
+constexpr std::array<RowMask, 256> kRowMasks = makeRowMasks();
+
+uint64_t rowMask(uint8_t bits) {
+  uint64_t mask;
+  std::memcpy(&mask, kRowMasks[bits].data(), sizeof mask);
+  return mask;
+}
+
+// Colour index k in each of the 8 bytes.
+constexpr uint64_t spread(uint8_t k) { return 0x0101010101010101ULL * k; }
+
+void storeRow(uint8_t* p, uint64_t pixels) { std::memcpy(p, &pixels, sizeof pixels); }
+uint64_t loadRow(const uint8_t* p) {
+  uint64_t pixels;
+  std::memcpy(&pixels, p, sizeof pixels);
+  return pixels;
+}
+
+// The codes that putChar performs rather than draws.
+constexpr bool isControlCode(uint8_t ch) {
+  return ch == 7 || (ch >= 9 && ch <= 13) || (ch >= 28 && ch <= 31);
+}
 
 }  // namespace
 
@@ -48,6 +81,18 @@ void TextConsole::locateCursor(std::optional<int> row, std::optional<int> col) {
   hideCaret();
   if (row) cursor_.row = *row;
   if (col) cursor_.col = *col;
+}
+
+void TextConsole::stepCursorBack() {
+  if (cursor_.col > kTextColumns) {
+    cursor_.col = kTextColumns;
+  } else if (cursor_.col > 1) {
+    --cursor_.col;
+  } else if (cursor_.row > 1) {
+    --cursor_.row;
+    cursor_.col = kTextColumns;
+  }
+  // A line scrolled past the top of the screen has no cells left to step back to.
 }
 
 void TextConsole::putChar(uint8_t ch) {
@@ -125,6 +170,10 @@ void TextConsole::putCharToStdout(uint8_t ch) {
   } else {
     platform_.writeStdout(std::span<const uint8_t>(&ch, 1));
   }
+  advanceOutputColumn(ch);
+}
+
+void TextConsole::advanceOutputColumn(uint8_t ch) {
   if (ch >= 10 && ch <= 13) {
     outputColumn_ = 1;
   } else if (ch == 9) {
@@ -135,25 +184,64 @@ void TextConsole::putCharToStdout(uint8_t ch) {
 }
 
 void TextConsole::printText(std::string_view text) {
+  if (text.empty()) return;
+  if (!stdoutConsole_) {
+    hideCaret();  // as putChar does for every byte
+    writeStdoutText(text);
+  } else if (printerEcho_) {
+    for (const char ch : text) putChar(static_cast<uint8_t>(ch));
+  } else {
+    putTextScreen(text);
+  }
+}
+
+void TextConsole::putTextScreen(std::string_view text) {
+  if (text.empty()) return;  // no putCharScreen, so the caret stays as it is
+  hideCaret();
   std::size_t i = 0;
   while (i < text.size()) {
     const auto ch = static_cast<uint8_t>(text[i]);
-    if (ch < 32 || !stdoutConsole_ || printerEcho_) {
-      putChar(ch);
+    if (isControlCode(ch)) {
+      putCharScreen(ch);
       ++i;
       continue;
     }
     // A run of glyphs: painted in one pass up to the end of the row, with the cursor
     // bookkeeping done once, exactly as putChar would leave it.
-    hideCaret();
     if (cursor_.col > kTextColumns) newLine();
     const auto room = static_cast<std::size_t>(kFullRow - cursor_.col);
-    std::size_t n = 0;
-    while (n < room && i + n < text.size() && static_cast<uint8_t>(text[i + n]) >= 32) ++n;
+    std::size_t n = 1;
+    while (n < room && i + n < text.size() && !isControlCode(static_cast<uint8_t>(text[i + n])))
+      ++n;
     paintRun(cursor_.row, cursor_.col, text.substr(i, n));
     cursor_.col += static_cast<int>(n);
     i += n;
   }
+}
+
+// putChar's redirected side for a whole string: the stretches between line ends are
+// written as they are, each CR or LF as CR LF, and the output column follows every byte.
+void TextConsole::writeStdoutText(std::string_view text) {
+  static constexpr std::array<uint8_t, 2> kLineEnd = {13, 10};
+  const auto* const bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto* const end = bytes + text.size();
+  const auto* runStart = bytes;
+  const auto* p = bytes;
+  while (p != end) {
+    // Codes 9 to 13 are the only ones that do more than move the output column on by one.
+    const auto* const special = std::find_if(p, end, [](uint8_t ch) { return ch - 9u <= 4u; });
+    const auto plain = static_cast<int>(std::min<std::ptrdiff_t>(special - p, INT_MAX));
+    outputColumn_ = outputColumn_ > INT_MAX - plain ? INT_MAX : outputColumn_ + plain;
+    if (special == end) break;
+    advanceOutputColumn(*special);
+    if (*special == 13 || *special == 10) {
+      platform_.writeStdout(std::span<const uint8_t>(runStart, special));
+      platform_.writeStdout(kLineEnd);
+      runStart = special + 1;
+    }
+    p = special + 1;
+  }
+  if (runStart != end) platform_.writeStdout(std::span<const uint8_t>(runStart, end));
 }
 
 void TextConsole::printLine(std::string_view text) {
@@ -188,29 +276,22 @@ void TextConsole::writeCell(int row, int col, uint8_t ch, uint8_t colour, CellMo
   // A cell off the grid (the caret at column 81, say) has no pixels to paint.
   if (row < 1 || row > kTextRows || col < 1 || col > kTextColumns) return;
   const Glyph& glyph = kFont[ch];
-  const uint8_t k = colour & 15;
+  const uint64_t k = spread(colour & 15);
   for (int r = 0; r < kGlyphHeight; ++r) {
     uint8_t* p = plane_.row(pixelTop(row) + r) + pixelLeft(col);
-    const uint8_t bits = glyph[r];
-    for (int x = 0; x < kGlyphWidth; ++x) {
-      const bool set = (bits >> (7 - x)) & 1;
-      if (mode == CellMode::kOpaque) {
-        p[x] = set ? k : 0;
-      } else if (set) {
-        p[x] ^= k;
-      }
-    }
+    const uint64_t glyphPixels = rowMask(glyph[r]) & k;
+    // Opaque: the glyph in the colour, the rest 0. Exclusive-or: set pixels flip by k.
+    storeRow(p, mode == CellMode::kOpaque ? glyphPixels : loadRow(p) ^ glyphPixels);
   }
 }
 
 void TextConsole::paintRun(int row, int col, std::string_view run) {
-  const uint8_t k = textColor_ & 15;
-  for (int r = 0; r < kGlyphHeight; ++r) {
-    uint8_t* p = plane_.row(pixelTop(row) + r) + pixelLeft(col);
-    for (const char ch : run) {
-      const uint8_t bits = kFont[static_cast<uint8_t>(ch)][r];
-      for (int x = 0; x < kGlyphWidth; ++x) *p++ = ((bits >> (7 - x)) & 1) ? k : 0;
-    }
+  const uint64_t k = spread(textColor_ & 15);
+  uint8_t* cell = plane_.row(pixelTop(row)) + pixelLeft(col);
+  for (const char ch : run) {
+    const Glyph& glyph = kFont[static_cast<uint8_t>(ch)];
+    for (int r = 0; r < kGlyphHeight; ++r) storeRow(cell + r * kPlaneWidth, rowMask(glyph[r]) & k);
+    cell += kGlyphWidth;
   }
 }
 

@@ -62,6 +62,8 @@ class TextConsole {
 
   // putChar on the screen only: no redirection, no printer echo (the line editor's echo).
   void putCharScreen(uint8_t ch);
+  // putCharScreen of each byte of `text`, runs of glyphs painted a row at a time.
+  void putTextScreen(std::string_view text);
 
   void showCaret(CaretKind kind);
   void hideCaret();
@@ -87,17 +89,22 @@ class TextConsole {
   // Sends one byte to the printer device (13 as 13, 10); error 57 on failure.
   void printerWrite(uint8_t ch);
 
-  // The cursor, for the line editor's direct one-cell moves (no range tests).
-  TextCursor& cursor() { return cursor_; }
   const TextCursor& cursor() const { return cursor_; }
+  // The line editor's direct moves, without locateCursor's range tests: the cursor to
+  // `at`, and one cell back in reading order (from column 81 to column 80 of the same row,
+  // from column 1 to column 80 of the row above; nowhere from row 1, column 1).
+  void placeCursor(TextCursor at) { cursor_ = at; }
+  void stepCursorBack();
   int outputColumn() const { return outputColumn_; }
 
  private:
   void paintGlyphAtCursor(uint8_t ch);
-  // Paints `run` (codes 32 and above, all within the row) from (row, col), opaque, in
+  // Paints `run` (glyphs, no control codes, all within the row) from (row, col), opaque, in
   // TextColor, one pixel row at a time across the whole run.
   void paintRun(int row, int col, std::string_view run);
   void putCharToStdout(uint8_t ch);
+  void writeStdoutText(std::string_view text);
+  void advanceOutputColumn(uint8_t ch);
   void teletypeLineFeed();
 
   PixelPlane& plane_;

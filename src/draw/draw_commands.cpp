@@ -33,11 +33,12 @@ DrawCommands::DrawCommands(GraphicsScreen& screen, DrawState& state)
 CommandTable<DrawCommands> DrawCommands::commandTable() { return Table::kEntries; }
 
 void DrawCommands::executeDrawString(std::string_view line) {
+  rejectedColumn_ = 1;
   if (!screen_.modeActive()) raiseError(kIllegalFunctionCall);
   // A prefix left pending by the previous line is dropped.
   state_.pendingB = false;
   state_.pendingN = false;
-  MacroScanner::runCommandString(line, commandTable(), *this);
+  MacroScanner::runCommandString(line, commandTable(), *this, &rejectedColumn_);
 }
 
 void DrawCommands::finishMove(const MoveEnd& move) {

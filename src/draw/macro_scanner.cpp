@@ -5,6 +5,7 @@
 namespace pw {
 namespace {
 
+constexpr bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
 constexpr bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 constexpr bool isUpperLetter(uint8_t c) { return c >= 'A' && c <= 'Z'; }
 
@@ -13,6 +14,12 @@ constexpr uint8_t kFirstBadReferenceKind = 9;
 constexpr std::size_t kValueReferenceBytes = 3;
 
 }  // namespace
+
+std::size_t MacroScanner::stopColumn() const {
+  std::size_t end = position_;
+  while (end > 0 && isBlank(static_cast<uint8_t>(text_[end - 1]))) --end;
+  return end == 0 ? 1 : end;
+}
 
 uint8_t MacroScanner::requireChar() {
   std::optional<uint8_t> c = nextChar();

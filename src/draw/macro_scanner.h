@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -53,9 +54,11 @@ class MacroScanner {
   MacroScanner& operator=(const MacroScanner&) = delete;
 
   // Executes every command of `text` in order with the handlers of `table` on `target`.
-  // A character at a command position that matches no entry raises error 5.
+  // A character at a command position that matches no entry raises error 5. When an error
+  // gives the string up, `stopColumn` (if given) receives stopColumn() as it then stood.
   template <class Target>
-  static void runCommandString(std::string_view text, CommandTable<Target> table, Target& target);
+  static void runCommandString(std::string_view text, CommandTable<Target> table, Target& target,
+                               std::size_t* stopColumn = nullptr);
 
   // Skips blanks; returns the next character folded to upper case and consumes it, or
   // nothing when only blanks are left. Inline: it runs several times per command.
@@ -84,6 +87,10 @@ class MacroScanner {
   [[noreturn]] void executeReferencedString();
 
   std::size_t position() const { return position_; }
+  // Where the string was found wrong: the 1-based column of the last character read that
+  // is not a blank (the character that broke the syntax, or the end of the number a
+  // command refused), and 1 when nothing has been read.
+  std::size_t stopColumn() const;
   std::size_t remaining() const { return text_.size() - position_; }
 
  private:
@@ -100,8 +107,18 @@ class MacroScanner {
 
 template <class Target>
 void MacroScanner::runCommandString(std::string_view text, CommandTable<Target> table,
-                                    Target& target) {
+                                    Target& target, std::size_t* stopColumn) {
   MacroScanner scanner(text);
+  // Notes where the scanner stood if an error unwinds through here; nothing is caught.
+  struct StopNote {
+    const MacroScanner& scanner;
+    std::size_t* column;
+    int exceptions = std::uncaught_exceptions();
+    ~StopNote() {
+      if (column != nullptr && std::uncaught_exceptions() > exceptions)
+        *column = scanner.stopColumn();
+    }
+  } note{scanner, stopColumn};
   while (std::optional<uint8_t> c = scanner.nextChar()) {
     const CommandEntry<Target>* entry = nullptr;
     for (const CommandEntry<Target>& candidate : table) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/script_session.h"
 
 namespace pw {
 
@@ -13,6 +14,10 @@ struct BackendOptions {
   // Where to write the 640x350 indexed PNG of the screen as it stands just before the
   // display mode is restored; none when empty.
   std::optional<std::string> snapshotPath;
+  // Where lines come from and go (scripts, the record); must outlive the backend. When it
+  // holds scripts, they are the program's input: standard input counts as the console and
+  // is not read.
+  ScriptSession* session = nullptr;
 };
 
 // A platform that app/main.cpp runs the program on.
@@ -28,8 +33,9 @@ class Backend : public Platform {
 // standard error.
 std::unique_ptr<Backend> openSdlPlatform(const BackendOptions& options, std::string& why);
 
-// No window and no keyboard: every wait ends at once. Standard input must be redirected;
-// otherwise returns null with `why` set.
+// No window and no keyboard: every wait ends at once. Standard input must be redirected
+// unless scripts are given; otherwise returns null with `why` set. Scripts are typed while
+// the prompt reads; after the last line the program ends as when a window is closed.
 std::unique_ptr<Backend> openHeadlessPlatform(const BackendOptions& options, std::string& why);
 
 }  // namespace pw

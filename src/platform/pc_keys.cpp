@@ -1,164 +1,53 @@
 #include "platform/pc_keys.h"
 
-#include <cstring>
-
 namespace pw::pc {
 
-namespace {
-
-// US layout, unshifted and shifted characters on the keys of the main block.
-struct KeyRow {
-  uint8_t firstCode;
-  const char* plain;
-  const char* shifted;
-};
-constexpr KeyRow kRows[] = {
-    {0x02, "1234567890-=", "!@#$%^&*()_+"},
-    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-};
-
-void stroke(std::vector<ScanEvent>& out, uint8_t make, std::optional<BufferedKey> key,
-            bool extended = false) {
+void appendStroke(std::vector<ScanEvent>& out, uint8_t make, std::optional<BufferedKey> key,
+                  bool extended) {
   if (extended) out.push_back({kPrefixE0, std::nullopt});
   out.push_back({make, key});
   if (extended) out.push_back({kPrefixE0, std::nullopt});
   out.push_back({static_cast<uint8_t>(make | kReleaseBit), std::nullopt});
 }
 
-void withModifier(std::vector<ScanEvent>& out, uint8_t modifier,
-                  const std::vector<ScanEvent>& inner) {
+std::vector<ScanEvent> withModifier(uint8_t modifier, const std::vector<ScanEvent>& inner) {
+  std::vector<ScanEvent> out;
   out.push_back({modifier, std::nullopt});
   out.insert(out.end(), inner.begin(), inner.end());
   out.push_back({static_cast<uint8_t>(modifier | kReleaseBit), std::nullopt});
-}
-
-}  // namespace
-
-std::optional<AsciiKey> asciiKey(char ch) {
-  if (ch == ' ') return AsciiKey{kSpace, false};
-  for (const KeyRow& row : kRows) {
-    if (const char* p = std::strchr(row.plain, ch); p && ch)
-      return AsciiKey{static_cast<uint8_t>(row.firstCode + (p - row.plain)), false};
-    if (const char* p = std::strchr(row.shifted, ch); p && ch)
-      return AsciiKey{static_cast<uint8_t>(row.firstCode + (p - row.shifted)), true};
-  }
-  return std::nullopt;
+  return out;
 }
 
 std::vector<ScanEvent> typeCharacter(char ch) {
   std::vector<ScanEvent> out;
   if (ch == '\r' || ch == '\n') {
-    stroke(out, kEnter, BufferedKey{13, kEnter});
+    appendStroke(out, kEnter, BufferedKey{13, kEnter});
     return out;
   }
   const std::optional<AsciiKey> key = asciiKey(ch);
   if (!key) return out;
-  std::vector<ScanEvent> inner;
-  stroke(inner, key->scanCode, BufferedKey{static_cast<uint8_t>(ch), key->scanCode});
-  if (key->shifted)
-    withModifier(out, kLeftShift, inner);
-  else
-    out = inner;
+  appendStroke(out, key->scanCode, BufferedKey{static_cast<uint8_t>(ch), key->scanCode});
+  return key->shifted ? withModifier(kLeftShift, out) : out;
+}
+
+std::vector<ScanEvent> pressTab() {
+  std::vector<ScanEvent> out;
+  appendStroke(out, kTab, BufferedKey{9, kTab});
   return out;
 }
 
 std::vector<ScanEvent> pressCtrlLetter(char letter) {
   const std::optional<AsciiKey> key = asciiKey(static_cast<char>(letter | 0x20));
-  std::vector<ScanEvent> inner, out;
-  if (!key) return out;
-  stroke(inner, key->scanCode, BufferedKey{ctrlCode(letter), key->scanCode});
-  withModifier(out, kCtrl, inner);
-  return out;
-}
-
-std::vector<ScanEvent> pressExtended(uint8_t makeCode, bool withCtrl) {
-  uint8_t keyCode = makeCode;
-  if (withCtrl) {
-    switch (makeCode) {
-      case kLeft: keyCode = kCtrlLeftKey; break;
-      case kRight: keyCode = kCtrlRightKey; break;
-      case kEnd: keyCode = kCtrlEndKey; break;
-      case kPageDown: keyCode = kCtrlPageDownKey; break;
-      case kHome: keyCode = kCtrlHomeKey; break;
-      case kPageUp: keyCode = kCtrlPageUpKey; break;
-      case kUp: keyCode = 0x8D; break;
-      case kDown: keyCode = 0x91; break;
-      case kInsert: keyCode = 0x92; break;
-      case kDelete: keyCode = 0x93; break;
-      default: break;
-    }
-  }
-  std::vector<ScanEvent> inner, out;
-  stroke(inner, makeCode, BufferedKey{0, keyCode}, /*extended=*/true);
-  if (withCtrl)
-    withModifier(out, kCtrl, inner);
-  else
-    out = inner;
-  return out;
-}
-
-std::vector<ScanEvent> pressFunctionKey(int n) {
-  std::vector<ScanEvent> out;
-  if (n >= 1 && n <= 10) {
-    const auto make = static_cast<uint8_t>(kF1 + n - 1);
-    stroke(out, make, BufferedKey{0, make});
-  } else if (n == 11) {
-    stroke(out, kF11, BufferedKey{0, kF11Key});
-  } else if (n == 12) {
-    stroke(out, kF12, BufferedKey{0, kF12Key});
-  }
-  return out;
-}
-
-std::vector<ScanEvent> pressPause() {
-  return {{kPrefixE1, std::nullopt}, {kCtrl, std::nullopt},
-          {kNumLock, std::nullopt},  {kPrefixE1, std::nullopt},
-          {kCtrl | kReleaseBit, std::nullopt}, {kNumLock | kReleaseBit, std::nullopt}};
+  if (!key) return {};
+  std::vector<ScanEvent> inner;
+  appendStroke(inner, key->scanCode, BufferedKey{ctrlCode(letter), key->scanCode});
+  return withModifier(kCtrl, inner);
 }
 
 std::vector<ScanEvent> pressCtrlBreak() {
-  std::vector<ScanEvent> inner, out;
-  stroke(inner, kScrollLock, BufferedKey{0, 0}, /*extended=*/true);
-  withModifier(out, kCtrl, inner);
-  return out;
-}
-
-std::vector<ScanEvent> pressCtrlNumLock() {
-  std::vector<ScanEvent> inner, out;
-  stroke(inner, kNumLock, std::nullopt);
-  withModifier(out, kCtrl, inner);
-  return out;
-}
-
-std::vector<ScanEvent> pressCtrlPrtSc() {
-  std::vector<ScanEvent> inner, out;
-  stroke(inner, kPrtScOrKpStar, BufferedKey{0, kCtrlPrtScKey}, /*extended=*/true);
-  withModifier(out, kCtrl, inner);
-  return out;
-}
-
-std::vector<ScanEvent> pressShiftAlone() {
-  return {{kLeftShift, std::nullopt}, {kLeftShift | kReleaseBit, std::nullopt}};
-}
-
-std::vector<ScanEvent> pressEsc() {
-  std::vector<ScanEvent> out;
-  stroke(out, kEsc, BufferedKey{27, kEsc});
-  return out;
-}
-
-std::vector<ScanEvent> pressBackspace() {
-  std::vector<ScanEvent> out;
-  stroke(out, kBackspace, BufferedKey{8, kBackspace});
-  return out;
-}
-
-std::vector<ScanEvent> pressTab() {
-  std::vector<ScanEvent> out;
-  stroke(out, kTab, BufferedKey{9, kTab});
-  return out;
+  std::vector<ScanEvent> inner;
+  appendStroke(inner, kScrollLock, BufferedKey{0, 0}, true);
+  return withModifier(kCtrl, inner);
 }
 
 }  // namespace pw::pc

@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace pw {
 
@@ -115,12 +116,27 @@ class Platform {
   // Next byte of standard input. Blocks, but keeps the window presented and responsive
   // meanwhile (scan codes arriving go to `sink`).
   virtual StdinRead readStdinByte(KeySink& sink) = 0;
+  // False when nobody can see the frame before the next readStdinByte returns (no display
+  // is ever shown), so that a caret drawn only for that read would go unseen.
+  virtual bool showsFrameDuringStdinRead() const { return true; }
+  // The next bytes of redirected standard input that the backend already holds, which
+  // readStdinByte would return without waiting (empty when it holds none or cannot tell),
+  // and taking the first `count` of them as read.
+  virtual std::span<const uint8_t> stdinAtHand() const { return {}; }
+  virtual void takeStdin(std::size_t /*count*/) {}
   virtual void writeStdout(std::span<const uint8_t> bytes) = 0;
 
   // --- Printer device for printer echo ---
   virtual bool openPrinter() = 0;  // false when the device cannot be started
   virtual bool printByte(uint8_t byte) = 0;  // false when the byte cannot be written
   virtual void closePrinter() = 0;
+
+  // --- Line input ---
+  // The prompt starts reading a line, and returns one (the break and the end of redirected
+  // input return none). A backend that types scripts types only while a line is read; the
+  // returned lines are what a session record keeps.
+  virtual void lineInputStarts() {}
+  virtual void lineReturned(std::string_view /*line*/) {}
 
   // --- Process ---
   virtual StartupFacts startupFacts() const { return {}; }

@@ -18,6 +18,14 @@ inline constexpr ErrorNumber kDivisionByZero = 11;
 inline constexpr ErrorNumber kOutOfStringSpace = 14;
 inline constexpr ErrorNumber kDeviceIoError = 57;
 inline constexpr ErrorNumber kInputPastEndOfFile = 62;
+// The break path's CurrentError: a report fragment's number, never raised.
+inline constexpr ErrorNumber kBreakError = 0x800D;
+
+// The MessageTable id of an error: 0x1000 + n for a run-time error 0-255, the number itself
+// for every other class.
+constexpr uint16_t messageIdOf(ErrorNumber n) {
+  return n <= 0xFF ? static_cast<uint16_t>(0x1000 + n) : n;
+}
 
 class RunTimeError {
  public:

@@ -3,7 +3,9 @@
 // that owns it, and wires the rooms together. run() is the outermost frame: the only
 // place that catches a RunTimeError or a ProgramEnd. A test makes a fresh Machine per case.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "console/key_waits.h"
 #include "console/line_editor.h"
@@ -27,6 +29,14 @@ class Machine {
   // Start-up, the shell, and the end sequence. Returns the exit status.
   int run();
 
+  // After run(): when the program ended with an error raised while the shell executed a
+  // line, the error and the 1-based column at which the line was found wrong.
+  struct LineRejection {
+    ErrorNumber error = 0;
+    std::size_t column = 0;
+  };
+  std::optional<LineRejection> lineRejection() const;
+
   GraphicsScreen& screen() { return screen_; }
   TextConsole& console() { return console_; }
   KeyWaits& waits() { return waits_; }
@@ -37,7 +47,6 @@ class Machine {
   Shell& shell() { return shell_; }
 
  private:
-  Platform& platform_;
   DrawState drawState_;
   GraphicsScreen screen_;
   TextConsole console_;

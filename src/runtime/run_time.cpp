@@ -28,11 +28,11 @@ std::array<char, 4> hex4(uint16_t value) {
 Runtime::Runtime(Platform& platform, TextConsole& console, KeyWaits& waits)
     : platform_(platform), console_(console), waits_(waits) {}
 
-bool Runtime::startUp() {
+StartupResult Runtime::startUp() {
   const StartupFacts facts = platform_.startupFacts();
 
   // Operating system version.
-  if (facts.osMajor < 2) return false;  // too old to be told anything
+  if (facts.osMajor < 2) return StartupResult::kEndAtOnce;  // too old to be told anything
   if (facts.osMajor == 2 && facts.osMinor < 10) return failNumbered(kMsgDosVersion);
   // Data and stack, then floating-point support.
   if (!facts.dataFits) return failNumbered(kMsgStackOverflow);
@@ -62,23 +62,22 @@ bool Runtime::startUp() {
   waits_.installKeyboardHook();
 
   startup_.completed = true;
-  return true;
+  return StartupResult::kReady;
 }
 
 // "run-time error " and the numbered text; nothing restored, status 255.
-bool Runtime::failNumbered(MessageId id) {
+StartupResult Runtime::failNumbered(MessageId id) {
   consoleWrite(messageText(kMsgRunTimeErrorPrefix));
   consoleWrite(messageText(id));
   exitStatus_ = 255;
-  return false;
+  return StartupResult::kEndAtOnce;
 }
 
-// The message alone, then the end sequence with no error pending: status 0.
-bool Runtime::failPlain(MessageId id) {
+// The message alone; the end sequence follows with no error pending: status 0.
+StartupResult Runtime::failPlain(MessageId id) {
   consoleWrite(messageText(id));
   currentError_ = 0;
-  shutDown();
-  return false;
+  return StartupResult::kEndByShutDown;
 }
 
 void Runtime::recordError(ErrorNumber number) {
@@ -88,14 +87,14 @@ void Runtime::recordError(ErrorNumber number) {
 
 void Runtime::recordBreak() {
   platform_.flushKeys();
-  currentError_ = kMsgBreak;
-  consoleWrite(messageText(kMsgBreak));
+  currentError_ = kBreakError;
+  consoleWrite(messageText(messageIdOf(kBreakError)));
 }
 
 void Runtime::reportError() {
   const ErrorNumber n = currentError_;
   // Run-time errors 0-255 take ids 0x1000 + n; every other class is its own id.
-  const MessageId id = n <= 0xFF ? static_cast<MessageId>(0x1000 + n) : n;
+  const MessageId id = messageIdOf(n);
   consoleWrite("\r\n");
   consoleWrite(messageText(id));
   if (n < 0x9800) {
@@ -126,11 +125,11 @@ void Runtime::consoleWrite(std::string_view text) {
   for (char ch : text) consoleWrite(static_cast<uint8_t>(ch));
 }
 
-void Runtime::shutDown(bool keyWait) {
+void Runtime::shutDown(ExitKeyWait keyWait) {
   // 1. The exit key wait, only for an error with both streams on the console. Nobody can
   // press a key for a display that never opened or a platform without a keyboard.
-  if (keyWait && currentError_ != 0 && startup_.stdinConsole && startup_.stdoutConsole &&
-      platform_.displayActive() && platform_.hasKeyboard())
+  if (keyWait == ExitKeyWait::kWhenDue && currentError_ != 0 && startup_.stdinConsole &&
+      startup_.stdoutConsole && platform_.displayActive() && platform_.hasKeyboard())
     exitKeyWait();
   // 2. The display as it was at start-up; this clears the picture.
   if (platform_.displayActive()) platform_.restoreDisplayMode();
@@ -146,18 +145,12 @@ void Runtime::exitKeyWait() {
   consoleWrite(messageText(kMsgHitAnyKey));
 
   const Micros pauseEnd = platform_.now() + kExitPause;
-  while (platform_.now() < pauseEnd) {
-    const WaitResult result = platform_.waitForEvent(pauseEnd, waits_);
-    waits_.processTicks();
-    if (result == WaitResult::kQuit) return;
-  }
+  while (platform_.now() < pauseEnd)
+    if (waits_.awaitEvent(pauseEnd) == WaitResult::kQuit) return;
   platform_.flushKeys();
 
-  while (!platform_.keyWaiting()) {
-    const WaitResult result = platform_.waitForEvent(kForever, waits_);
-    waits_.processTicks();
-    if (result == WaitResult::kQuit) return;
-  }
+  while (!platform_.keyWaiting())
+    if (waits_.awaitEvent(kForever) == WaitResult::kQuit) return;
   platform_.takeKey();
   // The rest of an extended key, and anything typed with it, goes too.
   platform_.flushKeys();

@@ -26,6 +26,16 @@ struct CodeLocation {
 
 inline constexpr std::string_view kModuleName = "PWHSK   ";
 
+// Whether the end sequence may hold the report for a key: when the rules call for it, or
+// never (the window was closed, so nobody is left to press one).
+enum class ExitKeyWait { kWhenDue, kNever };
+
+enum class StartupResult {
+  kReady,          // the shell runs next
+  kEndAtOnce,      // a numbered failure, or a system too old: nothing to restore
+  kEndByShutDown,  // any other failure: the end sequence runs with no error pending
+};
+
 struct StartupState {
   bool stdinConsole = true;
   bool stdoutConsole = true;
@@ -39,10 +49,9 @@ class Runtime {
   Runtime(Platform& platform, TextConsole& console, KeyWaits& waits);
 
   // The checks and set-up before the shell, in order: system version, data and stack,
-  // floating point, memory, the standard streams, the keyboard hook. Returns false when
-  // start-up failed; the failure has then been written, the exit status set and, where the
-  // failure calls for it, the end sequence run.
-  bool startUp();
+  // floating point, memory, the standard streams, the keyboard hook. A failure has been
+  // written and the exit status set when it returns; the result says how the program ends.
+  StartupResult startUp();
 
   void setCodeLocation(CodeLocation location) { location_ = location; }
   CodeLocation codeLocation() const { return location_; }
@@ -57,17 +66,17 @@ class Runtime {
   void consoleWrite(uint8_t ch);
   void consoleWrite(std::string_view text);
   // The common end sequence: the exit key wait (only for an error, with both streams on the
-  // console, the display showing and a keyboard; never when `keyWait` is false), the
-  // display restored, the hooks removed. The caller returns exitStatus().
-  void shutDown(bool keyWait = true);
+  // console, the display showing and a keyboard; never with kNever), the display restored,
+  // the hooks removed. The caller returns exitStatus().
+  void shutDown(ExitKeyWait keyWait);
 
   ErrorNumber currentError() const { return currentError_; }
   uint8_t exitStatus() const { return exitStatus_; }
   const StartupState& startupState() const { return startup_; }
 
  private:
-  bool failNumbered(MessageId id);
-  bool failPlain(MessageId id);
+  StartupResult failNumbered(MessageId id);
+  StartupResult failPlain(MessageId id);
   void exitKeyWait();
 
   Platform& platform_;

@@ -8,7 +8,7 @@
 #include "runtime/errors.h"
 #include "runtime/run_time.h"
 #include "shell/shell_locations.h"
-#include "shell/startup_frame.h"
+#include "shell/startup_layout.h"
 
 namespace pw {
 
@@ -63,10 +63,9 @@ void Shell::buildStartupScreen() {
   console_.setTextColor(4);
   console_.printLine(kHint);
   runtime_.setCodeLocation(kAfterDrawBox);
-  screen_.drawBox(kStartupFrame.frameTopLeft, kStartupFrame.frameBottomRight,
-                  kStartupFrame.frameColor);
+  screen_.drawBox(kFrame.topLeft(), kFrame.bottomRight(), kFrameColor);
   runtime_.setCodeLocation(kAfterSetViewport);
-  screen_.setViewport(kStartupFrame.viewportTopLeft, kStartupFrame.viewportBottomRight);
+  screen_.setViewport(kDrawingArea.topLeft(), kDrawingArea.bottomRight());
   draw_.resetDrawState();
   runtime_.setCodeLocation(kAfterStartupPause);
   waits_.waitForKey(5);
@@ -78,7 +77,7 @@ void Shell::promptOnce() {
   console_.printLine(kPromptBlanks);
   console_.locateCursor(5, 1);
   runtime_.setCodeLocation(kAfterReadLine);
-  commandLine_ = editor_.readLine(kPrompt);
+  commandLine_.assign(editor_.readLine(kPrompt));
 
   // Exact comparisons: same length, same bytes, case significant.
   if (commandLine_ == "help" || commandLine_ == "HELP") {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
 #include "support/scripted_platform.h"

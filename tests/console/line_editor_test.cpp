@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "console/font.h"
 #include "console/text_console.h"
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
 #include "support/scripted_platform.h"
+#include "support/text_cells.h"
 
 namespace pw {
 namespace {
@@ -135,30 +135,15 @@ class EditorBench {
   void type(const std::string& script) {
     for (const auto& group : parseKeys(script)) platform_.addGroup(group);
   }
-  std::string readLine() { return machine_->editor().readLine("Command> "); }
+  std::string readLine() { return std::string(machine_->editor().readLine("Command> ")); }
   std::string typeLine(const std::string& script) {
     type(script);
     return readLine();
   }
 
-  // True when the cell shows `ch` in `colour` on colour 0, exactly as the font draws it.
-  bool cellShows(int row, int col, uint8_t ch, uint8_t colour) {
-    const Glyph& glyph = kFont[ch];
-    for (int y = 0; y < kGlyphHeight; ++y)
-      for (int x = 0; x < kGlyphWidth; ++x) {
-        const bool on = (glyph[y] >> (7 - x)) & 1;
-        if (plane().get((col - 1) * 8 + x, (row - 1) * 14 + y) != (on ? colour : 0)) return false;
-      }
-    return true;
-  }
   // `text` is shown from (row, col) on in `colour`, in reading order across rows.
   void expectText(int row, int col, const std::string& text, uint8_t colour = 4) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const int cell = (row - 1) * 80 + (col - 1) + static_cast<int>(i);
-      const int r = cell / 80 + 1, c = cell % 80 + 1;
-      SCOPED_TRACE(testing::Message() << "cell " << r << "," << c);
-      EXPECT_TRUE(cellShows(r, c, static_cast<uint8_t>(text[i]), colour));
-    }
+    EXPECT_TRUE(textShows(plane(), row, col, text, colour));
   }
 
  private:
@@ -625,22 +610,8 @@ TEST(LineEditorProgram, CtrlCBreaksAfterTheTypedText) {
   EXPECT_EQ(machine->run(), 0);
 
   const std::vector<uint8_t>& frame = platform.lastFrame();
-  ASSERT_EQ(frame.size(), std::size_t{kPlaneWidth} * kPlaneHeight);
-  auto shows = [&](int col, uint8_t ch, uint8_t colour) {
-    for (int y = 0; y < kGlyphHeight; ++y)
-      for (int x = 0; x < kGlyphWidth; ++x) {
-        const bool on = (kFont[ch][y] >> (7 - x)) & 1;
-        if (frame[(56 + y) * kPlaneWidth + (col - 1) * 8 + x] != (on ? colour : 0)) return false;
-      }
-    return true;
-  };
-  const std::string typed = "Command> U10";
-  for (std::size_t i = 0; i < typed.size(); ++i)
-    EXPECT_TRUE(shows(static_cast<int>(i) + 1, static_cast<uint8_t>(typed[i]), 4)) << i + 1;
-  const std::string brk = "*Break*";
-  for (std::size_t i = 0; i < brk.size(); ++i)
-    EXPECT_TRUE(shows(static_cast<int>(i) + 13, static_cast<uint8_t>(brk[i]), kTeletypeColor))
-        << i + 13;
+  EXPECT_TRUE(textShows(frame, 5, 1, "Command> U10", 4));
+  EXPECT_TRUE(textShows(frame, 5, 13, "*Break*", kTeletypeColor));
 }
 
 }  // namespace

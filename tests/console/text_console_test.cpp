@@ -55,7 +55,7 @@ class TextConsoleTest : public ::testing::Test {
     for (int y = 0; y < kPlaneHeight; ++y)
       for (int x = 0; x < kPlaneWidth; ++x) plane_.set(x, y, patternAt(x, y));
   }
-  void at(int row, int col) { console_.cursor() = TextCursor{row, col}; }
+  void at(int row, int col) { console_.placeCursor({row, col}); }
 
   ScriptedPlatform platform_;
   PixelPlane plane_;
@@ -346,10 +346,22 @@ TEST_F(TextConsoleTest, ClearScreenForgetsTheCaret) {
   EXPECT_EQ(plane_.count(0), kPlaneWidth * kPlaneHeight);
 }
 
+// An empty string does nothing, to a drawn caret neither, written either way.
+TEST_F(TextConsoleTest, EmptyTextLeavesADrawnCaret) {
+  at(7, 7);
+  console_.showCaret(CaretKind::kInsert);
+  const auto before = snapshot(plane_);
+  console_.printText("");
+  console_.putTextScreen("");
+  EXPECT_EQ(console_.caret(), CaretKind::kInsert);
+  EXPECT_EQ(snapshot(plane_), before);
+}
+
 // printText may paint runs in one pass; the result must equal putChar byte by byte.
 TEST_F(TextConsoleTest, PrintTextMatchesPutCharByteByByte) {
+  // Codes 1, 8 and 27 are drawn glyphs inside a run; 9, 11, 13, 28 and 31 are performed.
   const std::string text = std::string(90, 'a') + "\t" + std::string(200, 'W') + "\x1f\x1cq\r" +
-                           std::string(81, '#') + "\x0b" + "zz" + std::string(300, '.');
+                           std::string(81, '#') + "\x0b" + "z\x01\x08\x1bz" + std::string(300, '.');
   for (const TextCursor start : {TextCursor{1, 1}, TextCursor{23, 75}, TextCursor{25, 78}}) {
     SCOPED_TRACE(testing::Message() << start.row << "," << start.col);
     PixelPlane slowPlane;
@@ -359,7 +371,7 @@ TEST_F(TextConsoleTest, PrintTextMatchesPutCharByteByByte) {
     for (int y = 0; y < kPlaneHeight; ++y)
       for (int x = 0; x < kPlaneWidth; ++x) slowPlane.set(x, y, patternAt(x, y));
     at(start.row, start.col);
-    slow.cursor() = start;
+    slow.placeCursor(start);
     console_.setTextColor(11);
     slow.setTextColor(11);
     console_.printText(text);
@@ -367,6 +379,25 @@ TEST_F(TextConsoleTest, PrintTextMatchesPutCharByteByByte) {
     EXPECT_EQ(console_.cursor(), slow.cursor());
     EXPECT_EQ(snapshot(plane_), snapshot(slowPlane));
   }
+}
+
+// A redirected printText writes whole stretches; the bytes and the output column (which the
+// next printLine's fit test uses) must be those of putChar byte by byte.
+TEST_F(TextConsoleTest, RedirectedPrintTextMatchesPutCharByteByByte) {
+  const std::string text =
+      "ab\tc\r" + std::string(100, 'x') + "\n\x0b\x0cy\t\t" + std::string(3, '\0') + "\x07\rtail";
+  ScriptedPlatform slowPlatform;
+  PixelPlane slowPlane;
+  TextConsole slow(slowPlane, slowPlatform);
+  console_.setStdoutConsole(false);
+  slow.setStdoutConsole(false);
+  for (std::size_t cut = 0; cut <= text.size(); cut += 7) {
+    SCOPED_TRACE(cut);
+    console_.printText(text.substr(0, cut));
+    for (const char ch : text.substr(0, cut)) slow.putChar(static_cast<uint8_t>(ch));
+    EXPECT_EQ(console_.outputColumn(), slow.outputColumn());
+  }
+  EXPECT_EQ(platform_.stdoutBytes(), slowPlatform.stdoutBytes());
 }
 
 TEST_F(TextConsoleTest, RedirectedOutputWritesBytesAndPaintsNothing) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The example scripts of examples/ run headless to their "exit", draw what they were
-# written to draw, and the README's picture is the tour as the program draws it now.
+# The example scripts of examples/, named as scripts, run headless to their last line,
+# draw what they were written to draw and leave the prompt row clean, and the README's
+# picture is the tour as the program draws it now.
 set -euo pipefail
 APP=$1
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,39 +12,52 @@ shopt -s nullglob
 examples=("$ROOT"/examples/*.pwk)
 [ ${#examples[@]} -ge 4 ] || fail "expected at least four examples, found ${#examples[@]}"
 
-# A script line is read up to its CR (a lone LF is ignored), so every LF must follow a CR,
-# the last line must be "exit", and no line may be longer than the 70 characters that fit
-# after the prompt on its row: the 71st would end in column 80, and the line end would
-# then paint over the frame's top-left corner on the row below.
+# Opened in the window, an example must leave its drawing on the screen for the user to
+# go on with: no line is a prompt word ("exit" would close the window at once, "help"
+# would cover the picture). No line may be longer than the 70 characters that fit after
+# the prompt on its row: the 71st would end in column 80, and the line end would then
+# paint over the frame's top-left corner on the row below.
 for script in "${examples[@]}"; do
   name=$(basename "$script")
-  python3 - "$script" <<'PY' || fail "$name: line ends or lengths (see above)"
-import sys
+  python3 - "$script" <<'PY' || fail "$name: lines (see above)"
+import re, sys
 data = open(sys.argv[1], "rb").read()
-if not data.endswith(b"\r\n"):
-    sys.exit("the file does not end with CR LF")
-lines = data[:-2].split(b"\r\n")
-for number, line in enumerate(lines, 1):
-    if b"\n" in line or b"\r" in line:
-        sys.exit(f"line {number}: a CR or LF that is not part of a CR LF pair")
+for number, line in enumerate(re.split(rb"\r\n|\r|\n", data), 1):
+    if line in (b"exit", b"EXIT", b"help", b"HELP"):
+        sys.exit(f"line {number} is the prompt word {line.decode()}")
     if len(line) > 70:
         sys.exit(f"line {number}: {len(line)} characters")
-if lines[-1] != b"exit":
-    sys.exit(f"the last line is {lines[-1]!r}, not exit")
 PY
 done
 
-# Each runs to its "exit" (status 0) with nothing on standard error: no drawing line is
-# rejected, since a rejected line would end the run with status 255 before "exit". The
-# output goes to the null device, which counts as the console, so the text is painted
-# as on the screen.
+# Each runs to its last line (status 0) with nothing on standard error: no drawing line
+# is rejected, since a rejected line would end the run with status 255. The output goes
+# to the null device, which counts as the console, so the text is painted as on the
+# screen.
 for script in "${examples[@]}"; do
   name=$(basename "$script" .pwk)
   status=0
-  "$APP" --headless --snapshot "$WORK/$name.png" <"$script" >/dev/null 2>"$WORK/$name.err" ||
-    status=$?
+  "$APP" --headless --snapshot "$WORK/$name.png" "$script" </dev/null >/dev/null \
+    2>"$WORK/$name.err" || status=$?
   [ "$status" = 0 ] || fail "$name: exit status $status ($(cat "$WORK/$name.err"))"
   [ ! -s "$WORK/$name.err" ] || fail "$name: standard error: $(cat "$WORK/$name.err")"
+done
+
+# Each ends with a line of blanks, so the prompt row holds only the last prompt and its
+# caret: before each prompt only cells 1 to 24 of the row are blanked, and a longer line
+# would leave its end standing there. Row 5 is pixel rows 56-69; "Command> " and the
+# caret fill columns 1 to 10 (pixels 0-79), and every pixel after them is black.
+for script in "${examples[@]}"; do
+  name=$(basename "$script" .pwk)
+  python3 - "$LIB" "$WORK/$name.png" <<'PY' || fail "$name: leftovers on the prompt row"
+import sys
+sys.path.insert(0, sys.argv[1])
+import picture
+palette, rows = picture.read_snapshot(sys.argv[2])
+lit = [x for y in range(56, 70) for x in range(80, 640) if palette[rows[y][x]] != 0]
+if lit:
+    sys.exit(f"{len(lit)} pixels lit on the prompt row after the caret, from x = {min(lit)}")
+PY
 done
 
 # Pixels each script was written to paint, read off its commands (colours by the
@@ -86,7 +100,7 @@ check tour "290,270 290,220 540,120 395,118 1,70 639,349" \
 
 # The README's picture is the tour as drawn now: every pixel of docs/tour.png equals the
 # fresh snapshot. After a change that alters the drawing, render it again with
-#   build/plotwhisk --headless --snapshot docs/tour.png < examples/tour.pwk
+#   build/plotwhisk --headless --snapshot docs/tour.png examples/tour.pwk
 python3 - "$LIB" "$ROOT/docs/tour.png" "$WORK/tour.png" <<'PY' ||
 import sys
 sys.path.insert(0, sys.argv[1])

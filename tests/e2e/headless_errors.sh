@@ -44,7 +44,7 @@ expect_tail "Command> ^M
 Input past end of file in module PWHSK    $ADDR" "LF line ends"
 
 # Command lines: one line on standard error and status 2 for anything unknown.
-for bad in "--bogus" "--snapshot" "script.txt"; do
+for bad in "--bogus" "--snapshot" "--record" "-x"; do
   run 'exit\r\n' $bad
   expect_status 2 "option $bad"
   [ "$(wc -l <"$WORK/err")" = 1 ] || fail "option $bad: expected one line, got: $ERR"

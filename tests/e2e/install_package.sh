@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # What `cmake --install` puts under a prefix and what the Debian package made by CPack
-# holds: the program, its manual page, the desktop entry and the icon; the manual page
-# renders cleanly and names every option of --help; the desktop entry validates.
+# holds: the program, its manual page, the desktop entry, the icon and the MIME type of
+# *.pwk scripts; the manual page renders cleanly and names every option of --help; the
+# desktop entry validates and is the application a file manager offers for a .pwk file;
+# the package would install with its dependencies met.
 set -euo pipefail
 APP=$1
 BUILD=$(cd "$(dirname "$APP")" && pwd)
 source "$(dirname "$0")/lib/work.bash"
 
 files=(bin/plotwhisk share/man/man6/plotwhisk.6 share/applications/plotwhisk.desktop
-  share/icons/hicolor/scalable/apps/plotwhisk.svg)
+  share/icons/hicolor/scalable/apps/plotwhisk.svg share/mime/packages/plotwhisk.xml)
 
 cmake --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1 ||
   fail "cmake --install: $(cat "$WORK/install.log")"
@@ -35,15 +37,38 @@ done
 desktop=$WORK/prefix/share/applications/plotwhisk.desktop
 desktop-file-validate "$desktop" >"$WORK/desktop.err" 2>&1 ||
   fail "desktop-file-validate: $(cat "$WORK/desktop.err")"
-for line in Exec=plotwhisk Terminal=false Icon=plotwhisk; do
+for line in 'Exec=plotwhisk %f' Terminal=false Icon=plotwhisk 'MimeType=text/x-plotwhisk;'; do
   grep -qx "$line" "$desktop" || fail "desktop entry lacks $line"
 done
 grep -q '^Categories=\(.*;\)\?Graphics;' "$desktop" || fail "desktop entry is not in Graphics"
 python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' \
   "$WORK/prefix/share/icons/hicolor/scalable/apps/plotwhisk.svg" || fail "the icon is not XML"
 
+# The MIME type: the database built from the installed XML (as the package's triggers
+# build it) gives a .pwk file the type text/x-plotwhisk, a kind of text/plain, and GLib,
+# which file managers use, finds the desktop entry as the default application for it.
+printf 'U10\n' >"$WORK/house.pwk"
+in_prefix() {
+  env PATH="$WORK/prefix/bin:$PATH" XDG_DATA_HOME="$WORK/no-home" \
+    XDG_DATA_DIRS="$WORK/prefix/share:/usr/share" "$@"
+}
+in_prefix update-mime-database "$WORK/prefix/share/mime" 2>"$WORK/mime.err" ||
+  fail "update-mime-database: $(cat "$WORK/mime.err")"
+[ ! -s "$WORK/mime.err" ] || fail "update-mime-database warnings: $(cat "$WORK/mime.err")"
+grep -qx 'text/x-plotwhisk text/plain' "$WORK/prefix/share/mime/subclasses" ||
+  fail "text/x-plotwhisk is not a kind of text/plain"
+update-desktop-database "$WORK/prefix/share/applications" ||
+  fail "update-desktop-database failed"
+type=$(in_prefix gio info -a standard::content-type "$WORK/house.pwk" |
+  sed -n 's/^ *standard::content-type: //p')
+[ "$type" = text/x-plotwhisk ] || fail "a .pwk file has the type '$type'"
+in_prefix gio mime text/x-plotwhisk >"$WORK/gio-mime.txt" 2>&1 ||
+  fail "gio mime: $(cat "$WORK/gio-mime.txt")"
+grep -q '^Default application for .*: plotwhisk\.desktop$' "$WORK/gio-mime.txt" ||
+  fail "plotwhisk.desktop does not open .pwk files: $(cat "$WORK/gio-mime.txt")"
+
 # The Debian package: its fields, its dependencies on the shared libraries the program
-# links (found by dpkg-shlibdeps) and the same four files under /usr.
+# links (found by dpkg-shlibdeps) and the same files under /usr.
 cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 ||
   fail "cpack: $(cat "$WORK/cpack.log")"
 debs=("$WORK"/pkg/plotwhisk_*.deb)
@@ -64,4 +89,9 @@ listing=$(dpkg-deb -c "$deb")
 for f in "${files[@]}"; do
   grep -q " \./usr/$f\$" <<<"$listing" || fail "the package lacks /usr/$f"
 done
+# apt would install it here: every dependency is met or can be (a dry run, which changes
+# nothing on the machine).
+apt-get install --simulate "$deb" >"$WORK/apt.log" 2>&1 || fail "apt-get: $(cat "$WORK/apt.log")"
+grep -q '^Inst plotwhisk \|plotwhisk is already the newest' "$WORK/apt.log" ||
+  fail "apt would not install it: $(cat "$WORK/apt.log")"
 echo "PASS: install and package"

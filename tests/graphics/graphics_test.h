@@ -15,7 +15,7 @@
 #include "graphics/pixel_plane.h"
 #include "graphics/viewport.h"
 #include "runtime/errors.h"
-#include "shell/startup_frame.h"
+#include "shell/startup_layout.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
@@ -69,9 +69,7 @@ inline Viewport viewportOf(int left, int top, int right, int bottom) {
 
 // The viewport inside the start-up frame, (2,71)-(638,348).
 inline Viewport programViewport() {
-  const StartupFrame& f = kStartupFrame;
-  return viewportOf(f.viewportTopLeft.x, f.viewportTopLeft.y, f.viewportBottomRight.x,
-                    f.viewportBottomRight.y);
+  return viewportOf(kDrawingArea.left, kDrawingArea.top, kDrawingArea.right, kDrawingArea.bottom);
 }
 
 class GraphicsTest : public ::testing::Test {
@@ -84,9 +82,8 @@ class GraphicsTest : public ::testing::Test {
   // viewport inside it.
   void startUpScreen() {
     screen_.clearScreen(15);
-    screen_.drawBox(kStartupFrame.frameTopLeft, kStartupFrame.frameBottomRight,
-                    kStartupFrame.frameColor);
-    screen_.setViewport(kStartupFrame.viewportTopLeft, kStartupFrame.viewportBottomRight);
+    screen_.drawBox(kFrame.topLeft(), kFrame.bottomRight(), kFrameColor);
+    screen_.setViewport(kDrawingArea.topLeft(), kDrawingArea.bottomRight());
   }
 
   void paint(int x0, int y0, std::initializer_list<std::string_view> rows) {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "graphics/pixel_plane.h"
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 
 namespace pw {
 namespace {

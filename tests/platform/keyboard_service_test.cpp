@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 
 namespace pw {
 namespace {

@@ -12,6 +12,8 @@ struct OptionsCase {
   bool help;
   bool version;
   bool bad;  // a usage error (main prints the usage line and exits with status 2)
+  std::vector<std::string> scripts = {};
+  std::optional<std::string> record = std::nullopt;
 };
 
 TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
@@ -28,8 +30,17 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
       {{"--snapshot="}, false, std::nullopt, false, false, true},
       {{"--snapshot", ""}, false, std::nullopt, false, false, true},
       {{"--window"}, false, std::nullopt, false, false, true},
-      {{"script.txt"}, false, std::nullopt, false, false, true},  // the program reads no files
-      {{"-"}, false, std::nullopt, false, false, true},
+      {{"a.pwk"}, false, std::nullopt, false, false, false, {"a.pwk"}},
+      {{"a.pwk", "-", "b.pwk", "--headless"}, true, std::nullopt, false, false, false,
+       {"a.pwk", "-", "b.pwk"}},
+      {{"--", "--headless", "-x"}, false, std::nullopt, false, false, false, {"--headless", "-x"}},
+      {{"--record", "s.pwk", "s.pwk"}, false, std::nullopt, false, false, false, {"s.pwk"}, "s.pwk"},
+      {{"--record=r.pwk"}, false, std::nullopt, false, false, false, {}, "r.pwk"},
+      {{"--record"}, false, std::nullopt, false, false, true},
+      {{"--record", "--headless"}, false, std::nullopt, false, false, true},
+      {{"--record="}, false, std::nullopt, false, false, true},
+      {{"-x"}, false, std::nullopt, false, false, true},
+      {{""}, false, std::nullopt, false, false, true},
   };
   for (const OptionsCase& c : kCases) {
     std::string line;
@@ -42,6 +53,8 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
     EXPECT_EQ(o.snapshotPath, c.snapshot);
     EXPECT_EQ(o.help, c.help);
     EXPECT_EQ(o.version, c.version);
+    EXPECT_EQ(o.scripts, c.scripts);
+    EXPECT_EQ(o.recordPath, c.record);
   }
 }
 

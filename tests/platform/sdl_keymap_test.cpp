@@ -6,7 +6,8 @@
 #include <map>
 #include <string>
 
-#include "platform/sdl/cp437.h"
+#include "platform/cp437.h"
+#include "platform/key_table.h"
 
 namespace pw::sdl {
 namespace {
@@ -151,7 +152,7 @@ TEST(SdlKeymap, KeysBecomeSet1CodesAndBufferedKeys) {
 TEST(SdlKeymap, MakeCodesAreDistinct) {
   std::map<std::pair<uint8_t, bool>, int> seen;
   for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
-    const std::optional<Set1Code> code = set1Code(static_cast<SDL_Scancode>(s));
+    const std::optional<pc::Set1Code> code = set1Code(static_cast<SDL_Scancode>(s));
     if (!code) continue;
     EXPECT_LT(code->code, 0x80) << "scancode " << s;
     if (s == SDL_SCANCODE_NONUSHASH) continue;
@@ -159,6 +160,30 @@ TEST(SdlKeymap, MakeCodesAreDistinct) {
     EXPECT_TRUE(fresh) << "scancode " << s << " repeats the code of " << it->second;
   }
   EXPECT_FALSE(set1Code(SDL_SCANCODE_PAUSE));  // Pause sends a sequence of its own
+}
+
+// The browser's names for keys reach the same make codes as SDL's scan codes: a few keys
+// checked against the set-1 table, and every name naming one key.
+TEST(KeyTable, BrowserNamesGiveTheSet1Codes) {
+  const std::pair<const char*, pc::Set1Code> kCases[] = {
+      {"KeyQ", {0x10}},          {"KeyZ", {0x2C}},         {"Digit0", {0x0B}},
+      {"Backquote", {0x29}},     {"Backslash", {0x2B}},    {"IntlBackslash", {0x56}},
+      {"ArrowLeft", {0x4B, true}}, {"NumpadDivide", {0x35, true}}, {"Numpad7", {0x47}},
+      {"NumpadEnter", {0x1C, true}}, {"AltRight", {0x38, true}}, {"F12", {0x58}},
+  };
+  for (const auto& [name, code] : kCases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(pc::set1Code(pc::usageOfCode(name)), code);
+  }
+  EXPECT_EQ(pc::usageOfCode("Pause"), static_cast<uint16_t>(pc::KeyUsage::kPause));
+  EXPECT_EQ(pc::usageOfCode("Fn"), 0);
+  EXPECT_EQ(pc::usageOfCode(""), 0);
+  std::map<std::string_view, uint16_t> names;
+  for (const pc::NamedKey& key : pc::namedKeys()) {
+    if (key.code.empty()) continue;
+    EXPECT_TRUE(names.insert({key.code, key.usage}).second) << key.code;
+    EXPECT_EQ(pc::usageOfCode(key.code), key.usage) << key.code;
+  }
 }
 
 struct TextCase {
@@ -184,7 +209,7 @@ TEST(Cp437, TypedTextMapsToTheCodePage) {
   };
   for (const TextCase& c : kCases) {
     SCOPED_TRACE(c.utf8);
-    EXPECT_EQ(utf8ToCp437(c.utf8), c.cp437);
+    EXPECT_EQ(pw::utf8ToCp437(c.utf8), c.cp437);
   }
 }
 

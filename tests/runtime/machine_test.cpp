@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "console/font.h"
 #include "console/text_console.h"
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 #include "support/scripted_platform.h"
+#include "support/text_cells.h"
 
 namespace pw {
 namespace {
@@ -165,19 +165,8 @@ class LastFrame {
 
   uint8_t at(int x, int y) const { return pixels_.at(static_cast<std::size_t>(y) * 640 + x); }
 
-  // True when the cells from (row, col) on show `text` in `colour` on colour 0, exactly
-  // as the font draws it.
-  bool shows(int row, int col, std::string_view text, uint8_t colour) const {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const Glyph& glyph = kFont[static_cast<uint8_t>(text[i])];
-      const int x0 = (col - 1 + static_cast<int>(i)) * 8, y0 = (row - 1) * 14;
-      for (int y = 0; y < kGlyphHeight; ++y)
-        for (int x = 0; x < kGlyphWidth; ++x) {
-          const bool ink = glyph[y] & (0x80 >> x);
-          if (at(x0 + x, y0 + y) != (ink ? colour : 0)) return false;
-        }
-    }
-    return true;
+  ::testing::AssertionResult shows(int row, int col, std::string_view text, uint8_t colour) const {
+    return textShows(pixels_, row, col, text, colour);
   }
 
   bool rowHasInk(int row) const {

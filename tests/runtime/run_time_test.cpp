@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 #include "runtime/machine.h"
 #include "shell/shell_locations.h"
 #include "support/scripted_platform.h"
@@ -18,7 +18,7 @@ namespace {
 // shell leaves it), so the end sequence runs as after a failed command line.
 struct Started {
   explicit Started(ScriptedPlatform& platform) : machine(std::make_unique<Machine>(platform)) {
-    EXPECT_TRUE(runtime().startUp());
+    EXPECT_EQ(runtime().startUp(), StartupResult::kReady);
     machine->shell().setScreenMode(9);
   }
   Runtime& runtime() { return machine->runtime(); }
@@ -56,7 +56,7 @@ TEST(ReportError, Bytes) {
     platform.redirectStdout();
     auto machine = std::make_unique<Machine>(platform);
     Runtime& runtime = machine->runtime();
-    ASSERT_TRUE(runtime.startUp());
+    ASSERT_EQ(runtime.startUp(), StartupResult::kReady);
     runtime.setCodeLocation(c.location);
     runtime.recordError(c.number);
     runtime.reportError();
@@ -69,7 +69,7 @@ TEST(ReportError, ErrorFiveLineIs61Characters) {
   ScriptedPlatform platform;
   platform.redirectStdout();
   auto machine = std::make_unique<Machine>(platform);
-  machine->runtime().startUp();
+  ASSERT_EQ(machine->runtime().startUp(), StartupResult::kReady);
   machine->runtime().recordError(5);
   machine->runtime().reportError();
   const std::string& out = platform.stdoutBytes();
@@ -145,7 +145,7 @@ TEST(StartUp, PassesFromSystem2Point10AndRecordsTheStreams) {
   platform.redirectStdin("exit\r");
   auto machine = std::make_unique<Machine>(platform);
   Runtime& runtime = machine->runtime();
-  ASSERT_TRUE(runtime.startUp());
+  ASSERT_EQ(runtime.startUp(), StartupResult::kReady);
   EXPECT_TRUE(runtime.startupState().completed);
   EXPECT_FALSE(runtime.startupState().stdinConsole);
   EXPECT_TRUE(runtime.startupState().stdoutConsole);
@@ -212,7 +212,7 @@ TEST(ExitKeyWait, DiscardingRules) {
       ASSERT_TRUE(platform.keyWaiting());
     }
     started.runtime().recordError(5);
-    started.runtime().shutDown();
+    started.runtime().shutDown(ExitKeyWait::kWhenDue);
     EXPECT_EQ(platform.displayRestored(), 1);
     EXPECT_EQ(platform.displayRestoredAt(), c.endsAt);
     EXPECT_EQ(platform.scriptLeft(), c.scriptLeft);
@@ -231,14 +231,15 @@ TEST(ExitKeyWait, Skipped) {
     bool stdinRedirected;
     bool stdoutRedirected;
     ErrorNumber error;
-    bool keyWait;
+    ExitKeyWait keyWait;
   };
+  constexpr ExitKeyWait kDue = ExitKeyWait::kWhenDue;
   const Case kCases[] = {
-      {"exit", false, false, 0, true},
-      {"standard input redirected", true, false, 5, true},
-      {"standard output redirected", false, true, 5, true},
-      {"both redirected", true, true, 5, true},
-      {"window closed", false, false, 5, false},
+      {"exit", false, false, 0, kDue},
+      {"standard input redirected", true, false, 5, kDue},
+      {"standard output redirected", false, true, 5, kDue},
+      {"both redirected", true, true, 5, kDue},
+      {"window closed", false, false, 5, ExitKeyWait::kNever},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -265,7 +266,7 @@ TEST(BreakPath, RedirectedWritesBreakAndEndsWithStatusZero) {
   started.runtime().recordBreak();
   EXPECT_FALSE(platform.keyWaiting());  // typed-ahead keys discarded
   EXPECT_EQ(started.runtime().currentError(), 0x800D);
-  started.runtime().shutDown();
+  started.runtime().shutDown(ExitKeyWait::kWhenDue);
   EXPECT_EQ(platform.stdoutBytes(), "*Break*");  // no line end before or after
   EXPECT_EQ(started.runtime().exitStatus(), 0);
   EXPECT_EQ(platform.waitStarts().size(), 1u);  // only the wait above: no key wait
@@ -276,7 +277,7 @@ TEST(BreakPath, OnTheConsoleWaitsForAKey) {
   platform.typeAt(3 * kSeconds, "x");
   Started started(platform);
   started.runtime().recordBreak();
-  started.runtime().shutDown();
+  started.runtime().shutDown(ExitKeyWait::kWhenDue);
   EXPECT_EQ(platform.displayRestoredAt(), 3 * kSeconds);
   EXPECT_EQ(started.runtime().exitStatus(), 0);
 }

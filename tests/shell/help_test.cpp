@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "console/font.h"
 #include "console/text_console.h"
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 #include "runtime/machine.h"
 #include "shell/shell.h"
 #include "support/scripted_platform.h"
+#include "support/text_cells.h"
 
 namespace pw {
 namespace {
@@ -146,17 +146,6 @@ class HelpTest : public ::testing::Test {
     for (int k = 1; k <= 6; ++k) platform_.keysAt(k * kSeconds, pc::typeCharacter('\r'));
   }
 
-  // True when the cell at (row, col) of `pixels` shows `ch` in `colour` on colour 0.
-  static bool cellShows(const uint8_t* pixels, int row, int col, uint8_t ch, uint8_t colour) {
-    for (int y = 0; y < kGlyphHeight; ++y)
-      for (int x = 0; x < kGlyphWidth; ++x) {
-        const bool on = (kFont[ch][y] >> (7 - x)) & 1;
-        const int px = (col - 1) * 8 + x, py = (row - 1) * 14 + y;
-        if (pixels[py * kPlaneWidth + px] != (on ? colour : 0)) return false;
-      }
-    return true;
-  }
-
   RecordingPlatform platform_;
   std::unique_ptr<Machine> machine_;
 };
@@ -190,7 +179,7 @@ TEST_F(HelpTest, PagesStandAtTheirRows) {
       for (std::size_t i = 0; i < line.text.size(); ++i) {
         SCOPED_TRACE(testing::Message()
                      << "page " << page << " row " << line.row << " col " << i + 2);
-        ASSERT_TRUE(cellShows(pixels.data(), line.row, static_cast<int>(i) + 2,
+        ASSERT_TRUE(cellShows(pixels, line.row, static_cast<int>(i) + 2,
                               static_cast<uint8_t>(line.text[i]), 15));
       }
     }

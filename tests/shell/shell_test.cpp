@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "console/font.h"
 #include "graphics/graphics_screen.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
 #include "support/scripted_platform.h"
+#include "support/text_cells.h"
 
 namespace pw {
 namespace {
@@ -101,14 +101,7 @@ TEST(ShellPrompt, OnlyTheFirst24CellsOfThePromptRowAreBlanked) {
   EXPECT_EQ(machine->run(), 0);
   const PixelPlane& plane = machine->screen().plane();
   const std::string row5 = "Command> exit" + std::string(11, ' ') + "1U1U1 ";
-  for (std::size_t i = 0; i < row5.size(); ++i) {
-    const int col = static_cast<int>(i) + 1;
-    SCOPED_TRACE(col);
-    const Glyph& glyph = kFont[static_cast<uint8_t>(row5[i])];
-    for (int y = 0; y < kGlyphHeight; ++y)
-      for (int x = 0; x < kGlyphWidth; ++x)
-        ASSERT_EQ(plane.get((col - 1) * 8 + x, 56 + y), ((glyph[y] >> (7 - x)) & 1) ? 4 : 0);
-  }
+  EXPECT_TRUE(textShows(plane, 5, 1, row5, 4));
 }
 
 }  // namespace

@@ -6,40 +6,22 @@
 #include <memory>
 #include <string_view>
 
-#include "console/font.h"
 #include "runtime/machine.h"
 #include "support/scripted_platform.h"
+#include "support/text_cells.h"
 
 namespace pw {
 namespace {
 
-// True when text cell (row, col) shows `ch` in `colour` on colour 0, pixel for pixel.
-::testing::AssertionResult cellShows(const PixelPlane& plane, int row, int col, uint8_t ch,
-                                     uint8_t colour) {
-  for (int dy = 0; dy < kGlyphHeight; ++dy) {
-    for (int dx = 0; dx < kGlyphWidth; ++dx) {
-      const int x = (col - 1) * 8 + dx, y = (row - 1) * 14 + dy;
-      const bool on = (kFont[ch][dy] >> (7 - dx)) & 1;
-      if (plane.get(x, y) != (on ? colour : 0))
-        return ::testing::AssertionFailure()
-               << "cell (" << row << "," << col << ") pixel (" << x << "," << y << ") is "
-               << int(plane.get(x, y)) << ", want " << int(on ? colour : 0);
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 void expectRow(const PixelPlane& plane, int row, std::string_view text, uint8_t colour) {
-  SCOPED_TRACE(std::string(text));
-  for (std::size_t i = 0; i < text.size(); ++i)
-    EXPECT_TRUE(cellShows(plane, row, static_cast<int>(i) + 1, static_cast<uint8_t>(text[i]), colour));
+  EXPECT_TRUE(textShows(plane, row, 1, text, colour));
 }
 
 class StartupScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     machine_ = std::make_unique<Machine>(platform_);
-    ASSERT_TRUE(machine_->runtime().startUp());
+    ASSERT_EQ(machine_->runtime().startUp(), StartupResult::kReady);
     machine_->shell().buildStartupScreen();
   }
   ScriptedPlatform platform_;
@@ -101,7 +83,7 @@ TEST_F(StartupScreenTest, FrameViewportCursorAndColour) {
 TEST(StartupScreen, ResetsTheDrawingState) {
   ScriptedPlatform platform;
   Machine machine(platform);
-  ASSERT_TRUE(machine.runtime().startUp());
+  ASSERT_EQ(machine.runtime().startUp(), StartupResult::kReady);
   DrawState& state = machine.drawState();
   state.scale = 4;
   state.cosFactor = 0.5f;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/pc_keys.h"
+#include "support/key_strokes.h"
 
 namespace pw {
 
@@ -27,6 +27,7 @@ void ScriptedPlatform::typeAt(Micros at, std::string_view text) {
 void ScriptedPlatform::redirectStdin(std::string_view bytes) {
   stdinConsole_ = false;
   stdin_.assign(bytes.begin(), bytes.end());
+  stdinNext_ = 0;
 }
 
 bool ScriptedPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette&) {
@@ -56,8 +57,18 @@ bool ScriptedPlatform::deliverDue(KeySink& sink) {
   return delivered;
 }
 
+void ScriptedPlatform::lineInputStarts() {
+  if (session_) session_->lineInputStarts();
+}
+
+void ScriptedPlatform::lineReturned(std::string_view line) {
+  if (session_) session_->lineReturned(line);
+}
+
 WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   waitStarts_.push_back(now_);
+  // A script is typed as fast as the program takes it: no time passes.
+  if (session_ && session_->typist().typeKeys(keyboard_, sink)) return WaitResult::kEvent;
   if (!script_.empty() && script_.front().at <= deadline) {
     now_ = std::max(now_, script_.front().at);
     // A full buffer holds typed-ahead keys back until keys are taken; waiting on a full
@@ -71,17 +82,31 @@ WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
     }
     return WaitResult::kEvent;
   }
-  if (deadline == kForever) return WaitResult::kQuit;
+  if (deadline == kForever) {
+    quitGiven_ = true;
+    return WaitResult::kQuit;
+  }
   now_ = std::max(now_, deadline);
   return WaitResult::kDeadline;
 }
 
 StdinRead ScriptedPlatform::readStdinByte(KeySink& sink) {
   deliverDue(sink);
-  if (stdin_.empty()) return {StdinRead::Kind::kEnd, 0};
-  const uint8_t byte = stdin_.front();
-  stdin_.pop_front();
+  if (stdinNext_ == stdin_.size()) {
+    if (closeAtStdinEnd_) quitGiven_ = true;
+    return {closeAtStdinEnd_ ? StdinRead::Kind::kQuit : StdinRead::Kind::kEnd, 0};
+  }
+  const auto byte = static_cast<uint8_t>(stdin_[stdinNext_++]);
   return {StdinRead::Kind::kByte, byte};
+}
+
+std::span<const uint8_t> ScriptedPlatform::stdinAtHand() const {
+  if (!headlessStdin_ || stdinConsole_) return {};
+  return {reinterpret_cast<const uint8_t*>(stdin_.data()) + stdinNext_, stdin_.size() - stdinNext_};
+}
+
+void ScriptedPlatform::takeStdin(std::size_t count) {
+  stdinNext_ += std::min(count, stdin_.size() - stdinNext_);
 }
 
 void ScriptedPlatform::writeStdout(std::span<const uint8_t> bytes) {

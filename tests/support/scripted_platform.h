@@ -16,6 +16,7 @@
 #include "graphics/pixel_plane.h"
 #include "platform/keyboard_service.h"
 #include "platform/platform.h"
+#include "platform/script_session.h"
 
 namespace pw {
 
@@ -39,6 +40,14 @@ class ScriptedPlatform : public Platform {
   void failPrinterAfter(std::size_t bytes) { printerFailAfter_ = bytes; }
   void setStartupFacts(const StartupFacts& facts) { facts_ = facts; }
   void removeKeyboard() { hasKeyboard_ = false; }
+  // The window is closed once the redirected standard input has been read to its end.
+  void closeAtStdinEnd() { closeAtStdinEnd_ = true; }
+  // Reads redirected standard input as the headless backend does: the bytes are at hand
+  // (stdinAtHand), and no frame is shown while they are read.
+  void readStdinAsHeadless() { headlessStdin_ = true; }
+  // Scripts typed at the prompt through the session's typist, before any scripted key
+  // that is due; the session also hears of every line read. `session` must outlive this.
+  void useSession(ScriptSession& session) { session_ = &session; }
 
   // --- Observations ---
   const std::string& stdoutBytes() const { return stdout_; }
@@ -52,9 +61,11 @@ class ScriptedPlatform : public Platform {
   // The plane as it stood when the display was restored (empty before).
   const std::vector<uint8_t>& lastFrame() const { return lastFrame_; }
   std::size_t scriptLeft() const { return script_.size(); }
-  std::size_t stdinLeft() const { return stdin_.size(); }
+  std::size_t stdinLeft() const { return stdin_.size() - stdinNext_; }
   // Virtual time of every waitForEvent call (its start), for wait-length assertions.
   const std::vector<Micros>& waitStarts() const { return waitStarts_; }
+  // True once a wait without a deadline found the script used up (the window closed).
+  bool quitGiven() const { return quitGiven_; }
 
   // --- Platform ---
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
@@ -71,11 +82,16 @@ class ScriptedPlatform : public Platform {
   bool stdinIsConsole() const override { return stdinConsole_; }
   bool stdoutIsConsole() const override { return stdoutConsole_; }
   StdinRead readStdinByte(KeySink& sink) override;
+  bool showsFrameDuringStdinRead() const override { return !headlessStdin_; }
+  std::span<const uint8_t> stdinAtHand() const override;
+  void takeStdin(std::size_t count) override;
   void writeStdout(std::span<const uint8_t> bytes) override;
   bool openPrinter() override;
   bool printByte(uint8_t byte) override;
   void closePrinter() override { printerOpen_ = false; }
   StartupFacts startupFacts() const override { return facts_; }
+  void lineInputStarts() override;
+  void lineReturned(std::string_view line) override;
 
  private:
   struct Timed {
@@ -88,7 +104,8 @@ class ScriptedPlatform : public Platform {
   Micros now_ = 0;
   std::deque<Timed> script_;
   KeyboardService keyboard_;
-  std::deque<uint8_t> stdin_;
+  std::string stdin_;
+  std::size_t stdinNext_ = 0;  // the next byte of stdin_ to read
   std::string stdout_;
   std::string printed_;
   std::vector<uint8_t> lastFrame_;
@@ -106,6 +123,10 @@ class ScriptedPlatform : public Platform {
   bool printerOpenFails_ = false;
   bool printerOpen_ = false;
   bool hasKeyboard_ = true;
+  bool quitGiven_ = false;
+  bool closeAtStdinEnd_ = false;
+  bool headlessStdin_ = false;
+  ScriptSession* session_ = nullptr;
 };
 
 }  // namespace pw

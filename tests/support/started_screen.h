@@ -7,7 +7,7 @@
 #include "draw/draw_commands.h"
 #include "draw/draw_state.h"
 #include "graphics/graphics_screen.h"
-#include "shell/startup_frame.h"
+#include "shell/startup_layout.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
@@ -15,9 +15,8 @@ namespace pw {
 struct StartedScreen {
   StartedScreen() {
     screen.setScreenMode(9);
-    screen.drawBox(kStartupFrame.frameTopLeft, kStartupFrame.frameBottomRight,
-                   kStartupFrame.frameColor);
-    screen.setViewport(kStartupFrame.viewportTopLeft, kStartupFrame.viewportBottomRight);
+    screen.drawBox(kFrame.topLeft(), kFrame.bottomRight(), kFrameColor);
+    screen.setViewport(kDrawingArea.topLeft(), kDrawingArea.bottomRight());
   }
 
   ScriptedPlatform platform;

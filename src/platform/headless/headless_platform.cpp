@@ -1,5 +1,5 @@
-// The headless backend: no window and no keyboard, for batch drawing from a redirected
-// standard input. Time is the real clock plus whatever the waits skipped: a wait with a
+// The headless backend: no window and no keyboard, for batch drawing from scripts or a
+// redirected standard input. Time is the real clock plus whatever the waits skipped: a wait with a
 // deadline jumps the clock to it at once, so a timed pause costs no real time and the
 // core's tick counting still sees the whole wait.
 
@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/backends.h"
+#include "platform/keyboard_service.h"
 #include "platform/printer.h"
 #include "platform/snapshot.h"
 #include "platform/std_streams.h"
@@ -22,8 +23,10 @@ class HeadlessPlatform final : public Backend {
  public:
   explicit HeadlessPlatform(const BackendOptions& options)
       : snapshotPath_(options.snapshotPath),
+        session_(options.session),
         start_(std::chrono::steady_clock::now()),
-        stdinConsole_(streamIsConsole(STDIN_FILENO)),
+        stdinConsole_(streamIsConsole(STDIN_FILENO) ||
+                      (options.session != nullptr && options.session->hasScripts())),
         stdoutConsole_(streamIsConsole(STDOUT_FILENO)) {}
 
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override {
@@ -46,18 +49,21 @@ class HeadlessPlatform final : public Backend {
 
   void bell() override {}
 
+  // No keyboard: only a script's keys reach the keyboard service, and only at the prompt.
   bool hasKeyboard() const override { return false; }
-  bool keyWaiting() const override { return false; }
-  std::optional<BufferedKey> takeKey() override { return std::nullopt; }
-  void flushKeys() override {}
-  ShiftState shiftState() const override { return {}; }
+  bool keyWaiting() const override { return keyboard_.keyWaiting(); }
+  std::optional<BufferedKey> takeKey() override { return keyboard_.takeKey(); }
+  void flushKeys() override { keyboard_.flush(); }
+  ShiftState shiftState() const override { return keyboard_.shiftState(); }
 
   Micros now() const override {
     const auto elapsed = std::chrono::steady_clock::now() - start_;
     return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() + skipped_;
   }
 
-  WaitResult waitForEvent(Micros deadline, KeySink&) override {
+  WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
+    if (session_ != nullptr && session_->typist().typeKeys(keyboard_, sink))
+      return WaitResult::kEvent;
     if (deadline == kForever) return WaitResult::kQuit;  // no key can ever end it
     const Micros t = now();
     if (deadline > t) skipped_ += deadline - t;
@@ -82,8 +88,14 @@ class HeadlessPlatform final : public Backend {
       next_ = 0;
       end_ = static_cast<std::size_t>(n);
     }
-    return {StdinRead::Kind::kByte, buffer_[next_++]};
+    const uint8_t byte = buffer_[next_++];
+    if (session_ != nullptr) session_->stdinByteRead(byte);
+    return {StdinRead::Kind::kByte, byte};
   }
+
+  bool showsFrameDuringStdinRead() const override { return false; }  // no display at all
+  std::span<const uint8_t> stdinAtHand() const override { return {buffer_ + next_, end_ - next_}; }
+  void takeStdin(std::size_t count) override { next_ += count; }
 
   void writeStdout(std::span<const uint8_t> bytes) override { stdout_.write(bytes); }
 
@@ -91,8 +103,17 @@ class HeadlessPlatform final : public Backend {
   bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
   void closePrinter() override { printer_.close(); }
 
+  void lineInputStarts() override {
+    if (session_ != nullptr) session_->lineInputStarts();
+  }
+  void lineReturned(std::string_view line) override {
+    if (session_ != nullptr) session_->lineReturned(line);
+  }
+
  private:
   std::optional<std::string> snapshotPath_;
+  ScriptSession* session_;
+  KeyboardService keyboard_;
   std::chrono::steady_clock::time_point start_;
   Micros skipped_ = 0;
   const PixelPlane* plane_ = nullptr;
@@ -111,8 +132,11 @@ class HeadlessPlatform final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> openHeadlessPlatform(const BackendOptions& options, std::string& why) {
-  if (streamIsConsole(STDIN_FILENO)) {
-    why = "--headless needs standard input redirected from a file or a pipe";
+  const bool scripts = options.session != nullptr && options.session->hasScripts();
+  if (!scripts && streamIsConsole(STDIN_FILENO)) {
+    why =
+        "--headless needs standard input redirected from a file or a pipe, or a script "
+        "named on the command line";
     return nullptr;
   }
   ignoreWriteSignals();

@@ -11,6 +11,12 @@
 // the program. Closing the window ends every wait with kQuit.
 //
 // Redirected standard output is buffered and written out before anything waits.
+//
+// Scripts: the session's typist types into the keyboard service while the prompt reads.
+// Keys the user presses meanwhile wait for the script's end, except the break keys, which
+// go ahead of the script's next keys, and keys pressed between two script lines (a help
+// page, the exit key wait), which answer that wait; what such a key leaves in the keyboard
+// buffer is dropped when the next script line starts, so it never joins a script line.
 
 #include <SDL.h>
 #include <unistd.h>
@@ -26,6 +32,7 @@
 #include "graphics/pixel_plane.h"
 #include "platform/backends.h"
 #include "platform/keyboard_service.h"
+#include "platform/pc_keys.h"
 #include "platform/printer.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/stdin_feed.h"
@@ -39,6 +46,7 @@ namespace {
 constexpr int kAspectWidth = 4, kAspectHeight = 3;
 constexpr std::size_t kHeldKeyLimit = 4096;  // host keys kept beyond that are dropped
 constexpr Micros kPumpInterval = 50 * 1000;  // how often a busy stdin read looks at events
+constexpr Micros kScriptPumpInterval = 5 * 1000;  // how often a script's typing looks at them
 
 struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -76,9 +84,11 @@ class SdlPlatform final : public Backend {
  public:
   SdlPlatform(const BackendOptions& options, uint32_t wakeEvent)
       : snapshotPath_(options.snapshotPath),
+        session_(options.session),
         wakeEvent_(wakeEvent),
         start_(std::chrono::steady_clock::now()),
-        stdinConsole_(streamIsConsole(STDIN_FILENO)),
+        stdinConsole_(streamIsConsole(STDIN_FILENO) ||
+                      (options.session != nullptr && options.session->hasScripts())),
         stdoutConsole_(streamIsConsole(STDOUT_FILENO)) {}
 
   ~SdlPlatform() override {
@@ -122,6 +132,12 @@ class SdlPlatform final : public Backend {
   bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
   void closePrinter() override { printer_.close(); }
 
+  // --- Line input ---
+  void lineInputStarts() override;
+  void lineReturned(std::string_view line) override {
+    if (session_ != nullptr) session_->lineReturned(line);
+  }
+
  private:
   bool openWindow(std::string& why);
   void closeWindow();
@@ -135,8 +151,12 @@ class SdlPlatform final : public Backend {
   // key even when it is full (a wait must see the next key press; its key is refused).
   bool deliverHeld(KeySink& sink, bool forceOne);
   void deliver(const sdl::HostKey& key, KeySink& sink);
+  bool scriptTyping() const { return session_ != nullptr && session_->typist().typing(); }
+  // Types the script's next keys (after any break key the user pressed); true when it typed.
+  bool typeScript(KeySink& sink);
 
   std::optional<std::string> snapshotPath_;
+  ScriptSession* session_;
   uint32_t wakeEvent_;
   std::chrono::steady_clock::time_point start_;
   bool stdinConsole_;
@@ -144,6 +164,8 @@ class SdlPlatform final : public Backend {
 
   KeyboardService keyboard_;
   std::deque<sdl::HostKey> held_;
+  std::deque<sdl::HostKey> afterScript_;            // user keys held until the script ends
+  std::deque<std::vector<ScanEvent>> breakStrokes_;  // break keys pressed during a script
   std::vector<bool> swallowedKeys_ = std::vector<bool>(SDL_NUM_SCANCODES, false);
 
   WindowPtr window_;
@@ -160,6 +182,7 @@ class SdlPlatform final : public Backend {
   bool quit_ = false;
   bool snapshotFailed_ = false;
   Micros lastPump_ = 0;
+  Micros scriptShownAt_ = 0;  // when a script's progress was last presented
 
   SDL_AudioDeviceID audio_ = 0;
   bool audioTried_ = false;
@@ -400,6 +423,18 @@ void SdlPlatform::handleKey(const SDL_KeyboardEvent& event) {
     return;
   }
 
+  // A break key pressed while a script is typed acts as soon as the line editor reads it.
+  if (down && !event.repeat && (event.keysym.mod & KMOD_CTRL) && scriptTyping()) {
+    if (event.keysym.sym == SDLK_c) {
+      breakStrokes_.push_back(pc::pressCtrlLetter('C'));
+      return;
+    }
+    if (scancode == SDL_SCANCODE_PAUSE) {
+      breakStrokes_.push_back(pc::pressCtrlBreak());
+      return;
+    }
+  }
+
   sdl::HostKey key;
   key.kind = !down          ? sdl::HostKey::Kind::kRelease
              : event.repeat ? sdl::HostKey::Kind::kRepeat
@@ -439,10 +474,61 @@ bool SdlPlatform::deliverHeld(KeySink& sink, bool forceOne) {
   return delivered;
 }
 
+bool SdlPlatform::typeScript(KeySink& sink) {
+  if (session_ == nullptr) return false;
+  ScriptTypist& typist = session_->typist();
+  if (!typist.typing()) {
+    // The script is done: the keys held for its end come first, in the order pressed.
+    held_.insert(held_.begin(), std::make_move_iterator(afterScript_.begin()),
+                 std::make_move_iterator(afterScript_.end()));
+    afterScript_.clear();
+    return false;
+  }
+  if (!breakStrokes_.empty()) {
+    if (keyboard_.full()) return false;  // the editor reads the script's keys first
+    // The program ends when the editor reads the break: the rest of the script is not
+    // typed, and every key after it (the exit key wait's) is the user's again.
+    for (const ScanEvent& event : breakStrokes_.front()) keyboard_.deliver(event, sink);
+    breakStrokes_.clear();
+    typist.stop();
+    typeScript(sink);  // hands the held keys back
+    return true;
+  }
+  if (!typist.betweenLines()) {
+    afterScript_.insert(afterScript_.end(), std::make_move_iterator(held_.begin()),
+                        std::make_move_iterator(held_.end()));
+    held_.clear();
+  }
+  return typist.typeKeys(keyboard_, sink);
+}
+
+void SdlPlatform::lineInputStarts() {
+  if (session_ == nullptr) return;
+  if (scriptTyping() && session_->typist().betweenLines()) {
+    // Keys that answered a wait between two script lines stay out of the next one; a break
+    // key among them still ends the program at this prompt.
+    while (std::optional<BufferedKey> key = keyboard_.takeKey())
+      if (key->charCode == 3 || (key->charCode == 0 && key->keyCode == 0))
+        breakStrokes_.push_back(pc::pressCtrlLetter('C'));
+  }
+  session_->lineInputStarts();
+}
+
 WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   stdout_.flush();
   for (;;) {
-    drainEvents();
+    // While a script is typed, the host's events are looked at every few milliseconds
+    // rather than for every few keys: asking the window system costs more than a line.
+    if (!scriptTyping() || now() - lastPump_ >= kScriptPumpInterval) drainEvents();
+    if (typeScript(sink)) {
+      // A long script shows its progress now and then, and the close button still works.
+      if (quit_) return WaitResult::kQuit;
+      if (now() - scriptShownAt_ >= kPumpInterval) {
+        presentIfNeeded();
+        scriptShownAt_ = now();
+      }
+      return WaitResult::kEvent;
+    }
     if (deliverHeld(sink, /*forceOne=*/true)) return WaitResult::kEvent;
     if (quit_) return WaitResult::kQuit;
     // Without a window no key can come: a wait for ever would never end.
@@ -472,7 +558,10 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
         if (quit_) return {StdinRead::Kind::kQuit, 0};
         presentIfNeeded();
       }
-      if (status == sdl::StdinFeed::Status::kByte) return {StdinRead::Kind::kByte, byte};
+      if (status == sdl::StdinFeed::Status::kByte) {
+        if (session_ != nullptr) session_->stdinByteRead(byte);
+        return {StdinRead::Kind::kByte, byte};
+      }
       return {StdinRead::Kind::kEnd, 0};
     }
     stdout_.flush();  // the input has run dry: whoever feeds it may wait for this output

@@ -18,8 +18,10 @@ trap cleanup EXIT
 # A 24-bit screen larger than the window, on a display number the server picks itself.
 start_xvfb() {
   if ! command -v Xvfb >/dev/null; then
+    # ctest reports exit status 77 as "skipped"; in CI a missing server is a failure.
+    [ "${CI:-}" = true ] && fail "Xvfb is not installed (tools/install-deps.sh installs it)"
     echo "SKIP: Xvfb is not installed"
-    exit 0
+    exit 77
   fi
   for tool in xdotool xwd xset setxkbmap /usr/bin/convert python3; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"

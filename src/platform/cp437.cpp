@@ -1,8 +1,8 @@
-#include "platform/sdl/cp437.h"
+#include "platform/cp437.h"
 
 #include <optional>
 
-namespace pw::sdl {
+namespace pw {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::vector<uint8_t> utf8ToCp437(std::string_view utf8) {
   return out;
 }
 
-}  // namespace pw::sdl
+}  // namespace pw

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-namespace pw::sdl {
+namespace pw {
 
 // The code page 437 codes of the characters of a UTF-8 string, in order. Characters that
 // the code page lacks, control characters and malformed bytes give nothing.
 std::vector<uint8_t> utf8ToCp437(std::string_view utf8);
 
-}  // namespace pw::sdl
+}  // namespace pw
