@@ -12,12 +12,11 @@ SpanQueue::SpanQueue(std::size_t capacity) : slots_(new Slot[capacity]), capacit
 
 void SpanQueue::push(const PendingSpan& span) {
   if (count_ == capacity_) raiseError(kOutOfMemory);
-  std::size_t tail = head_ + count_;
-  if (tail >= capacity_) tail -= capacity_;
-  slots_[tail] = {span.x, span.y, span.length, span.direction};
+  slots_[tail_] = {span.x, span.y, span.length, span.direction};
+  if (++tail_ == capacity_) tail_ = 0;
   ++count_;
   ++pushes_;
-  peak_ = std::max(peak_, count_);
+  if (count_ > peak_) peak_ = count_;
 }
 
 PendingSpan SpanQueue::pop() {
@@ -59,9 +58,10 @@ constexpr bool hasZeroByte(uint64_t word) { return ((word - kOnes) & ~word & (kO
 // The first pixel of colour v. Runs are often short, so the first word is looked at
 // before handing a long search to memchr.
 int findColour(const uint8_t* row, int from, int to, uint8_t v) {
-  if (from + 8 <= to + 1 && !hasZeroByte(loadWord(row + from) ^ (v * kOnes))) {
-    const void* hit = std::memchr(row + from + 8, v, static_cast<std::size_t>(to - from - 7));
-    return hit ? static_cast<int>(static_cast<const uint8_t*>(hit) - row) : to + 1;
+  if (to - from >= 7 && !hasZeroByte(loadWord(row + from) ^ (v * kOnes))) {
+    const auto* hit = static_cast<const uint8_t*>(
+        std::memchr(row + from + 8, v, static_cast<std::size_t>(to - from - 7)));
+    return hit ? static_cast<int>(hit - row) : to + 1;
   }
   int x = from;
   while (x <= to && row[x] != v) ++x;

@@ -52,7 +52,8 @@ class SpanQueue {
   };
   std::unique_ptr<Slot[]> slots_;
   std::size_t capacity_ = 0;
-  std::size_t head_ = 0;
+  std::size_t head_ = 0;  // the oldest entry
+  std::size_t tail_ = 0;  // where the next entry goes
   std::size_t count_ = 0;
   std::size_t pushes_ = 0;
   std::size_t peak_ = 0;
