@@ -39,6 +39,7 @@
 #include "platform/pc_keys.h"
 #include "runtime/machine.h"
 #include "support/key_strokes.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -212,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (platform.displayRestored() != platform.graphicsModeEntered()) std::abort();
   const std::string& out = platform.stdoutBytes();
 
-  if (!machine->runtime().startupState().completed) {
+  if (!rooms(*machine).runtime().startupState().completed) {
     // A failed start-up writes its message and nothing else, before any screen change.
     if (platform.graphicsModeEntered() != 0 || out != start.written) std::abort();
     if (start.status >= 0 && status != start.status) std::abort();

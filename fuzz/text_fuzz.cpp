@@ -296,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         {
           const int row = 1 + in.next() % pw::kTextRows;
           const int col = 1 + in.next() % (pw::kTextColumns + 1);
-          both([&](Side& s, int) { s.console.cursor() = pw::TextCursor{row, col}; });
+          both([&](Side& s, int) { s.console.placeCursor({row, col}); });
         }
         break;
     }

@@ -164,7 +164,7 @@ class SdlPlatform final : public Backend {
 
   KeyboardService keyboard_;
   std::deque<sdl::HostKey> held_;
-  std::deque<sdl::HostKey> afterScript_;            // user keys held until the script ends
+  std::deque<sdl::HostKey> afterScript_;             // user keys held until the script ends
   std::deque<std::vector<ScanEvent>> breakStrokes_;  // break keys pressed during a script
   std::vector<bool> swallowedKeys_ = std::vector<bool>(SDL_NUM_SCANCODES, false);
 
