@@ -33,6 +33,12 @@ moves = runs.get("BM_ShortMoves")
 if moves:
     print(f"255-character line of one-pixel moves in process: {moves['cpu_time']:.0f} ns for 128 "
           f"commands, {128e3 / moves['cpu_time']:.1f} M commands/s")
+# Batch runs in-process beside their targets.
+for name, counter, target, unit in (("BM_MixedLinesInProcess", "lines/s", 1e6, "lines/s"),
+                                    ("BM_ShortMoveLinesInProcess", "commands/s", 20e6, "commands/s")):
+    if name in runs:
+        rate = runs[name][counter]
+        print(f"{name}: {rate / 1e6:.2f} M {unit}, {rate / target:.2f}x the {target / 1e6:g} M target")
 # A full screen of text painted in runs beside a memset of the same 224,000 bytes.
 text, plain = runs.get("BM_TextFullScreenRuns"), runs.get("BM_PlaneMemsetBaseline")
 if text and plain:
