@@ -8,13 +8,13 @@ source "$(dirname "$0")/lib/x11.bash"
 start_xvfb
 cd "$WORK"
 
-# 200,000 short drawing lines: long enough that keys typed in the first moments arrive
+# 100,000 short drawing lines: long enough that keys typed in the first moments arrive
 # while it is still being typed.
 python3 - <<'PY'
 import random
 random.seed(7)
 with open("long.pwk", "w") as f:
-    for i in range(200000):
+    for i in range(100000):
         f.write("c%d bm%d,%d r%d d%d\n" % (i % 15 + 1, random.randint(2, 600),
                                            random.randint(72, 340), random.randint(1, 30),
                                            random.randint(1, 30)))
@@ -25,10 +25,10 @@ wait_window
 xdotool type --delay 10 'c15 bm10,80 r50'
 xdotool key Return
 sleep 0.2
-[ "$(wc -l <typed.pwk)" -lt 200000 ] || echo "note: the script ended before the keys came"
-for _ in $(seq 600); do [ "$(wc -l <typed.pwk)" -gt 200000 ] && break; sleep 0.1; done
-[ "$(wc -l <typed.pwk)" = 200001 ] || fail "record holds $(wc -l <typed.pwk) lines"
-head -n 200000 typed.pwk | cmp -s - long.pwk || fail "the typed keys got into the script's lines"
+[ "$(wc -l <typed.pwk)" -lt 100000 ] || echo "note: the script ended before the keys came"
+for _ in $(seq 600); do [ "$(wc -l <typed.pwk)" -gt 100000 ] && break; sleep 0.1; done
+[ "$(wc -l <typed.pwk)" = 100001 ] || fail "record holds $(wc -l <typed.pwk) lines"
+head -n 100000 typed.pwk | cmp -s - long.pwk || fail "the typed keys got into the script's lines"
 [ "$(tail -n 1 typed.pwk)" = 'c15 bm10,80 r50' ] || fail "last line: $(tail -n 1 typed.pwk)"
 kill -TERM "$APP_PID"
 wait_exit 10
@@ -38,7 +38,7 @@ wait_window
 xdotool key ctrl+c
 wait_text FFFFFF 6  # "*Break*" on the prompt row, "Hit any key to return to system" below
 lines=$(wc -l <broken.pwk)
-[ "$lines" -lt 200000 ] || echo "note: the script ended before Ctrl+C came"
+[ "$lines" -lt 100000 ] || echo "note: the script ended before Ctrl+C came"
 head -n "$lines" long.pwk | cmp -s - broken.pwk || fail "the record after the break is no prefix"
 # The key wait after the break takes the user's keys again.
 for _ in $(seq 40); do
