@@ -11,6 +11,7 @@
 #include "platform/record.h"
 #include "platform/script_file.h"
 #include "platform/script_session.h"
+#include "platform/window_module/window_module.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
 #include "runtime/messages.h"
@@ -106,13 +107,14 @@ int main(int argc, char** argv) {
   std::string why;
   std::unique_ptr<pw::Backend> platform = options.headless
                                               ? pw::openHeadlessPlatform(backendOptions, why)
-                                              : pw::openSdlPlatform(backendOptions, why);
+                                              : pw::openWindowBackend(backendOptions, why);
   if (!platform) {
     std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
     return 2;
   }
   auto machine = std::make_unique<pw::Machine>(*platform);
   const int status = machine->run();
+  platform->finishRun();
   // The run's standard output has been written out when the display was restored; these
   // lines follow it.
   const bool stdinRedirected = !platform->stdinIsConsole();
@@ -125,8 +127,9 @@ int main(int argc, char** argv) {
                  "plotwhisk: hint: redirected lines end at CR, so LF line ends were read as "
                  "part of one unfinished line; name a file with LF ends as an argument "
                  "instead (plotwhisk FILE)\n");
-  // A snapshot or record that could not be written (already said on stderr) never looks
-  // like success: a run that would end with 0 ends with 3; any other status is kept.
-  if ((platform->snapshotFailed() || record.failed()) && status == 0) return 3;
+  // A snapshot, record or stream that failed (already said on stderr) never looks like
+  // success: a run that would end with 0 ends with 3; any other status is kept.
+  if ((platform->snapshotFailed() || platform->streamFailed() || record.failed()) && status == 0)
+    return 3;
   return status;
 }

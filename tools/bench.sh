@@ -28,6 +28,12 @@ if fill and box:
     verdict = "within" if ratio <= 4 else "NOT within"
     print(f"fill of the empty 637x278 viewport: {fill['cpu_time']:.0f} ns against "
           f"{box['cpu_time']:.0f} ns for the plain row-by-row fill: {ratio:.2f}x ({verdict} 4x)")
+# Batch runs in-process beside their targets.
+for name, counter, target, unit in (("BM_MixedLinesInProcess", "lines/s", 1e6, "lines/s"),
+                                    ("BM_ShortMoveLinesInProcess", "commands/s", 20e6, "commands/s")):
+    if name in runs:
+        rate = runs[name][counter]
+        print(f"{name}: {rate / 1e6:.2f} M {unit}, {rate / target:.2f}x the {target / 1e6:g} M target")
 # A full screen of text painted in runs beside a memset of the same 224,000 bytes.
 text, plain = runs.get("BM_TextFullScreenRuns"), runs.get("BM_PlaneMemsetBaseline")
 if text and plain:

@@ -26,6 +26,13 @@ class Backend : public Platform {
   // True when a snapshot was asked for and could not be written (the reason has been
   // written on standard error).
   virtual bool snapshotFailed() const = 0;
+  // Called once the program has ended: writes out what standard output still holds and
+  // ends a printer job still open.
+  virtual void finishRun() = 0;
+  // True when a failure that leaves the run's work incomplete has been said on standard
+  // error: standard output refused bytes (not a reader that went away), standard input
+  // could not be read, or the printer's command failed.
+  virtual bool streamFailed() const = 0;
 };
 
 // A real window (SDL2). Returns null with `why` set when SDL cannot start at all; a window

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 extern char** environ;
 
@@ -49,15 +51,31 @@ bool PrinterPipe::printByte(uint8_t byte) {
   }
 }
 
-void PrinterPipe::close() {
+bool PrinterPipe::close(std::string* why) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  bool ok = true;
   if (child_ > 0) {
     int status = 0;
-    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    pid_t got;
+    while ((got = waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
     }
+    std::string how;
+    if (got != child_) how = std::string("cannot wait for it: ") + std::strerror(errno);
+    else if (WIFSIGNALED(status)) how = "killed by signal " + std::to_string(WTERMSIG(status));
+    else if (WEXITSTATUS(status) != 0) how = "ended with status " + std::to_string(WEXITSTATUS(status));
+    ok = how.empty();
+    if (!ok && why != nullptr) *why = command_.front() + " " + how;
   }
   child_ = -1;
+  return ok;
+}
+
+bool endPrinterJob(PrinterPipe& printer) {
+  std::string why;
+  if (printer.close(&why)) return true;
+  std::fprintf(stderr, "plotwhisk: the printer's job failed: %s\n", why.c_str());
+  return false;
 }
 
 }  // namespace pw

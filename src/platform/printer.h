@@ -25,8 +25,9 @@ class PrinterPipe {
   bool open();
   // False when the printer is not open or the byte cannot be written (the command ended).
   bool printByte(uint8_t byte);
-  // Ends the job: closes the pipe and waits for the command to finish.
-  void close();
+  // Ends the job: closes the pipe and waits for the command to finish. False when the
+  // command failed (ended with a status other than 0, or by a signal); `why` then says how.
+  bool close(std::string* why = nullptr);
   bool isOpen() const { return fd_ >= 0; }
 
  private:
@@ -34,5 +35,8 @@ class PrinterPipe {
   int fd_ = -1;
   pid_t child_ = -1;
 };
+
+// Ends the printer's job; a failed command is said on standard error. False on a failure.
+bool endPrinterJob(PrinterPipe& printer);
 
 }  // namespace pw

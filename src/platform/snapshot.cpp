@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace pw {
@@ -62,6 +61,28 @@ bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& pa
   return true;
 }
 
+// The path that a chain of symbolic links starting at `path` ends at, whether or not a
+// file is there; `path` itself when it is no link. A relative link is read from the
+// directory of the link. False with errno ELOOP for a chain that does not end.
+bool followLinks(const std::string& path, std::string& target) {
+  constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+  target = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = readlink(target.c_str(), next.data(), next.size());
+    if (n < 0) return false;
+    next.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = target.rfind('/');
+    if (!next.starts_with('/') && slash != std::string::npos)
+      next = target.substr(0, slash + 1) + next;
+    target = std::move(next);
+  }
+  errno = ELOOP;
+  return false;
+}
+
 std::string describeErrno(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
@@ -70,15 +91,13 @@ std::string describeErrno(const char* what, const std::string& path) {
 
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
                       const ScreenPalette& palette, std::string& why) {
-  // A symbolic link to a file is written through: the file it names is replaced, and the
-  // link stays. Messages still name the path as given.
-  std::string target = path;
-  struct stat link {};
-  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    if (char* resolved = realpath(path.c_str(), nullptr)) {
-      target = resolved;
-      std::free(resolved);
-    }
+  // A symbolic link is written through: the file it names is replaced, or made when it
+  // does not exist yet (a dangling link), and the link stays. Messages still name the
+  // path as given.
+  std::string target;
+  if (!followLinks(path, target)) {
+    why = describeErrno("cannot write", path);
+    return false;
   }
   // Only a regular file is replaced: the rename would put the picture in the place of a
   // device, a pipe or a socket of that name (as root, /dev/null itself).

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 namespace pw {
 
@@ -33,14 +35,26 @@ void ignoreWriteSignals() {
 }
 
 void BufferedOutput::write(std::span<const uint8_t> bytes) {
-  if (failed_) return;
+  if (failed()) return;
   held_.insert(held_.end(), bytes.begin(), bytes.end());
   if (held_.size() >= kBlock) flush();
 }
 
 void BufferedOutput::flush() {
-  if (!failed_ && !held_.empty()) failed_ = !writeAll(fd_, held_);
+  if (!failed() && !held_.empty() && !writeAll(fd_, held_)) {
+    failedErrno_ = errno != 0 ? errno : EIO;
+    if (failedErrno_ != EPIPE)
+      std::fprintf(stderr,
+                   "plotwhisk: %s cut short: %s; the drawing goes on, the rest of its output "
+                   "is dropped\n",
+                   name_.c_str(), std::strerror(failedErrno_));
+  }
   held_.clear();
+}
+
+void reportStdinError(int error) {
+  std::fprintf(stderr, "plotwhisk: cannot read standard input: %s; it ends there\n",
+               std::strerror(error));
 }
 
 }  // namespace pw

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Bad input of every kind gets a defined answer: binary bytes and NULs on standard input, a
-# line far past 255 characters, standard output closed, refusing bytes or gone, and
-# --snapshot paths that cannot be written. The program never dies of a signal, and a
+# line far past 255 characters, standard output closed, and --snapshot paths that cannot
+# be written (output that cannot be written: headless_output_failures.sh). The program never dies of a signal, and a
 # snapshot is complete or absent.
 set -euo pipefail
 APP=$1
@@ -127,36 +127,6 @@ expect_status 0 "stdout closed"
 "$APP" --headless --snapshot "$WORK/null.png" <"$WORK/in" >/dev/null
 cmp -s "$WORK/closed.png" "$WORK/null.png" || fail "stdout closed: another picture than with /dev/null"
 
-# A file that cannot grow (the file-size limit at 0, as a full disk): the writes fail,
-# the run goes on to its end with status 0 instead of dying of SIGXFSZ; the snapshot
-# cannot be written either, which is said and turns the status into 3, with no file left.
-STATUS=0
-(ulimit -f 0 && exec "$APP" --headless <"$WORK/in" >"$WORK/limited.out" 2>"$WORK/err") ||
-  STATUS=$?
-expect_status 0 "file-size limit"
-[ ! -s "$WORK/limited.out" ] || fail "file-size limit: bytes were written"
-# (stderr goes to a pipe, which the limit does not touch)
-STATUS=0
-ERR=$(ulimit -f 0 && exec "$APP" --headless --snapshot "$WORK/limited.png" <"$WORK/in" \
-  2>&1 >"$WORK/limited.out") || STATUS=$?
-expect_status 3 "file-size limit with a snapshot"
-[ "$ERR" = "plotwhisk: snapshot not written: cannot write $WORK/limited.png: File too large" ] ||
-  fail "file-size limit: stderr '$ERR'"
-[ -z "$(find "$WORK" -name 'limited.png*' -o -name '.plotwhisk-*')" ] ||
-  fail "file-size limit: a snapshot file was left"
-
-# A reader that goes away after 10 bytes: the drawing goes on to "exit", status 0, and the
-# snapshot is the whole picture, byte for byte that of the run to a file.
-{ printf 'U10\r\n%.0s' $(seq 3000); printf "$SCRIPT"; } >"$WORK/long"
-set +o pipefail
-"$APP" --headless --snapshot "$WORK/pipe.png" <"$WORK/long" 2>"$WORK/err" | head -c 10 >/dev/null
-STATUS=${PIPESTATUS[0]}
-set -o pipefail
-ERR=$(cat "$WORK/err")
-expect_status 0 "broken pipe"
-"$APP" --headless --snapshot "$WORK/pipe-file.png" <"$WORK/long" >"$WORK/pipe.out"
-cmp -s "$WORK/pipe.png" "$WORK/pipe-file.png" || fail "broken pipe: the snapshot differs"
-
 # Snapshot paths that cannot be written: one line on stderr with the path and the reason,
 # status 3, and the run itself unchanged (its standard output byte for byte).
 mkdir "$WORK/a-directory"
@@ -174,4 +144,11 @@ done
 [ -p "$WORK/a-fifo" ] || fail "the FIFO in the way was replaced"
 [ -d "$WORK/a-directory" ] && [ -z "$(ls -A "$WORK/a-directory")" ] ||
   fail "the directory in the way was changed"
+# A dangling symbolic link: the picture is made where the link points, and the link stays.
+ln -s dangling-target.png "$WORK/dangling.png"
+run "$SCRIPT" --headless --snapshot "$WORK/dangling.png"
+expect_status 0 "snapshot through a dangling link"
+[ -L "$WORK/dangling.png" ] || fail "the dangling link was replaced"
+cmp -s "$WORK/dangling-target.png" "$WORK/to-file.png" ||
+  fail "the file the dangling link names is not the picture"
 echo "PASS: headless bad input"

@@ -9,8 +9,9 @@ APP=$1
 BUILD=$(cd "$(dirname "$APP")" && pwd)
 source "$(dirname "$0")/lib/work.bash"
 
-files=(bin/plotwhisk share/man/man6/plotwhisk.6 share/applications/plotwhisk.desktop
-  share/icons/hicolor/scalable/apps/plotwhisk.svg share/mime/packages/plotwhisk.xml)
+files=(bin/plotwhisk lib/plotwhisk/plotwhisk-sdl.so share/man/man6/plotwhisk.6
+  share/applications/plotwhisk.desktop share/icons/hicolor/scalable/apps/plotwhisk.svg
+  share/mime/packages/plotwhisk.xml)
 
 cmake --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1 ||
   fail "cmake --install: $(cat "$WORK/install.log")"
@@ -20,6 +21,12 @@ done
 [ -x "$WORK/prefix/bin/plotwhisk" ] || fail "the installed program is not executable"
 [ "$("$WORK/prefix/bin/plotwhisk" --version)" = "$("$APP" --version)" ] ||
   fail "the installed program is not the built one"
+
+# The installed program finds its window module: with no display it gets as far as SDL,
+# which says there is no display (a missing module would be reported before that).
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$WORK/prefix/bin/plotwhisk" </dev/null \
+  >/dev/null 2>"$WORK/window.err" || true
+grep -q "no display" "$WORK/window.err" || fail "installed window backend: $(cat "$WORK/window.err")"
 
 # The manual page: groff reports no warning, and each option that --help lists is there.
 man_page=$WORK/prefix/share/man/man6/plotwhisk.6

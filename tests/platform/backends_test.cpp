@@ -222,9 +222,17 @@ TEST_F(SdlBackend, AltEnterNeverReachesTheProgram) {
   pushKey(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
   pushKey(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);  // a plain Enter afterwards
   ASSERT_EQ(waitOnce(), WaitResult::kEvent);
-  EXPECT_EQ(sink_.codes, (std::vector<uint8_t>{0x38, 0xB8, 0x1C}));
+  // Neither the Alt press nor its release: only the plain Enter.
+  EXPECT_EQ(sink_.codes, (std::vector<uint8_t>{0x1C}));
   EXPECT_EQ(platform_->takeKey(), (BufferedKey{13, pc::kEnter}));
   EXPECT_FALSE(platform_->keyWaiting());
+
+  // Alt alone reaches the program once it is released.
+  sink_.codes.clear();
+  pushKey(true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE);
+  pushKey(false, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE);
+  ASSERT_EQ(waitOnce(), WaitResult::kEvent);
+  EXPECT_EQ(sink_.codes, (std::vector<uint8_t>{0x38, 0xB8}));
 }
 
 TEST_F(SdlBackend, KeysWaitInTheBackendWhileTheBufferIsFull) {

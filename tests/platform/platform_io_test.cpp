@@ -167,8 +167,29 @@ TEST(PrinterPipe, BytesReachTheSpoolerCommandsInput) {
   EXPECT_FALSE(printer.printByte('x'));  // not open yet
   ASSERT_TRUE(printer.open());
   for (char c : std::string("U10\r\n")) EXPECT_TRUE(printer.printByte(static_cast<uint8_t>(c)));
-  printer.close();  // waits for the command, so the file is complete
+  EXPECT_TRUE(printer.close());  // waits for the command, so the file is complete
   EXPECT_EQ(readFile(out), "U10\r\n");
+}
+
+// A spooler that takes the job and then fails (lp with no printer set up ends with 1): the
+// end of the job says how, so that the run does not end as a success.
+TEST(PrinterPipe, EndingTheJobReportsACommandThatFailed) {
+  ignoreWriteSignals();
+  struct Case {
+    std::string script;
+    std::string why;
+  };
+  for (const Case& c : {Case{"cat >/dev/null; exit 1", "sh ended with status 1"},
+                        Case{"cat >/dev/null; kill -9 $$", "sh killed by signal 9"}}) {
+    SCOPED_TRACE(c.script);
+    PrinterPipe printer({"sh", "-c", c.script});
+    ASSERT_TRUE(printer.open());
+    EXPECT_TRUE(printer.printByte('x'));
+    std::string why;
+    EXPECT_FALSE(printer.close(&why));
+    EXPECT_EQ(why, c.why);
+    EXPECT_FALSE(printer.isOpen());
+  }
 }
 
 TEST(PrinterPipe, FailsWhenTheCommandCannotStartOrHasEnded) {
@@ -353,6 +374,37 @@ TEST_F(SnapshotFile, ALinkToAFileWritesThroughTheLink) {
   EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
   EXPECT_EQ(readFile(target).substr(1, 3), "PNG");
   EXPECT_EQ(entries(), 2u);  // the link and the picture, no temporary file left
+}
+
+// A link whose file does not exist yet: the file is made where the link points, through
+// a chain of two links, one of them relative to its own directory; both links stay.
+TEST_F(SnapshotFile, ADanglingLinkMakesTheFileItNamesAndStays) {
+  fs::create_directory(dir / "pictures");
+  fs::create_symlink("new.png", dir / "pictures" / "inner.png");
+  fs::create_symlink(dir / "pictures" / "inner.png", dir / "link.png");
+  std::string why;
+  ASSERT_TRUE(writeSnapshotPng(dir / "link.png", *plane, palette, why)) << why;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+  EXPECT_TRUE(fs::is_symlink(dir / "pictures" / "inner.png"));
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "pictures" / "new.png")));
+  EXPECT_EQ(readFile(dir / "pictures" / "new.png").substr(1, 3), "PNG");
+  EXPECT_EQ(entries(), 2u);  // in dir: the link and the directory, nothing left over
+}
+
+// Links that lead nowhere writable are refused, and left as they are.
+TEST_F(SnapshotFile, ALinkIntoAMissingDirectoryOrALoopIsRefused) {
+  fs::create_symlink("no-such-dir/x.png", dir / "missing.png");
+  fs::create_symlink("loop-b.png", dir / "loop-a.png");
+  fs::create_symlink("loop-a.png", dir / "loop-b.png");
+  std::string why;
+  EXPECT_FALSE(writeSnapshotPng(dir / "missing.png", *plane, palette, why));
+  EXPECT_EQ(why, "cannot write " + (dir / "missing.png").string() + ": No such file or directory");
+  EXPECT_FALSE(writeSnapshotPng(dir / "loop-a.png", *plane, palette, why));
+  EXPECT_EQ(why,
+            "cannot write " + (dir / "loop-a.png").string() + ": Too many levels of symbolic links");
+  EXPECT_TRUE(fs::is_symlink(dir / "missing.png"));
+  EXPECT_TRUE(fs::is_symlink(dir / "loop-a.png"));
+  EXPECT_EQ(entries(), 3u);
 }
 
 TEST_F(SnapshotFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItIs) {

@@ -46,6 +46,11 @@ class HeadlessPlatform final : public Backend {
 
   bool displayActive() const override { return plane_ != nullptr; }
   bool snapshotFailed() const override { return snapshotFailed_; }
+  void finishRun() override {
+    stdout_.flush();
+    closePrinter();
+  }
+  bool streamFailed() const override { return stdout_.cutShort() || printerFailed_ || stdinFailed_; }
 
   void bell() override {}
 
@@ -82,7 +87,11 @@ class HeadlessPlatform final : public Backend {
       do n = read(STDIN_FILENO, buffer_, sizeof buffer_);
       while (n < 0 && errno == EINTR);
       if (n <= 0) {
-        ended_ = true;  // a read error ends the input like its end
+        ended_ = true;  // a read error ends the input like its end, and is said
+        if (n < 0) {
+          stdinFailed_ = true;
+          reportStdinError(errno);
+        }
         return {StdinRead::Kind::kEnd, 0};
       }
       next_ = 0;
@@ -101,7 +110,9 @@ class HeadlessPlatform final : public Backend {
 
   bool openPrinter() override { return printer_.open(); }
   bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
-  void closePrinter() override { printer_.close(); }
+  void closePrinter() override {
+    if (!endPrinterJob(printer_)) printerFailed_ = true;
+  }
 
   void lineInputStarts() override {
     if (session_ != nullptr) session_->lineInputStarts();
@@ -127,6 +138,8 @@ class HeadlessPlatform final : public Backend {
   bool stdinConsole_;
   bool stdoutConsole_;
   bool snapshotFailed_ = false;
+  bool stdinFailed_ = false;
+  bool printerFailed_ = false;
 };
 
 }  // namespace

@@ -34,6 +34,8 @@
 #include "platform/keyboard_service.h"
 #include "platform/pc_keys.h"
 #include "platform/printer.h"
+#include "platform/sdl/alt_enter_gate.h"
+#include "platform/sdl/display_watch.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/stdin_feed.h"
 #include "platform/snapshot.h"
@@ -95,7 +97,7 @@ class SdlPlatform final : public Backend {
     feed_.reset();  // before SDL goes: its thread may still push events
     closeWindow();
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-    SDL_Quit();
+    if (!displayLost_) SDL_Quit();  // its video part would wait on the dead connection
   }
 
   // --- Display ---
@@ -103,6 +105,11 @@ class SdlPlatform final : public Backend {
   void restoreDisplayMode() override;
   bool displayActive() const override { return plane_ != nullptr; }
   bool snapshotFailed() const override { return snapshotFailed_; }
+  void finishRun() override {
+    stdout_.flush();
+    closePrinter();
+  }
+  bool streamFailed() const override { return stdout_.cutShort() || printerFailed_ || stdinFailed_; }
 
   // --- Bell ---
   void bell() override;
@@ -130,7 +137,9 @@ class SdlPlatform final : public Backend {
   // --- Printer ---
   bool openPrinter() override { return printer_.open(); }
   bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
-  void closePrinter() override { printer_.close(); }
+  void closePrinter() override {
+    if (!endPrinterJob(printer_)) printerFailed_ = true;
+  }
 
   // --- Line input ---
   void lineInputStarts() override;
@@ -140,6 +149,9 @@ class SdlPlatform final : public Backend {
 
  private:
   bool openWindow(std::string& why);
+  // A window destroyed from outside (xkill, the X server gone) ends the program as the
+  // close button does, instead of Xlib's message and exit status 1.
+  void displayConnectionLost();
   void closeWindow();
   void present();
   void presentIfNeeded();
@@ -151,6 +163,8 @@ class SdlPlatform final : public Backend {
   // key even when it is full (a wait must see the next key press; its key is refused).
   bool deliverHeld(KeySink& sink, bool forceOne);
   void deliver(const sdl::HostKey& key, KeySink& sink);
+  // Passes a key event through the Alt+Enter gate into the held keys.
+  void hold(sdl::HostKey key, bool altDown);
   bool scriptTyping() const { return session_ != nullptr && session_->typist().typing(); }
   // Types the script's next keys (after any break key the user pressed); true when it typed.
   bool typeScript(KeySink& sink);
@@ -166,7 +180,7 @@ class SdlPlatform final : public Backend {
   std::deque<sdl::HostKey> held_;
   std::deque<sdl::HostKey> afterScript_;             // user keys held until the script ends
   std::deque<std::vector<ScanEvent>> breakStrokes_;  // break keys pressed during a script
-  std::vector<bool> swallowedKeys_ = std::vector<bool>(SDL_NUM_SCANCODES, false);
+  sdl::AltEnterGate altEnter_;
 
   WindowPtr window_;
   RendererPtr renderer_;
@@ -180,7 +194,11 @@ class SdlPlatform final : public Backend {
   bool needsPresent_ = true;
   bool videoFailed_ = false;
   bool quit_ = false;
+  bool displayLost_ = false;  // the X connection broke: the window is gone
+  sdl::DisplayWatch displayWatch_;
   bool snapshotFailed_ = false;
+  bool stdinFailed_ = false;
+  bool printerFailed_ = false;
   Micros lastPump_ = 0;
   Micros scriptShownAt_ = 0;  // when a script's progress was last presented
 
@@ -227,6 +245,7 @@ bool SdlPlatform::openWindow(std::string& why) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+  displayWatch_.watch(window_.get(), [this] { displayConnectionLost(); });
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (renderer_)
@@ -245,7 +264,28 @@ bool SdlPlatform::openWindow(std::string& why) {
   return true;
 }
 
+void SdlPlatform::displayConnectionLost() {
+  if (!displayLost_)
+    std::fprintf(stderr, "plotwhisk: the connection to the display was lost; ending as when the "
+                         "window is closed\n");
+  displayLost_ = true;
+  quit_ = true;
+  // Called from inside SDL's event pump, which may be about to block: wake the wait.
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
 void SdlPlatform::closeWindow() {
+  if (displayLost_) {
+    // Every X request would now wait for an answer that never comes (destroying the
+    // window waits for its DestroyNotify): leave it all to the end of the process.
+    static_cast<void>(scaledTexture_.release());
+    static_cast<void>(planeTexture_.release());
+    static_cast<void>(renderer_.release());
+    static_cast<void>(window_.release());
+    return;
+  }
   scaledTexture_.reset();
   planeTexture_.reset();
   renderer_.reset();
@@ -395,9 +435,9 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       // Text with no key before it.
-      if (held_.size() < kHeldKeyLimit)
-        held_.push_back({sdl::HostKey::Kind::kTextOnly, SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN,
-                         event.text.text, false});
+      hold({sdl::HostKey::Kind::kTextOnly, SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, event.text.text,
+            false},
+           false);
       break;
     default:
       break;  // the stdin feed's wake event needs no work of its own
@@ -408,20 +448,6 @@ void SdlPlatform::handleKey(const SDL_KeyboardEvent& event) {
   const SDL_Scancode scancode = event.keysym.scancode;
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
   const bool down = event.type == SDL_KEYDOWN;
-
-  // Alt+Enter switches full screen; the Enter key's press, repeats and release are kept
-  // from the program.
-  const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-  if (down && enter && (event.keysym.mod & KMOD_ALT) && !event.repeat && window_) {
-    const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    swallowedKeys_[scancode] = true;
-    needsPresent_ = true;
-  }
-  if (swallowedKeys_[scancode]) {
-    if (!down) swallowedKeys_[scancode] = false;
-    return;
-  }
 
   // A break key pressed while a script is typed acts as soon as the line editor reads it.
   if (down && !event.repeat && (event.keysym.mod & KMOD_CTRL) && scriptTyping()) {
@@ -450,7 +476,18 @@ void SdlPlatform::handleKey(const SDL_KeyboardEvent& event) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
       key.text = next.text.text;
   }
-  if (held_.size() < kHeldKeyLimit) held_.push_back(std::move(key));
+  hold(std::move(key), (event.keysym.mod & KMOD_ALT) != 0);
+}
+
+void SdlPlatform::hold(sdl::HostKey key, bool altDown) {
+  sdl::AltEnterGate::Passed passed = altEnter_.take(std::move(key), altDown);
+  if (passed.toggleFullScreen && window_) {
+    const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    needsPresent_ = true;
+  }
+  for (sdl::HostKey& k : passed.keys)
+    if (held_.size() < kHeldKeyLimit) held_.push_back(std::move(k));
 }
 
 void SdlPlatform::deliver(const sdl::HostKey& key, KeySink& sink) {
@@ -561,6 +598,10 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
       if (status == sdl::StdinFeed::Status::kByte) {
         if (session_ != nullptr) session_->stdinByteRead(byte);
         return {StdinRead::Kind::kByte, byte};
+      }
+      if (feed_->error() != 0 && !stdinFailed_) {
+        stdinFailed_ = true;
+        reportStdinError(feed_->error());
       }
       return {StdinRead::Kind::kEnd, 0};
     }

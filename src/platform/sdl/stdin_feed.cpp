@@ -30,6 +30,7 @@ struct StdinFeed::Shared {
   std::condition_variable drained;
   std::deque<uint8_t> bytes;
   bool ended = false;
+  int error = 0;  // the errno of the read that failed, or 0
   bool closed = false;       // the feed is gone: push no more events
   bool wakePending = false;  // a wake event is queued and not yet answered
   uint32_t wakeEvent = 0;
@@ -56,6 +57,7 @@ StdinFeed::StdinFeed(uint32_t wakeEvent) {
       std::unique_lock lock(shared->mutex);
       if (n <= 0) {
         shared->ended = true;  // a read error ends the input like its end
+        if (n < 0) shared->error = errno;
         shared->wake();
         return;
       }
@@ -82,6 +84,7 @@ StdinFeed::Status StdinFeed::next(uint8_t& byte) {
       const ssize_t n = readSome(buffer_, sizeof buffer_);
       if (n <= 0) {
         ended_ = true;
+        if (n < 0) error_ = errno;
         return Status::kEnd;
       }
       next_ = 0;
@@ -99,6 +102,12 @@ StdinFeed::Status StdinFeed::next(uint8_t& byte) {
     return Status::kByte;
   }
   return shared_->ended ? Status::kEnd : Status::kNothingYet;
+}
+
+int StdinFeed::error() const {
+  if (direct_) return error_;
+  std::lock_guard lock(shared_->mutex);
+  return shared_->error;
 }
 
 }  // namespace pw::sdl

@@ -23,7 +23,10 @@ class StdinFeed {
 
   enum class Status { kByte, kEnd, kNothingYet };
   // The next byte if one is there, the end, or nothing yet (then wait for the wake event).
+  // A read error ends the input like its end; `error()` then has its errno.
   Status next(uint8_t& byte);
+  // The errno of the read that failed and ended the input, or 0.
+  int error() const;
 
  private:
   struct Shared;
@@ -33,6 +36,7 @@ class StdinFeed {
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
+  int error_ = 0;
 };
 
 }  // namespace pw::sdl

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# A window destroyed from outside (xkill breaks the program's X connection) ends the run as
+# the close button does: the end sequence runs (the snapshot is written), the status is the
+# current one (0 at the prompt, 255 after an error report), and standard error holds one
+# line of ours instead of Xlib's message and status 1.
+set -euo pipefail
+APP=$1
+source "$(dirname "$0")/lib/x11.bash"
+start_xvfb
+LOST="plotwhisk: the connection to the display was lost; ending as when the window is closed"
+
+# At the prompt, with a box drawn: status 0, and the snapshot shows the box.
+start_app "$APP" --snapshot "$WORK/killed.png" <&- >/dev/null 2>"$WORK/err"
+wait_window
+wait_colours "AA00AA" 1,70
+xdotool type "c2 bm300,200 r40 d40 l40 u40"
+xdotool key Return
+wait_colours "00AA00" 320,200
+xkill -id "$WIN" >/dev/null
+wait_exit 10
+[ "$STATUS" = 0 ] || fail "killed at the prompt: status $STATUS, expected 0 ($(cat "$WORK/err"))"
+[ "$(cat "$WORK/err")" = "$LOST" ] || fail "killed at the prompt: stderr '$(cat "$WORK/err")'"
+[ "$(python3 "$E2E_LIB/picture.py" snap "$WORK/killed.png" 320,200 2>/dev/null ||
+  echo none)" = "00AA00" ] || fail "killed at the prompt: the snapshot lacks the box"
+
+# At the key wait after an error report: the error's status, 255.
+start_app "$APP" <&- >/dev/null 2>"$WORK/err"
+wait_window
+wait_colours "AA00AA" 1,70
+xdotool type q
+xdotool key Return
+wait_text FFFFFF 9
+xkill -id "$WIN" >/dev/null
+wait_exit 10
+[ "$STATUS" = 255 ] || fail "killed at the key wait: status $STATUS, expected 255"
+# (the rejected line is named on stderr too)
+grep -qx "$LOST" "$WORK/err" && ! grep -qi "X connection\|XIO" "$WORK/err" ||
+  fail "killed at the key wait: stderr '$(cat "$WORK/err")'"
+echo "PASS: a window destroyed from outside ends as the close button does"
