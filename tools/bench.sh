@@ -39,5 +39,6 @@ PY
 echo "== the built program"
 tools/measure-batch.sh build-bench/plotwhisk
 tools/measure-startup.sh build-bench/plotwhisk
+tools/measure-present.sh build-bench
 tools/measure-memory.sh build-bench/plotwhisk
 tools/measure-idle-cpu.sh build-bench/plotwhisk
