@@ -23,13 +23,14 @@ class Shell {
   // The start-up screen and pause (steps before the prompt loop).
   void buildStartupScreen();
   void showHelp();
-  // setScreenMode as the shell uses it: graphics and text sides together.
+  // setScreenMode as the shell uses it: graphics and text sides together, with the reset
+  // of the drawing language's state that pairs with the graphics reset.
   void setScreenMode(int16_t mode);
 
  private:
   // One pass of the prompt loop: blank, prompt, read, dispatch.
   void promptOnce();
-  // clearScreen's graphics and text sides together.
+  // clearScreen's graphics and text sides together, and the drawing state's reset.
   void clearScreen();
 
   GraphicsScreen& screen_;

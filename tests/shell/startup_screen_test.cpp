@@ -69,15 +69,25 @@ TEST_F(StartupScreenTest, FrameViewportCursorAndColour) {
   EXPECT_EQ(v.top, 71);
   EXPECT_EQ(v.right, 638);
   EXPECT_EQ(v.bottom, 348);
-  EXPECT_EQ(v.originX, 2);
-  EXPECT_EQ(v.originY, 71);
+  EXPECT_EQ(v.origin, (Point{2, 71}));
   EXPECT_TRUE(v.set);
-  EXPECT_FALSE(v.absolute);
+  EXPECT_EQ(v.coordinates, ViewCoordinates::kFromViewportCorner);
   // Centre: 2 + 637 div 2 = 320, 71 + 278 div 2 = 210.
   EXPECT_EQ(screen.cursor().point(), (Point{320, 210}));
   EXPECT_EQ(screen.cursor().fracX, 128);
   EXPECT_EQ(screen.cursor().fracY, 128);
   EXPECT_EQ(screen.drawingColor(), 5);
+}
+
+// The shell resets the drawing language's state beside the graphics resets of the start-up
+// screen (clear, viewport): a scale and a turn set before it are gone afterwards. S8 TA30
+// U10 would end at (306,193); unscaled and unturned, U10 from the centre ends at (320,200).
+TEST_F(StartupScreenTest, ResetsTheDrawingState) {
+  DrawCommands& draw = rooms(*machine_).draw();
+  draw.executeDrawString("S8TA30");
+  rooms(*machine_).shell().buildStartupScreen();
+  draw.executeDrawString("U10");
+  EXPECT_EQ(rooms(*machine_).screen().cursor().point(), (Point{320, 200}));
 }
 
 TEST_F(StartupScreenTest, PauseLastsNinetyOneTicks) {

@@ -619,6 +619,13 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
 
 std::unique_ptr<Backend> openSdlPlatform(const BackendOptions& options, std::string& why) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Plotwhisk");
+  // SDL's software renderer, drawing straight into the window (not through an OpenGL
+  // texture): it shows the first frame in half the time the OpenGL renderer takes, since
+  // it loads no OpenGL at all (Mesa's software OpenGL is most of the memory a window run
+  // otherwise takes), and it still presents full screen at 1920x1080 faster than 60 frames
+  // a second (tools/measure-present.sh). The same variables in the environment win.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     why = std::string("cannot start SDL: ") + SDL_GetError();
     return nullptr;
