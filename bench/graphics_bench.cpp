@@ -11,7 +11,6 @@
 #include <random>
 #include <vector>
 
-#include "draw/draw_state.h"
 #include "graphics/graphics_screen.h"
 #include "shell/startup_layout.h"
 #include "support/scripted_platform.h"
@@ -26,14 +25,13 @@ constexpr int kLeft = kDrawingArea.left, kTop = kDrawingArea.top, kRight = kDraw
 // The program's screen after start-up: the frame and the viewport (2,71)-(638,348).
 struct ProgramScreen {
   ScriptedPlatform platform;
-  DrawState drawState;
-  GraphicsScreen screen{drawState, platform};
+  GraphicsScreen screen{platform};
 
   ProgramScreen() {
     screen.setScreenMode(9);
     screen.clearScreen(15);
-    screen.drawBox(kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, kFrameColor, 4);
-    screen.setViewport(kLeft, kTop, kRight, kBottom, -1, -1, 0);
+    screen.drawBox(kFrame.topLeft(), kFrame.bottomRight(), kFrameColor);
+    screen.setViewport(kDrawingArea.topLeft(), kDrawingArea.bottomRight());
   }
   void border(int x, int y) { screen.plane().set(x, y, kBorder); }
 };
@@ -149,7 +147,7 @@ void runFill(benchmark::State& state, const Region& region, uint32_t freeBytes) 
   std::size_t pushes = 0, peak = 0;
   for (auto _ : state) {
     SpanQueue queue = s.screen.reserveFillQueue();
-    s.screen.fillRegion(queue, seed.x, seed.y, paint, kBorder);
+    s.screen.fillRegion(queue, seed, paint, kBorder);
     paint = paint == 1 ? 2 : 1;
     pushes = queue.pushes();
     peak = queue.peak();
@@ -162,7 +160,7 @@ void runFill(benchmark::State& state, const Region& region, uint32_t freeBytes) 
   state.counters["fits7252"] = peak <= 7252 ? 1 : 0;
 }
 
-constexpr uint32_t kDefaultMemory = GraphicsScreen::kDefaultFreeWorkMemory;
+constexpr uint32_t kDefaultMemory = kDefaultFreeWorkMemory;
 // Large enough that no region here runs out, so the peak can be measured.
 constexpr uint32_t kAmpleMemory = 16u << 20;
 
@@ -175,7 +173,7 @@ void BM_FillBoxSameRectangle(benchmark::State& state) {
   int16_t colour = 1;
   for (auto _ : state) {
     s.screen.setDrawingColor(colour);
-    s.screen.fillBox(kLeft, kTop, kRight, kBottom);
+    s.screen.fillBox(kDrawingArea.topLeft(), kDrawingArea.bottomRight());
     colour = colour == 1 ? 2 : 1;
     benchmark::DoNotOptimize(s.screen.plane().row(kTop));
   }

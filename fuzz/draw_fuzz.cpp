@@ -11,6 +11,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/machine.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -18,15 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   pw::ScriptedPlatform platform;
   platform.removeKeyboard();  // the start-up pause ends at once
   auto machine = std::make_unique<pw::Machine>(platform);
-  if (machine->runtime().startUp() != pw::StartupResult::kReady) return 0;
-  machine->shell().buildStartupScreen();
+  if (rooms(*machine).runtime().startUp() != pw::StartupResult::kReady) return 0;
+  rooms(*machine).shell().buildStartupScreen();
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   try {
     for (int line = 0; line < 16 && !rest.empty(); ++line) {
       const std::size_t end = rest.find('\n');
       std::string_view text = rest.substr(0, end);
       rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-      machine->draw().executeDrawString(text.substr(0, 255));
+      rooms(*machine).draw().executeDrawString(text.substr(0, 255));
     }
   } catch (const pw::RunTimeError&) {
   }

@@ -17,6 +17,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/machine.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -32,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     platform.keysAt(at, {e});
   }
   auto machine = std::make_unique<pw::Machine>(platform);
-  if (machine->runtime().startUp() != pw::StartupResult::kReady) return 0;
-  machine->console().resetTextState();
+  if (rooms(*machine).runtime().startUp() != pw::StartupResult::kReady) return 0;
+  rooms(*machine).console().resetTextState();
   try {
     for (int line = 0; line < 64; ++line) {
-      machine->console().locateCursor(5, 1);
-      const std::string_view text = machine->editor().readLine("Command> ");
+      rooms(*machine).console().locateCursor(5, 1);
+      const std::string_view text = rooms(*machine).editor().readLine("Command> ");
       if (text.size() > 255 || text.find('\0') != std::string::npos) std::abort();
     }
   } catch (const pw::ProgramEnd&) {

@@ -39,6 +39,7 @@
 #include "platform/pc_keys.h"
 #include "runtime/machine.h"
 #include "support/key_strokes.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -103,35 +104,64 @@ StartupCase startupCase(int pick) {
 
 std::vector<ScanEvent> specialKey(uint8_t byte) {
   switch (byte - 0xE0) {
-    case 0: return pc::pressExtended(pc::kHome);
-    case 1: return pc::pressExtended(pc::kEnd);
-    case 2: return pc::pressExtended(pc::kLeft);
-    case 3: return pc::pressExtended(pc::kRight);
-    case 4: return pc::pressExtended(pc::kUp);
-    case 5: return pc::pressExtended(pc::kDown);
-    case 6: return pc::pressExtended(pc::kInsert);
-    case 7: return pc::pressExtended(pc::kDelete);
-    case 8: return pc::pressExtended(pc::kPageUp);
-    case 9: return pc::pressExtended(pc::kPageDown);
-    case 10: return pc::pressExtended(pc::kLeft, true);
-    case 11: return pc::pressExtended(pc::kRight, true);
-    case 12: return pc::pressExtended(pc::kEnd, true);
-    case 13: return pc::pressExtended(pc::kHome, true);
-    case 14: return pc::pressExtended(pc::kPageDown, true);
-    case 15: return pc::pressExtended(pc::kPageUp, true);
-    case 16: return pc::pressPause();
-    case 17: return pc::pressCtrlBreak();
-    case 18: return pc::pressCtrlNumLock();
-    case 19: return pc::pressCtrlPrtSc();
-    case 20: return pc::pressShiftAlone();
-    case 21: return pc::pressFunctionKey(1);
-    case 22: return pc::pressFunctionKey(2);
-    case 23: return pc::pressFunctionKey(10);
-    case 24: return pc::pressFunctionKey(11);
-    case 25: return pc::pressFunctionKey(12);
-    case 26: return pc::pressExtended(pc::kUp, true);
-    case 27: return pc::pressExtended(pc::kInsert, true);
-    default: return pc::pressExtended(pc::kDelete, true);
+    case 0:
+      return pc::pressExtended(pc::kHome);
+    case 1:
+      return pc::pressExtended(pc::kEnd);
+    case 2:
+      return pc::pressExtended(pc::kLeft);
+    case 3:
+      return pc::pressExtended(pc::kRight);
+    case 4:
+      return pc::pressExtended(pc::kUp);
+    case 5:
+      return pc::pressExtended(pc::kDown);
+    case 6:
+      return pc::pressExtended(pc::kInsert);
+    case 7:
+      return pc::pressExtended(pc::kDelete);
+    case 8:
+      return pc::pressExtended(pc::kPageUp);
+    case 9:
+      return pc::pressExtended(pc::kPageDown);
+    case 10:
+      return pc::pressExtended(pc::kLeft, true);
+    case 11:
+      return pc::pressExtended(pc::kRight, true);
+    case 12:
+      return pc::pressExtended(pc::kEnd, true);
+    case 13:
+      return pc::pressExtended(pc::kHome, true);
+    case 14:
+      return pc::pressExtended(pc::kPageDown, true);
+    case 15:
+      return pc::pressExtended(pc::kPageUp, true);
+    case 16:
+      return pc::pressPause();
+    case 17:
+      return pc::pressCtrlBreak();
+    case 18:
+      return pc::pressCtrlNumLock();
+    case 19:
+      return pc::pressCtrlPrtSc();
+    case 20:
+      return pc::pressShiftAlone();
+    case 21:
+      return pc::pressFunctionKey(1);
+    case 22:
+      return pc::pressFunctionKey(2);
+    case 23:
+      return pc::pressFunctionKey(10);
+    case 24:
+      return pc::pressFunctionKey(11);
+    case 25:
+      return pc::pressFunctionKey(12);
+    case 26:
+      return pc::pressExtended(pc::kUp, true);
+    case 27:
+      return pc::pressExtended(pc::kInsert, true);
+    default:
+      return pc::pressExtended(pc::kDelete, true);
   }
 }
 
@@ -212,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (platform.displayRestored() != platform.graphicsModeEntered()) std::abort();
   const std::string& out = platform.stdoutBytes();
 
-  if (!machine->runtime().startupState().completed) {
+  if (!rooms(*machine).runtime().startupState().completed) {
     // A failed start-up writes its message and nothing else, before any screen change.
     if (platform.graphicsModeEntered() != 0 || out != start.written) std::abort();
     if (start.status >= 0 && status != start.status) std::abort();

@@ -146,9 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const RunResult first = typeAndRecord(script);
   // Every returned line with its LF end: a script file that passes.
   check(first.record.empty() || first.record.back() == '\n');
-  const auto recorded = pw::parseScript(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(first.record.data()),
-                               first.record.size()));
+  const auto recorded = pw::parseScript(std::span<const uint8_t>(
+      reinterpret_cast<const uint8_t*>(first.record.data()), first.record.size()));
   const auto* replay = std::get_if<pw::Script>(&recorded);
   check(replay != nullptr);
   check(replay->lines.size() <= script.lines.size());

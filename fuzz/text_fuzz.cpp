@@ -6,17 +6,17 @@
 //
 // Two consoles run side by side on their own planes: one writes strings with printText or
 // putTextScreen, which paint runs of glyphs in one pass and write redirected text in
-// stretches, the other writes the same strings one putChar (putCharScreen) at a time; both must end with the same pixels, cursor, output bytes, bells and printed
-// bytes. Besides, after every operation the cursor lies in rows 1-25 and columns 1-81, a
-// failed locateCursor or setTextColor changes nothing, no write leaves a caret drawn, and
-// each control code has its effect: the bell rings and paints nothing, home and form feed
-// bring the cursor to row 1, column 1 (form feed with all 25 rows blank), the cursor moves
-// paint nothing, and a redirected putChar paints nothing and writes CR LF for CR and LF and
-// one byte for every other code.
+// stretches, the other writes the same strings one putChar (putCharScreen) at a time; both
+// must end with the same pixels, cursor, output bytes, bells and printed bytes. Besides, after
+// every operation the cursor lies in rows 1-25 and columns 1-81, a failed locateCursor or
+// setTextColor changes nothing, no write leaves a caret drawn, and each control code has its
+// effect: the bell rings and paints nothing, home and form feed bring the cursor to row 1, column 1
+// (form feed with all 25 rows blank), the cursor moves paint nothing, and a redirected putChar
+// paints nothing and writes CR LF for CR and LF and one byte for every other code.
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -292,13 +292,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         both([&](Side& s, int) { s.console.writeCell(row, col, ch, colour, mode); });
         break;
       }
-      default:  // a direct cursor placement, as the line editor makes (any row, column)
-        {
-          const int row = 1 + in.next() % pw::kTextRows;
-          const int col = 1 + in.next() % (pw::kTextColumns + 1);
-          both([&](Side& s, int) { s.console.cursor() = pw::TextCursor{row, col}; });
-        }
+      default: {  // a direct cursor placement, as the line editor makes (any row, column)
+        const int row = 1 + in.next() % pw::kTextRows;
+        const int col = 1 + in.next() % (pw::kTextColumns + 1);
+        both([&](Side& s, int) { s.console.placeCursor({row, col}); });
         break;
+      }
     }
     check(sameOutcome(*a, *b));
     check(cursorInRange(a->console.cursor()));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the bench preset (Release) and measures everything: the Google Benchmark programs
 # (drawing language, region fill, text output, in-process batch run), then the built
-# program from outside (batch run, start-up, memory, idle CPU in the window).
+# program from outside (batch run, fill and short moves, start-up, memory, idle CPU in the
+# window).
 # Usage: tools/bench.sh [extra Google Benchmark flags, e.g. --benchmark_filter=Fill]
 # The benchmark results are kept in build-bench/bench-results.json.
 set -euo pipefail
@@ -17,17 +18,34 @@ build-bench/plotwhisk_bench --benchmark_repetitions=5 --benchmark_report_aggrega
   --benchmark_out=build-bench/bench-results.json --benchmark_out_format=json "$@" |
   grep -E '^(BM_|-|Benchmark)' | grep -Ev '_(mean|stddev|cv) '
 
-# The region fill beside the plain fill of the same rectangle, from the same run.
+# The region fill beside the plain fill of the same rectangle, and the short moves, from
+# the same run.
 python3 - build-bench/bench-results.json <<'PY'
 import json, sys
 runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
         if b.get("aggregate_name") == "median"}
 fill, box = runs.get("BM_FillEmptyViewport"), runs.get("BM_FillBoxSameRectangle")
 if fill and box:
-    ratio = fill["cpu_time"] / box["cpu_time"]
-    verdict = "within" if ratio <= 4 else "NOT within"
-    print(f"fill of the empty 637x278 viewport: {fill['cpu_time']:.0f} ns against "
-          f"{box['cpu_time']:.0f} ns for the plain row-by-row fill: {ratio:.2f}x ({verdict} 4x)")
+    print(f"fill of the empty 637x278 viewport in process: {fill['cpu_time']:.0f} ns against "
+          f"{box['cpu_time']:.0f} ns for the memset row fill of the same rectangle: "
+          f"{fill['cpu_time'] / box['cpu_time']:.2f}x")
+moves = runs.get("BM_ShortMoves")
+if moves:
+    print(f"255-character line of one-pixel moves in process: {moves['cpu_time']:.0f} ns for 128 "
+          f"commands, {128e3 / moves['cpu_time']:.1f} M commands/s")
+# Batch runs in-process beside their targets.
+for name, counter, target, unit in (("BM_MixedLinesInProcess", "lines/s", 1e6, "lines/s"),
+                                    ("BM_ShortMoveLinesInProcess", "commands/s", 20e6, "commands/s")):
+    if name in runs:
+        rate = runs[name][counter]
+        print(f"{name}: {rate / 1e6:.2f} M {unit}, {rate / target:.2f}x the {target / 1e6:g} M target")
+# The whole run of short-move lines beside executing the same line alone: what reading,
+# echoing and writing the lines leave of the drawing's speed.
+whole, alone = runs.get("BM_ShortMoveLinesInProcess"), runs.get("BM_ShortMoves")
+if whole and alone:
+    drawing = 1 / alone["per_command"]
+    print(f"short moves executed alone: {drawing / 1e6:.1f} M commands/s; the whole run of such "
+          f"lines reaches {whole['commands/s'] / drawing:.2f}x of that")
 # A full screen of text painted in runs beside a memset of the same 224,000 bytes.
 text, plain = runs.get("BM_TextFullScreenRuns"), runs.get("BM_PlaneMemsetBaseline")
 if text and plain:
@@ -38,7 +56,9 @@ PY
 
 echo "== the built program"
 tools/measure-batch.sh build-bench/plotwhisk
+tools/measure-drawing.sh build-bench/plotwhisk
 tools/measure-startup.sh build-bench/plotwhisk
 tools/measure-present.sh build-bench
 tools/measure-memory.sh build-bench/plotwhisk
 tools/measure-idle-cpu.sh build-bench/plotwhisk
+tools/measure-web.sh build-bench/plotwhisk

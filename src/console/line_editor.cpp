@@ -162,15 +162,16 @@ std::string_view LineEditor::readLine(std::string_view prompt) {
 // first byte that is not a character is left for readKey.
 void LineEditor::typeAtHand() {
   const std::span<const uint8_t> bytes = platform_.stdinAtHand();
-  std::size_t typed = 0;
-  for (const uint8_t byte : bytes) {
-    // classifyKey's characters: codes 32 to 255 and the typed control codes.
-    if (byte < 32 && !isTypedControl(byte)) break;
+  // classifyKey's characters: codes 32 to 255 and the typed control codes.
+  const auto end = std::find_if(bytes.begin(), bytes.end(),
+                                [](uint8_t byte) { return byte < 32 && !isTypedControl(byte); });
+  for (auto next = bytes.begin(); next != end;) {
     if (pending_.full()) placePending();
-    pending_.push(byte);
-    ++typed;
+    const auto count = std::min(end - next, std::ptrdiff_t{pending_.room()});
+    pending_.push(std::span<const uint8_t>(next, next + count));
+    next += count;
   }
-  platform_.takeStdin(typed);
+  platform_.takeStdin(static_cast<std::size_t>(end - bytes.begin()));
 }
 
 void LineEditor::placePending() {
@@ -188,9 +189,6 @@ void LineEditor::placePending() {
 
 void LineEditor::performEdit(uint8_t code) {
   namespace ec = edit_code;
-  const int position = line_.position();
-  const int length = line_.length();
-
   if (std::find(std::begin(kOvertypeEdits), std::end(kOvertypeEdits), code) !=
       std::end(kOvertypeEdits))
     line_.setInsertMode(false);
@@ -203,6 +201,66 @@ void LineEditor::performEdit(uint8_t code) {
       done_ = true;
       moveTo(line_.length());
       breakProgram();
+    case ec::kTab:
+      // Tab stops count from the start of the line: 1 to 8 blanks, typed as one group.
+      for (int i = 8 - line_.position() % 8; i > 0; --i) pending_.push(' ');
+      placePending();
+      return;
+    case ec::kInsert:
+      line_.setInsertMode(!line_.insertMode());
+      return;
+    case ec::kKeyLine:
+      toggleFunctionKeyLine();
+      return;
+    case ec::kNothing:
+      return;
+    default:
+      break;
+  }
+  if (moveCaret(code) || deleteText(code)) return;
+  // The function keys have empty key strings and do nothing; every other code is a key
+  // without a meaning here.
+  if (code >= ec::kF1 && code <= ec::kF12) return;
+  platform_.bell();
+}
+
+bool LineEditor::moveCaret(uint8_t code) {
+  namespace ec = edit_code;
+  switch (code) {
+    case ec::kLeft:
+      if (line_.position() > 0) moveLeft();
+      return true;
+    case ec::kRight:
+      if (!line_.atEnd()) {
+        moveRight();
+      } else {
+        // At the end of the line Right types a blank.
+        pending_.push(' ');
+        placePending();
+      }
+      return true;
+    case ec::kHome:
+      moveTo(0);
+      return true;
+    case ec::kEnd:
+      moveTo(line_.length());
+      return true;
+    case ec::kNextWord:
+      moveTo(line_.nextWordStart());
+      return true;
+    case ec::kPreviousWord:
+      moveTo(line_.previousWordStart());
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool LineEditor::deleteText(uint8_t code) {
+  namespace ec = edit_code;
+  const int position = line_.position();
+  const int length = line_.length();
+  switch (code) {
     case ec::kBackspace:
       if (position > 0) {
         line_.erase(position - 1, 1);
@@ -213,67 +271,25 @@ void LineEditor::performEdit(uint8_t code) {
         line_.erase(0, 1);
         redrawFrom(0, 0, length);
       }
-      return;
+      return true;
     case ec::kDelete:
       if (position < length) {
         line_.erase(position, 1);
         redrawFrom(position, position, length);
       }
-      return;
-    case ec::kTab: {
-      // Tab stops count from the start of the line: 1 to 8 blanks, typed as one group.
-      for (int i = 8 - position % 8; i > 0; --i) pending_.push(' ');
-      placePending();
-      return;
-    }
-    case ec::kInsert:
-      line_.setInsertMode(!line_.insertMode());
-      return;
-    case ec::kKeyLine:
-      toggleFunctionKeyLine();
-      return;
-    case ec::kLeft:
-      if (position > 0) moveLeft();
-      return;
-    case ec::kRight:
-      if (position < length) {
-        moveRight();
-      } else {
-        // At the end of the line Right types a blank.
-        pending_.push(' ');
-        placePending();
-      }
-      return;
-    case ec::kHome:
-      moveTo(0);
-      return;
-    case ec::kEnd:
-      moveTo(length);
-      return;
-    case ec::kNextWord:
-      moveTo(line_.nextWordStart());
-      return;
-    case ec::kPreviousWord:
-      moveTo(line_.previousWordStart());
-      return;
+      return true;
     case ec::kDeleteToEnd:
       line_.erase(position, length - position);
       redrawFrom(position, position, length);
-      return;
+      return true;
     case ec::kEraseLine:
       line_.erase(0, length);
       line_.setPosition(0);
       redrawFrom(0, position, length);
-      return;
-    case ec::kNothing:
-      return;
+      return true;
     default:
-      break;
+      return false;
   }
-  // The function keys have empty key strings and do nothing; every other code is a key
-  // without a meaning here.
-  if (code >= ec::kF1 && code <= ec::kF12) return;
-  platform_.bell();
 }
 
 void LineEditor::finishLine() {

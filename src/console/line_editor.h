@@ -86,6 +86,9 @@ class LineEditor {
   void typeAtHand();
   void placePending();
   void performEdit(uint8_t code);
+  // The caret moves and the deletions among the edits; false for any other code.
+  bool moveCaret(uint8_t code);
+  bool deleteText(uint8_t code);
   void finishLine();
   void toggleFunctionKeyLine();
 

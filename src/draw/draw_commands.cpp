@@ -43,13 +43,7 @@ void DrawCommands::executeDrawString(std::string_view line) {
 
 void DrawCommands::finishMove(const MoveEnd& move) {
   if (!state_.pendingB) screen_.drawLine(move.end);
-  if (!state_.pendingN) {
-    GraphicsCursor& cursor = screen_.cursor();
-    cursor.x = move.end.x;
-    cursor.y = move.end.y;
-    cursor.fracX = move.fracX;
-    cursor.fracY = move.fracY;
-  }
+  if (!state_.pendingN) screen_.moveCursor(move.end, move.fracX, move.fracY);
   state_.pendingB = false;
   state_.pendingN = false;
 }
@@ -95,7 +89,7 @@ void DrawCommands::setRightAngle(MacroScanner&, CommandArgument n) {
   if (!n.given) raiseError(kIllegalFunctionCall);
   const auto quarter = static_cast<uint8_t>(n.value);
   if (quarter >= 4) raiseError(kIllegalFunctionCall);
-  setTurnAngle(state_, static_cast<uint16_t>(90 * quarter), screen_.aspectRatio());
+  setTurnAngle(state_, static_cast<uint16_t>(90 * quarter));
 }
 
 // TA n: a negative angle becomes n + 360, so -360 to 360 are accepted. A missing number is 0.
@@ -104,7 +98,7 @@ void DrawCommands::setAngle(MacroScanner& scanner, CommandArgument) {
   int16_t n = scanner.readValue().value;
   if (n < 0) n = wrapAdd(n, 360);
   if (static_cast<uint16_t>(n) > 360) raiseError(kIllegalFunctionCall);
-  setTurnAngle(state_, static_cast<uint16_t>(n), screen_.aspectRatio());
+  setTurnAngle(state_, static_cast<uint16_t>(n));
 }
 
 void DrawCommands::blankPrefix(MacroScanner&, CommandArgument) { state_.pendingB = true; }
@@ -134,10 +128,10 @@ void DrawCommands::paint(MacroScanner& scanner, CommandArgument) {
   if (scanner.requireChar() != ',') raiseError(kIllegalFunctionCall);
   const int16_t borderColor = scanner.readValue().value;
   screen_.setDrawingColor(paintColor);
-  const uint8_t border = GraphicsScreen::toColorIndex(borderColor);
-  const GraphicsCursor& cursor = screen_.cursor();
-  if (!screen_.isInViewport(cursor.x, cursor.y)) return;  // nothing filled, no error
-  screen_.fillRegion(queue, cursor.x, cursor.y, screen_.drawingColor(), border);
+  const uint8_t border = toColorIndex(borderColor);
+  const Point seed = screen_.cursor().point();
+  if (!screen_.isInViewport(seed)) return;  // nothing filled, no error
+  screen_.fillRegion(queue, seed, screen_.drawingColor(), border);
 }
 
 }  // namespace pw

@@ -29,6 +29,10 @@ class DrawCommands {
   // graphics mode is active.
   void executeDrawString(std::string_view line);
 
+  // The DrawState side of resetting the drawing state (GraphicsScreen::resetCursor is
+  // the other): no scale, no turn, no prefixes.
+  void resetDrawState() { state_.reset(); }
+
   // Where the last line that raised an error was found wrong: its 1-based column (see
   // MacroScanner::stopColumn; 1 for a line refused before it was read).
   std::size_t rejectedColumn() const { return rejectedColumn_; }

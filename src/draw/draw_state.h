@@ -1,7 +1,7 @@
 #pragma once
 // DrawState: the drawing language's own state, kept from line to line. The scale and the
 // three turn factors shape relative moves (draw/move_geometry.h); the prefixes last for
-// one line. Machine owns the one instance; resetDrawingState (graphics) resets it.
+// one line. Machine owns the one instance; the shell resets it beside the graphics resets.
 
 #include <cstdint>
 

@@ -15,17 +15,6 @@ constexpr std::size_t kValueReferenceBytes = 3;
 
 }  // namespace
 
-std::optional<uint8_t> MacroScanner::nextChar() {
-  while (position_ < text_.size()) {
-    const auto c = static_cast<uint8_t>(text_[position_++]);
-    if (isBlank(c)) continue;
-    // Only a to z fold; codes 128 to 255 stay as they are.
-    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c & ~0x20);
-    return c;
-  }
-  return std::nullopt;
-}
-
 std::size_t MacroScanner::stopColumn() const {
   std::size_t end = position_;
   while (end > 0 && isBlank(static_cast<uint8_t>(text_[end - 1]))) --end;

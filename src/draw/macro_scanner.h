@@ -61,8 +61,17 @@ class MacroScanner {
                                std::size_t* stopColumn = nullptr);
 
   // Skips blanks; returns the next character folded to upper case and consumes it, or
-  // nothing when only blanks are left.
-  std::optional<uint8_t> nextChar();
+  // nothing when only blanks are left. Inline: it runs several times per command.
+  std::optional<uint8_t> nextChar() {
+    while (position_ < text_.size()) {
+      const auto c = static_cast<uint8_t>(text_[position_++]);
+      if (c == ' ' || c == '\t') continue;  // blanks
+      // Only a to z fold; codes 128 to 255 stay as they are.
+      if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c & ~0x20);
+      return c;
+    }
+    return std::nullopt;
+  }
   // nextChar, but the end of the string raises error 5.
   uint8_t requireChar();
   // Steps back over the one byte nextChar returned last (the blanks before it stay read).

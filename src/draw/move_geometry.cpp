@@ -29,14 +29,14 @@ int16_t scaleDistance(const DrawState& state, int16_t n) {
   return static_cast<int16_t>(product / 4);
 }
 
-void setTurnAngle(DrawState& state, uint16_t degrees, float aspectRatio) {
+void setTurnAngle(DrawState& state, uint16_t degrees) {
   const float r = static_cast<float>(degrees) * kDegreeToRadian;
   const float s = sineOf(r);
   const float c = cosineOf(r);
   state.cosFactor = c;
-  const float sAspect = s * aspectRatio;
+  const float sAspect = s * kAspectRatio;
   state.xToYFactor = -sAspect;
-  state.yToXFactor = s / aspectRatio;
+  state.yToXFactor = s / kAspectRatio;
 }
 
 MoveEnd resolveRelativeMove(const DrawState& state, const GraphicsCursor& cursor, int16_t dx,

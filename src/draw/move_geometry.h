@@ -16,7 +16,7 @@ inline constexpr uint32_t kDegreeToRadianBits = 0x3C8EFA35;  // pi/180 rounded t
 int16_t scaleDistance(const DrawState& state, int16_t n);
 
 // Sets the three factors from a whole angle of 0 to 360 degrees (already validated).
-void setTurnAngle(DrawState& state, uint16_t degrees, float aspectRatio = kAspectRatio);
+void setTurnAngle(DrawState& state, uint16_t degrees);
 
 struct MoveEnd {
   Point end;

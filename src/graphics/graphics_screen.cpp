@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "draw/draw_state.h"
 #include "platform/platform.h"
-#include "runtime/errors.h"
 
 namespace pw {
 
@@ -14,12 +12,19 @@ namespace {
 constexpr int16_t kGraphicsMode = 9;
 constexpr uint8_t kDefaultForeground = 15;
 constexpr uint8_t kClearColor = 0;
-constexpr uint16_t kAspectRatioNumerator = 187;
+
+// The rectangle of the viewport's corners, for the fills that cover it.
+Point topLeft(const Viewport& v) { return {v.left, v.top}; }
+Point bottomRight(const Viewport& v) { return {v.right, v.bottom}; }
 
 }  // namespace
 
-GraphicsScreen::GraphicsScreen(DrawState& drawState, Platform& platform)
-    : drawState_(drawState), platform_(platform) {}
+uint8_t toColorIndex(int16_t n) {
+  const uint8_t low = static_cast<uint8_t>(static_cast<uint16_t>(n) & 0xFF);
+  return low <= 15 ? low : 15;
+}
+
+GraphicsScreen::GraphicsScreen(Platform& platform) : platform_(platform) {}
 
 void GraphicsScreen::setScreenMode(int16_t mode) {
   // Mode 9 is the only mode this display has.
@@ -38,25 +43,24 @@ bool GraphicsScreen::clearScreen(uint8_t textColor) {
   // either the plane or only the viewport.
   const bool wholePlane = !viewport_.set;
   setDrawingColor(kClearColor);
-  fillBox(viewport_.left, viewport_.top, viewport_.right, viewport_.bottom);
-  resetDrawingState();
+  fillBox(topLeft(viewport_), bottomRight(viewport_));
+  resetCursor();
   setDrawingColor(textColor);
   return wholePlane;
 }
 
-void GraphicsScreen::setViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fillColor,
-                                 int16_t borderColor, int16_t absolute) {
-  if (!modeActive_) raiseError(kIllegalFunctionCall);
+void GraphicsScreen::setViewport(Point corner1, Point corner2, const ViewportOptions& options) {
+  requireMode();
   resetGraphicsState();
 
   // Corners compare as unsigned 16-bit values, so a negative coordinate always ends as the
   // larger one and fails the bound check. The y pair is checked first.
-  const uint16_t uy1 = static_cast<uint16_t>(y1), uy2 = static_cast<uint16_t>(y2);
+  const uint16_t uy1 = static_cast<uint16_t>(corner1.y), uy2 = static_cast<uint16_t>(corner2.y);
   if (uy1 == uy2) raiseError(kIllegalFunctionCall);
   const uint16_t top = std::min(uy1, uy2), bottom = std::max(uy1, uy2);
   if (bottom > kPlaneHeight - 1) raiseError(kIllegalFunctionCall);
 
-  const uint16_t ux1 = static_cast<uint16_t>(x1), ux2 = static_cast<uint16_t>(x2);
+  const uint16_t ux1 = static_cast<uint16_t>(corner1.x), ux2 = static_cast<uint16_t>(corner2.x);
   if (ux1 == ux2) raiseError(kIllegalFunctionCall);
   const uint16_t left = std::min(ux1, ux2), right = std::max(ux1, ux2);
   if (right > kPlaneWidth - 1) raiseError(kIllegalFunctionCall);
@@ -65,39 +69,33 @@ void GraphicsScreen::setViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   viewport_.top = static_cast<int16_t>(top);
   viewport_.right = static_cast<int16_t>(right);
   viewport_.bottom = static_cast<int16_t>(bottom);
-  viewport_.absolute = absolute != 0;
-  if (!viewport_.absolute) {
-    viewport_.originX = viewport_.left;
-    viewport_.originY = viewport_.top;
+  viewport_.coordinates = options.coordinates;
+  if (options.coordinates == ViewCoordinates::kFromViewportCorner) {
+    viewport_.origin = topLeft(viewport_);
   }
 
-  if (fillColor != -1) {
-    setDrawingColor(fillColor);
-    fillBox(viewport_.left, viewport_.top, viewport_.right, viewport_.bottom);
-    resetDrawingState();
+  if (options.fillColor) {
+    setDrawingColor(*options.fillColor);
+    fillBox(topLeft(viewport_), bottomRight(viewport_));
+    resetCursor();
   }
 
-  if (borderColor != -1) {
+  if (options.borderColor) {
     // The border lies one pixel outside the viewport, so it is clipped to the whole plane
     // instead; the parts beyond the plane fall away.
-    setDrawingColor(borderColor);
-    const Viewport inner = viewport_;
-    viewport_.left = 0;
-    viewport_.top = 0;
-    viewport_.right = kPlaneWidth - 1;
-    viewport_.bottom = kPlaneHeight - 1;
-    outlineBox({static_cast<int16_t>(inner.left - 1), static_cast<int16_t>(inner.top - 1)},
-               {static_cast<int16_t>(inner.right + 1), static_cast<int16_t>(inner.bottom + 1)});
-    viewport_ = inner;
+    setDrawingColor(*options.borderColor);
+    const Viewport wholePlane;
+    outlineBox(plane_, wholePlane, {static_cast<int16_t>(left - 1), static_cast<int16_t>(top - 1)},
+               {static_cast<int16_t>(right + 1), static_cast<int16_t>(bottom + 1)}, drawingColor_);
   }
 
   viewport_.set = true;
-  resetDrawingState();
+  resetCursor();
 }
 
-void GraphicsScreen::fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  const int minX = std::min(x1, x2), maxX = std::max(x1, x2);
-  const int minY = std::min(y1, y2), maxY = std::max(y1, y2);
+void GraphicsScreen::fillBox(Point corner1, Point corner2) {
+  const int minX = std::min(corner1.x, corner2.x), maxX = std::max(corner1.x, corner2.x);
+  const int minY = std::min(corner1.y, corner2.y), maxY = std::max(corner1.y, corner2.y);
   if (maxX < viewport_.left || minX > viewport_.right || maxY < viewport_.top ||
       minY > viewport_.bottom) {
     return;
@@ -110,40 +108,21 @@ void GraphicsScreen::fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   }
 }
 
-uint8_t GraphicsScreen::toColorIndex(int16_t n) {
-  const uint8_t low = static_cast<uint8_t>(static_cast<uint16_t>(n) & 0xFF);
-  return low <= 15 ? low : 15;
-}
-
-Point GraphicsScreen::viewToPhysical(int16_t x, int16_t y) const {
-  const int32_t px = int32_t{x} + viewport_.originX;
-  const int32_t py = int32_t{y} + viewport_.originY;
-  if (px < INT16_MIN || px > INT16_MAX || py < INT16_MIN || py > INT16_MAX) raiseError(kOverflow);
-  return {static_cast<int16_t>(px), static_cast<int16_t>(py)};
-}
-
-bool GraphicsScreen::isInViewport(int16_t x, int16_t y) const {
-  return viewport_.left <= x && x <= viewport_.right && viewport_.top <= y && y <= viewport_.bottom;
-}
-
 void GraphicsScreen::resetGraphicsState() {
-  viewport_ = Viewport{};  // the whole plane, origin (0,0), not set, not absolute
-  resetDrawingState();
+  viewport_ = Viewport{};  // the whole plane, origin (0,0), not set, not physical
+  resetCursor();
 }
 
-void GraphicsScreen::resetDrawingState() {
-  drawState_.reset();
-  cursor_.fracX = 128;
-  cursor_.fracY = 128;
-  // The centre of the viewport; with absolute view coordinates, the centre of the plane.
-  if (viewport_.absolute) {
-    cursor_.x = kPlaneWidth / 2;
-    cursor_.y = kPlaneHeight / 2;
-  } else {
-    cursor_.x = static_cast<int16_t>(viewport_.left + (viewport_.right - viewport_.left + 1) / 2);
-    cursor_.y = static_cast<int16_t>(viewport_.top + (viewport_.bottom - viewport_.top + 1) / 2);
-  }
-  aspectRatio_ = kAspectRatioNumerator / 256.0f;
+void GraphicsScreen::resetCursor() { cursor_ = {viewport_.centre().x, viewport_.centre().y}; }
+
+void GraphicsScreen::drawBox(Point corner1, Point corner2, int16_t colour) {
+  requireMode();
+  const Point p1 = viewToPhysical(corner1);
+  moveCursor(p1, cursor_.fracX, cursor_.fracY);
+  const Point p2 = viewToPhysical(corner2);
+  moveCursor(p2, 128, 128);
+  setDrawingColor(colour);
+  outlineBox(plane_, viewport_, p1, p2, drawingColor_);
 }
 
 }  // namespace pw

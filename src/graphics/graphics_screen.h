@@ -1,39 +1,37 @@
 #pragma once
-// GraphicsScreen: the picture and everything that paints it. It owns the PixelPlane, the
-// ScreenPalette, the Viewport (clip rectangle and origin of view coordinates), the
-// GraphicsCursor with its sub-pixel fractions, and the DrawingColor, and provides the
-// screen mode, the viewport, the pixel primitives, line drawing with clipping
-// (graphics/lines.cpp) and the region fill (graphics/region_fill.cpp).
+// GraphicsScreen: the picture and the state everything paints it with. It owns the
+// PixelPlane, the ScreenPalette, the Viewport, the GraphicsCursor with its sub-pixel
+// fractions and the DrawingColor, and provides the screen mode, clearing, the viewport and
+// the operations of the drawing language on that state. The concepts themselves live in
+// their own headers: clipping in graphics/viewport.h, lines in graphics/lines.h, the fill
+// in graphics/region_fill.h.
 //
 // Coordinates are physical, signed 16-bit. All drawing is clipped to the Viewport; text
 // (console/) paints the plane directly and ignores it. Errors are raised with raiseError.
+// The drawing language's own state (DrawState) is not kept here: its reset is the
+// shell's, beside the resets below.
 
-#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <optional>
 
+#include "graphics/lines.h"
 #include "graphics/pixel_plane.h"
+#include "graphics/point.h"
+#include "graphics/region_fill.h"
+#include "graphics/viewport.h"
+#include "runtime/errors.h"
 
 namespace pw {
 
 class Platform;
-struct DrawState;
 
-struct Point {
-  int16_t x = 0;
-  int16_t y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Viewport {
-  int16_t left = 0, top = 0, right = 639, bottom = 349;  // edges included
-  int16_t originX = 0, originY = 0;                      // physical point of view (0,0)
-  bool set = false;       // a setViewport has run since the mode was selected
-  bool absolute = false;  // view coordinates are physical ones
-};
+// The pixels' height to width: 187/256, used by the drawing language's turns.
+inline constexpr float kAspectRatio = 187 / 256.0f;
+static_assert(kAspectRatio == 0.73046875f);
 
 // The last point referenced by graphics operations, with the drawing language's two
-// sub-pixel fractions in units of 1/256 pixel. It may lie outside the plane.
+// sub-pixel fractions in units of 1/256 pixel (128 is one half). It may lie outside the
+// plane.
 struct GraphicsCursor {
   int16_t x = 0;
   int16_t y = 0;
@@ -42,52 +40,34 @@ struct GraphicsCursor {
   Point point() const { return {x, y}; }
 };
 
-inline constexpr float kAspectRatio = 187 / 256.0f;
+// What setViewport paints, and how it measures view coordinates. A colour left out paints
+// nothing: ViewportOptions().filledWith(4).borderedWith(15).
+struct ViewportOptions {
+  std::optional<int16_t> fillColor;    // the whole new viewport
+  std::optional<int16_t> borderColor;  // an outline one pixel outside it
+  ViewCoordinates coordinates = ViewCoordinates::kFromViewportCorner;
 
-// One unit of the region fill's work: the extent x .. x+length-1 of row y, to be looked
-// at from row y-1 (up) or y+1 (down). Takes 9 bytes of the work memory.
-struct PendingSpan {
-  int16_t x = 0;
-  int16_t y = 0;
-  int16_t length = 0;
-  bool up = false;
+  ViewportOptions& filledWith(int16_t colour) {
+    fillColor = colour;
+    return *this;
+  }
+  ViewportOptions& borderedWith(int16_t colour) {
+    borderColor = colour;
+    return *this;
+  }
+  ViewportOptions& measuredAs(ViewCoordinates from) {
+    coordinates = from;
+    return *this;
+  }
 };
 
-// The fill's first-in first-out queue of fixed capacity, reserved before the fill.
-class SpanQueue {
- public:
-  explicit SpanQueue(std::size_t capacity);
-  std::size_t capacity() const { return capacity_; }
-  std::size_t size() const { return count_; }
-  bool empty() const { return count_ == 0; }
-  // Raises error 7 "Out of memory" when the queue already holds its capacity.
-  void push(const PendingSpan& span);
-  PendingSpan pop();  // REQUIRES: !empty()
-  // Entries pushed in all, and the most held at once: how much work a fill took.
-  std::size_t pushes() const { return pushes_; }
-  std::size_t peak() const { return peak_; }
-
- private:
-  // The ring buffer, left uninitialised so that reserving costs only the allocation.
-  struct Slot {
-    int16_t x, y, length;
-    bool up;
-  };
-  std::unique_ptr<Slot[]> slots_;
-  std::size_t capacity_ = 0;
-  std::size_t head_ = 0;
-  std::size_t count_ = 0;
-  std::size_t pushes_ = 0;
-  std::size_t peak_ = 0;
-};
+// A colour argument narrowed to an index: the low 8 bits when they are 15 or less, else 15.
+uint8_t toColorIndex(int16_t n);
 
 class GraphicsScreen {
  public:
-  // Free work memory F from which the fill queue is reserved: 64 KiB gives 7,252 spans.
-  static constexpr uint32_t kDefaultFreeWorkMemory = 65536;
-
-  // `drawState` and `platform` must outlive the screen.
-  GraphicsScreen(DrawState& drawState, Platform& platform);
+  // `platform` must outlive the screen.
+  explicit GraphicsScreen(Platform& platform);
   GraphicsScreen(const GraphicsScreen&) = delete;
   GraphicsScreen& operator=(const GraphicsScreen&) = delete;
 
@@ -99,58 +79,59 @@ class GraphicsScreen {
   // The graphics side of clearScreen. Returns true when no viewport was set, so that the
   // text side clears the grid too.
   bool clearScreen(uint8_t textColor);
-  // fillColor and borderColor: -1 for none. absolute: 0 or 1.
-  void setViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fillColor,
-                   int16_t borderColor, int16_t absolute);
+  // Corners in any order. Error 5 for equal x or y values or a corner off the plane (the
+  // y pair is checked first), or before a mode is selected.
+  void setViewport(Point corner1, Point corner2, const ViewportOptions& options = {});
 
   // --- Primitives ---
-  // REQUIRES: 0 <= x <= 639 and 0 <= y <= 349; callers clip first.
-  void setPixel(int x, int y, uint8_t colour) { plane_.set(x, y, colour); }
-  uint8_t getPixel(int x, int y) const { return plane_.get(x, y); }
-  void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-  static uint8_t toColorIndex(int16_t n);
+  void fillBox(Point corner1, Point corner2);  // clipped to the viewport
   void setDrawingColor(int16_t n) { drawingColor_ = toColorIndex(n); }
-  Point viewToPhysical(int16_t x, int16_t y) const;  // error 6 on 16-bit overflow
-  bool isInViewport(int16_t x, int16_t y) const;
+  bool isInViewport(Point p) const { return viewport_.contains(p); }
+  Point viewToPhysical(Point view) const { return viewport_.viewToPhysical(view); }
+  // The viewport becomes the whole plane with origin (0,0), not set; then resetCursor.
   void resetGraphicsState();
-  void resetDrawingState();
+  // The graphics side of resetting the drawing state: the cursor to the viewport's centre
+  // with both fractions one half.
+  void resetCursor();
 
-  // --- Lines (graphics/lines.cpp) ---
-  // The segment S-E clipped to the Viewport in the DrawingColor. Error 6 when clipping
-  // overflows; error 5 before a mode is selected.
-  void drawSegment(Point start, Point end);
+  // --- Drawing in the DrawingColor, clipped to the viewport; error 5 before a mode ---
+  void drawSegment(Point start, Point end) {
+    requireMode();
+    pw::drawSegment(plane_, viewport_, start, end, drawingColor_);
+  }
   void drawLine(Point end) { drawSegment(cursor_.point(), end); }  // does not move the cursor
-  void outlineBox(Point corner1, Point corner2);
-  // Corners in view coordinates; colour -1 means `textColor`.
-  void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, uint8_t textColor);
-
-  // --- Region fill (graphics/region_fill.cpp) ---
+  // Corners in view coordinates. Leaves the cursor on the second corner.
+  void drawBox(Point corner1, Point corner2, int16_t colour);
   // Error 7 when too little work memory is free.
-  SpanQueue reserveFillQueue() const;
+  SpanQueue reserveFillQueue() const { return pw::reserveFillQueue(freeWorkMemory_); }
   // Error 7 when the queue overflows; what was painted stays.
-  void fillRegion(SpanQueue& queue, int16_t sx, int16_t sy, uint8_t paintColor,
-                  uint8_t borderColor);
+  void fillRegion(SpanQueue& queue, Point seed, uint8_t paintColor, uint8_t borderColor) {
+    pw::fillRegion(plane_, viewport_, queue, seed, paintColor, borderColor);
+  }
   void setFreeWorkMemory(uint32_t bytes) { freeWorkMemory_ = bytes; }
+
+  // The end of a move of the drawing language: the cursor and its fractions.
+  void moveCursor(Point to, uint8_t fracX, uint8_t fracY) { cursor_ = {to.x, to.y, fracX, fracY}; }
 
   // --- State ---
   PixelPlane& plane() { return plane_; }
   const PixelPlane& plane() const { return plane_; }
   const ScreenPalette& palette() const { return palette_; }
   const Viewport& viewport() const { return viewport_; }
-  GraphicsCursor& cursor() { return cursor_; }
   const GraphicsCursor& cursor() const { return cursor_; }
   uint8_t drawingColor() const { return drawingColor_; }
-  float aspectRatio() const { return aspectRatio_; }
 
  private:
-  DrawState& drawState_;
+  void requireMode() const {  // error 5 before a mode is selected
+    if (!modeActive_) raiseError(kIllegalFunctionCall);
+  }
+
   Platform& platform_;
   PixelPlane plane_;
   ScreenPalette palette_;
   Viewport viewport_;
   GraphicsCursor cursor_;
   uint8_t drawingColor_ = 15;
-  float aspectRatio_ = kAspectRatio;
   bool modeActive_ = false;
   uint32_t freeWorkMemory_ = kDefaultFreeWorkMemory;
 };

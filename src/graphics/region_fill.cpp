@@ -1,11 +1,9 @@
-// Region fill: paints the run of interior pixels around the seed, then visits the rows
-// above and below every painted run, breadth first, through a queue of fixed capacity.
+#include "graphics/region_fill.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "graphics/graphics_screen.h"
 #include "runtime/errors.h"
 
 namespace pw {
@@ -14,28 +12,27 @@ SpanQueue::SpanQueue(std::size_t capacity) : slots_(new Slot[capacity]), capacit
 
 void SpanQueue::push(const PendingSpan& span) {
   if (count_ == capacity_) raiseError(kOutOfMemory);
-  std::size_t tail = head_ + count_;
-  if (tail >= capacity_) tail -= capacity_;
-  slots_[tail] = {span.x, span.y, span.length, span.up};
+  slots_[tail_] = {span.x, span.y, span.length, span.direction};
+  if (++tail_ == capacity_) tail_ = 0;
   ++count_;
   ++pushes_;
-  peak_ = std::max(peak_, count_);
+  if (count_ > peak_) peak_ = count_;
 }
 
 PendingSpan SpanQueue::pop() {
   const Slot& slot = slots_[head_];
-  const PendingSpan span{slot.x, slot.y, slot.length, slot.up};
+  const PendingSpan span{slot.x, slot.y, slot.length, slot.direction};
   if (++head_ == capacity_) head_ = 0;
   --count_;
   return span;
 }
 
-SpanQueue GraphicsScreen::reserveFillQueue() const {
+SpanQueue reserveFillQueue(uint32_t freeWorkMemory) {
   // The work memory keeps 256 bytes for itself and one entry's worth more when it can; the
   // queue takes 9 bytes an entry from what is left, less one byte.
   constexpr uint32_t kReserved = 256;
   constexpr uint32_t kSpanBytes = 9;
-  const uint32_t free = freeWorkMemory_;
+  const uint32_t free = freeWorkMemory;
   if (free < kReserved) raiseError(kOutOfMemory);
   uint32_t bytes = free - kReserved;
   if (bytes >= kSpanBytes) bytes -= kSpanBytes;
@@ -61,28 +58,32 @@ constexpr bool hasZeroByte(uint64_t word) { return ((word - kOnes) & ~word & (kO
 // The first pixel of colour v. Runs are often short, so the first word is looked at
 // before handing a long search to memchr.
 int findColour(const uint8_t* row, int from, int to, uint8_t v) {
-  if (from + 8 <= to + 1 && !hasZeroByte(loadWord(row + from) ^ (v * kOnes))) {
-    const void* hit = std::memchr(row + from + 8, v, static_cast<std::size_t>(to - from - 7));
-    return hit ? static_cast<int>(static_cast<const uint8_t*>(hit) - row) : to + 1;
+  if (to - from >= 7 && !hasZeroByte(loadWord(row + from) ^ (v * kOnes))) {
+    const auto* hit = static_cast<const uint8_t*>(
+        std::memchr(row + from + 8, v, static_cast<std::size_t>(to - from - 7)));
+    return hit ? static_cast<int>(hit - row) : to + 1;
   }
   int x = from;
   while (x <= to && row[x] != v) ++x;
   return x;
 }
 
-// The first pixel of another colour than v.
+// The first pixel of another colour than v. Most searches stop at once, so the first
+// pixel is looked at on its own.
 int findOtherColour(const uint8_t* row, int from, int to, uint8_t v) {
+  if (from > to || row[from] != v) return from;
   const uint64_t pattern = v * kOnes;
-  int x = from;
+  int x = from + 1;
   while (x + 8 <= to + 1 && loadWord(row + x) == pattern) x += 8;
   while (x <= to && row[x] == v) ++x;
   return x;
 }
 
-// The last pixel of colour v.
+// The last pixel of colour v; the first looked at on its own, as above.
 int findColourBackward(const uint8_t* row, int from, int to, uint8_t v) {
+  if (to < from || row[to] == v) return to;
   const uint64_t pattern = v * kOnes;
-  int x = to;
+  int x = to - 1;
   while (x - 7 >= from && !hasZeroByte(loadWord(row + x - 7) ^ pattern)) x -= 8;
   while (x >= from && row[x] != v) --x;
   return x;
@@ -158,17 +159,21 @@ class RegionFill {
 
   // The interior pixels directly left of `a`, up to the next border pixel or the left edge.
   LeftPart scanRunLeft(uint8_t* row, int a) const {
-    const int c = findColourBackward(row, left_, a - 1, border_) + 1;
+    if (a == left_ || row[a - 1] == border_) return {a, 0, false};
+    const int c = findColourBackward(row, left_, a - 2, border_) + 1;
     if (c == a) return {a, 0, false};
     return {c, a - c, paintIfChanged(row, c, a - 1)};
   }
 
-  void enqueue(int x, int y, int length, bool up) {
-    queue_.push(
-        {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(length), up});
+  void enqueue(int x, int y, int length, SpanDirection direction) {
+    queue_.push({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(length),
+                 direction});
   }
 
   void process(const PendingSpan& span);
+  // The runs of `row` after the one that ended at b, up to the extent's end e, and a run
+  // overhanging it. REQUIRES: b != e.
+  void followExtent(uint8_t* row, int y, int b, int e, SpanDirection same);
 
   PixelPlane& plane_;
   const int left_, top_, right_, bottom_;
@@ -185,16 +190,17 @@ void RegionFill::run(int sx, int sy) {
   const int length = seed.end - left.start + 1;
   // The downward entry is queued whether or not anything was painted; the upward one is
   // processed at once.
-  enqueue(left.start, sy, length, false);
+  enqueue(left.start, sy, length, SpanDirection::kDown);
   process({static_cast<int16_t>(left.start), static_cast<int16_t>(sy), static_cast<int16_t>(length),
-           true});
+           SpanDirection::kUp});
   while (!queue_.empty()) process(queue_.pop());
 }
 
 void RegionFill::process(const PendingSpan& span) {
   const int x0 = span.x;
   const int e = x0 + span.length - 1;  // right end of the extent
-  const int y = span.up ? span.y - 1 : span.y + 1;
+  const SpanDirection same = span.direction;
+  const int y = same == SpanDirection::kUp ? span.y - 1 : span.y + 1;
   if (y < top_ || y > bottom_) return;
   uint8_t* row = plane_.row(y);
 
@@ -202,11 +208,14 @@ void RegionFill::process(const PendingSpan& span) {
   if (!scanRunRight(row, x0, span.length, run)) return;
   // A left part is only possible when the run starts at x0.
   const LeftPart left = scanRunLeft(row, run.start);
-  if (left.changed && left.length >= 2) enqueue(left.start, y, left.length, !span.up);
-  if (left.changed || run.changed) enqueue(left.start, y, run.end - left.start + 1, span.up);
+  if (left.changed && left.length >= 2) enqueue(left.start, y, left.length, opposite(same));
+  if (left.changed || run.changed) enqueue(left.start, y, run.end - left.start + 1, same);
+  if (run.end != e) followExtent(row, y, run.end, e, same);
+}
 
+void RegionFill::followExtent(uint8_t* row, int y, int b, int e, SpanDirection same) {
   // The rest of the extent, one run at a time.
-  int b = run.end;
+  Run run;
   while (b < e) {
     // Shortcut for ground already covered: when the rest of the extent holds only border
     // pixels and pixels of the paint colour, its runs are unchanged and queue nothing.
@@ -215,26 +224,26 @@ void RegionFill::process(const PendingSpan& span) {
       if (row[e] == border_) return;
       const int a = findColourBackward(row, b + 1, e, border_) + 1;
       const int end = findColour(row, e + 1, right_, border_) - 1;
-      if (paintIfChanged(row, e + 1, end)) enqueue(a, y, end - a + 1, span.up);
+      if (paintIfChanged(row, e + 1, end)) enqueue(a, y, end - a + 1, same);
       b = end;
       break;
     }
     if (!scanRunRight(row, b + 1, e - b, run)) return;
-    if (run.changed) enqueue(run.start, y, run.end - run.start + 1, span.up);
+    if (run.changed) enqueue(run.start, y, run.end - run.start + 1, same);
     b = run.end;
   }
   // A run overhanging the extent on the right goes back to the row it came from, less the
   // pixel next to the extent.
   const int overhang = b - e;
-  if (overhang >= 2) enqueue(e + 2, y, overhang - 1, !span.up);
+  if (overhang >= 2) enqueue(e + 2, y, overhang - 1, opposite(same));
 }
 
 }  // namespace
 
-void GraphicsScreen::fillRegion(SpanQueue& queue, int16_t sx, int16_t sy, uint8_t paintColor,
-                                uint8_t borderColor) {
-  if (!isInViewport(sx, sy)) return;
-  RegionFill(plane_, viewport_, queue, paintColor, borderColor).run(sx, sy);
+void fillRegion(PixelPlane& plane, const Viewport& viewport, SpanQueue& queue, Point seed,
+                uint8_t paintColor, uint8_t borderColor) {
+  if (!viewport.contains(seed)) return;
+  RegionFill(plane, viewport, queue, paintColor, borderColor).run(seed.x, seed.y);
 }
 
 }  // namespace pw

@@ -1,5 +1,7 @@
 #include "platform/script_typist.h"
 
+#include <array>
+
 #include "platform/pc_keys.h"
 
 namespace pw {
@@ -37,13 +39,19 @@ std::vector<ScanEvent> ScriptTypist::strokeFor(uint8_t byte) {
 }
 
 bool ScriptTypist::typeKeys(KeyboardService& keyboard, KeySink& sink) {
+  // The stroke of every byte, made once.
+  static const std::array<std::vector<ScanEvent>, 256> strokes = [] {
+    std::array<std::vector<ScanEvent>, 256> table;
+    for (int byte = 0; byte < 256; ++byte) table[byte] = strokeFor(static_cast<uint8_t>(byte));
+    return table;
+  }();
   bool typed = false;
   while (typing() && mayType() && !keyboard.full()) {
     const std::string& text = scripts_[script_].lines[line_];
     const bool enter = column_ == text.size();
     const uint8_t byte = enter ? 13 : static_cast<uint8_t>(text[column_]);
     // Every stroke stores exactly one key, for which the buffer has room.
-    for (const ScanEvent& event : strokeFor(byte)) keyboard.deliver(event, sink);
+    for (const ScanEvent& event : strokes[byte]) keyboard.deliver(event, sink);
     typed = true;
     if (!enter) {
       ++column_;

@@ -39,8 +39,9 @@ class ScriptTypist {
   bool typing() const { return script_ < scripts_.size(); }
 
   // A line has been typed and returned, and the prompt reads no line now: the program waits
-  // between two lines of the script (a help page, the exit key wait).
-  bool betweenLines() const { return started_ && !lineInput_; }
+  // between two lines of the script (a help page, the exit key wait). Not while a typed
+  // line waits in the keyboard buffer (a short first line typed during the start pause).
+  bool betweenLines() const { return started_ && !lineInput_ && !enterTyped_; }
 
   // Types nothing more: the user broke into the script, and the program ends once the line
   // editor reads the break key.

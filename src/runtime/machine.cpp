@@ -6,7 +6,7 @@
 namespace pw {
 
 Machine::Machine(Platform& platform)
-    : screen_(drawState_, platform),
+    : screen_(platform),
       console_(screen_.plane(), platform),
       waits_(platform, console_),
       editor_(console_, waits_, platform),

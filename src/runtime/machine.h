@@ -37,16 +37,14 @@ class Machine {
   };
   std::optional<LineRejection> lineRejection() const;
 
-  GraphicsScreen& screen() { return screen_; }
-  TextConsole& console() { return console_; }
-  KeyWaits& waits() { return waits_; }
-  LineEditor& editor() { return editor_; }
-  DrawCommands& draw() { return draw_; }
-  DrawState& drawState() { return drawState_; }
-  Runtime& runtime() { return runtime_; }
-  Shell& shell() { return shell_; }
+  // After run(): the error the program ended with (0 for none).
+  ErrorNumber currentError() const { return runtime_.currentError(); }
 
  private:
+  // Tests and fuzzers drive the rooms one operation at a time through this seam
+  // (tests/support/machine_rooms.h); the program itself only runs the whole.
+  friend class MachineRooms;
+
   DrawState drawState_;
   GraphicsScreen screen_;
   TextConsole console_;

@@ -37,11 +37,15 @@ Shell::Shell(GraphicsScreen& screen, TextConsole& console, KeyWaits& waits, Line
 void Shell::setScreenMode(int16_t mode) {
   const bool wasActive = screen_.modeActive();
   screen_.setScreenMode(mode);
-  if (!wasActive) console_.resetTextState();
+  if (!wasActive) {
+    console_.resetTextState();
+    draw_.resetDrawState();
+  }
 }
 
 void Shell::clearScreen() {
   if (screen_.clearScreen(console_.textColor())) console_.clearScreenText();
+  draw_.resetDrawState();
 }
 
 void Shell::buildStartupScreen() {
@@ -59,11 +63,10 @@ void Shell::buildStartupScreen() {
   console_.setTextColor(4);
   console_.printLine(kHint);
   runtime_.setCodeLocation(kAfterDrawBox);
-  screen_.drawBox(kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, kFrameColor,
-                  console_.textColor());
+  screen_.drawBox(kFrame.topLeft(), kFrame.bottomRight(), kFrameColor);
   runtime_.setCodeLocation(kAfterSetViewport);
-  screen_.setViewport(kDrawingArea.left, kDrawingArea.top, kDrawingArea.right, kDrawingArea.bottom,
-                      -1, -1, 0);
+  screen_.setViewport(kDrawingArea.topLeft(), kDrawingArea.bottomRight());
+  draw_.resetDrawState();
   runtime_.setCodeLocation(kAfterStartupPause);
   waits_.waitForKey(5);
 }

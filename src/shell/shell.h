@@ -22,15 +22,17 @@ class Shell {
   [[noreturn]] void runShell();
   // The start-up screen and pause (steps before the prompt loop).
   void buildStartupScreen();
-  // One pass of the prompt loop: blank, prompt, read, dispatch.
-  void promptOnce();
   void showHelp();
-
-  // setScreenMode and clearScreen as the shell uses them: graphics and text sides together.
+  // setScreenMode as the shell uses it: graphics and text sides together, with the reset
+  // of the drawing language's state that pairs with the graphics reset.
   void setScreenMode(int16_t mode);
-  void clearScreen();
 
  private:
+  // One pass of the prompt loop: blank, prompt, read, dispatch.
+  void promptOnce();
+  // clearScreen's graphics and text sides together, and the drawing state's reset.
+  void clearScreen();
+
   GraphicsScreen& screen_;
   TextConsole& console_;
   KeyWaits& waits_;

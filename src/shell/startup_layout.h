@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "graphics/point.h"
+
 namespace pw {
 
 // A rectangle of physical pixel coordinates, edges included.
@@ -13,6 +15,9 @@ struct PixelRect {
   int16_t top;
   int16_t right;
   int16_t bottom;
+
+  constexpr Point topLeft() const { return {left, top}; }
+  constexpr Point bottomRight() const { return {right, bottom}; }
 };
 
 inline constexpr PixelRect kFrame{1, 70, 639, 349};

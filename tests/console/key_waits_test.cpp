@@ -9,6 +9,7 @@
 #include "support/key_strokes.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
@@ -21,7 +22,7 @@ Micros tickTime(int64_t k) { return (k * 10'000'000'000 + 182064) / 182065; }
 class KeyWaitsTest : public ::testing::Test {
  protected:
   void SetUp() override { waits().installKeyboardHook(); }
-  KeyWaits& waits() { return machine_->waits(); }
+  KeyWaits& waits() { return rooms(*machine_).waits(); }
   // Hands the next scripted codes to the hook, as a wait in the program would.
   void deliverNext() { waits().waitUntil(kForever); }
   // Puts the program in the pause with Ctrl+Num Lock at 1 s.
@@ -76,7 +77,7 @@ TEST(KeyWaitsLength, OnVirtualTime) {
     SCOPED_TRACE(c.seconds);
     ScriptedPlatform platform;
     auto machine = std::make_unique<Machine>(platform);
-    machine->waits().waitForKey(c.seconds);
+    rooms(*machine).waits().waitForKey(c.seconds);
     EXPECT_EQ(platform.now(), tickTime(c.ticks));
     EXPECT_EQ(platform.waitStarts().size(), 1u);
   }
@@ -89,9 +90,9 @@ TEST(KeyWaitsLength, NoLimit) {
     ScriptedPlatform platform;
     platform.typeAt(150000 * kSeconds, "a");
     auto machine = std::make_unique<Machine>(platform);
-    machine->waits().waitForKey(seconds);
+    rooms(*machine).waits().waitForKey(seconds);
     EXPECT_EQ(platform.now(), 150000 * kSeconds);
-    EXPECT_FALSE(machine->waits().state().timerArmed);
+    EXPECT_FALSE(rooms(*machine).waits().state().timerArmed);
   }
 }
 
@@ -134,8 +135,8 @@ TEST(KeyWaitsEnd, WhatEndsAWait) {
     ScriptedPlatform platform;
     platform.keysAt(1 * kSeconds, c.events);
     auto machine = std::make_unique<Machine>(platform);
-    machine->waits().installKeyboardHook();
-    machine->waits().waitForKey(5);
+    rooms(*machine).waits().installKeyboardHook();
+    rooms(*machine).waits().waitForKey(5);
     EXPECT_EQ(platform.now(), c.ends ? 1 * kSeconds : tickTime(91));
     EXPECT_EQ(platform.takeKey(), c.key);
     EXPECT_FALSE(platform.keyWaiting());
@@ -214,7 +215,7 @@ TEST(KeyWaitsPause, CodesWhilePaused) {
     platform.keysAt(3 * kSeconds, c.events);
     platform.typeAt(10 * kSeconds, "x");
     auto machine = std::make_unique<Machine>(platform);
-    KeyWaits& waits = machine->waits();
+    KeyWaits& waits = rooms(*machine).waits();
     waits.installKeyboardHook();
     waits.waitUntil(kForever);
     waits.pollKeyEvents();
@@ -264,7 +265,7 @@ TEST_F(KeyWaitsTest, PauseDuringAWaitTakesEffectAtTheNextPoll) {
 }
 
 TEST_F(KeyWaitsTest, CtrlPrtScSwitchesPrinterEchoAtThePoll) {
-  const TextConsole& console = machine_->console();
+  const TextConsole& console = rooms(*machine_).console();
   platform_.keysAt(1 * kSeconds, pc::pressCtrlPrtSc());
   platform_.keysAt(2 * kSeconds, pc::pressCtrlPrtSc());
   deliverNext();
@@ -284,7 +285,7 @@ TEST_F(KeyWaitsTest, CtrlPrtScWhilePausedSwitchesEchoAndEndsThePause) {
   platform_.typeAt(10 * kSeconds, "x");
   waits().pollKeyEvents();
   EXPECT_EQ(platform_.now(), 3 * kSeconds);
-  EXPECT_TRUE(machine_->console().printerEcho());
+  EXPECT_TRUE(rooms(*machine_).console().printerEcho());
   EXPECT_FALSE(platform_.keyWaiting());  // swallowed while paused
 }
 

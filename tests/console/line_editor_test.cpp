@@ -12,6 +12,7 @@
 #include "support/key_strokes.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 #include "support/text_cells.h"
 
@@ -129,13 +130,13 @@ class EditorBench {
 
   KeyGroupPlatform& platform() { return platform_; }
   Machine& machine() { return *machine_; }
-  TextConsole& console() { return machine_->console(); }
-  const PixelPlane& plane() { return machine_->screen().plane(); }
+  TextConsole& console() { return rooms(*machine_).console(); }
+  const PixelPlane& plane() { return rooms(*machine_).screen().plane(); }
 
   void type(const std::string& script) {
     for (const auto& group : parseKeys(script)) platform_.addGroup(group);
   }
-  std::string readLine() { return std::string(machine_->editor().readLine("Command> ")); }
+  std::string readLine() { return std::string(rooms(*machine_).editor().readLine("Command> ")); }
   std::string typeLine(const std::string& script) {
     type(script);
     return readLine();
@@ -507,7 +508,7 @@ TEST(LineEditorScreen, PromptEndingInColumn80StartsTheLineBelow) {
   EditorBench bench;
   bench.console().locateCursor(5, 1);
   bench.type("ab{Enter}");
-  EXPECT_EQ(bench.machine().editor().readLine(std::string(80, '>')), "ab");
+  EXPECT_EQ(rooms(bench.machine()).editor().readLine(std::string(80, '>')), "ab");
   bench.expectText(5, 80, ">ab ");
   EXPECT_EQ(bench.console().cursor(), (TextCursor{7, 1}));
 }
@@ -517,7 +518,7 @@ TEST(LineEditorScreen, PromptEndingInColumn80StartsTheLineBelow) {
 TEST(LineEditorScreen, FunctionKeyLineOnRow25) {
   EditorBench bench;
   bench.typeLine("ab{^T}c{Enter}");
-  EXPECT_TRUE(bench.machine().editor().functionKeyLine());
+  EXPECT_TRUE(rooms(bench.machine()).editor().functionKeyLine());
   std::string row25;
   for (int key = 1; key <= 10; ++key) {
     std::string cell = std::to_string(key);
@@ -529,7 +530,7 @@ TEST(LineEditorScreen, FunctionKeyLineOnRow25) {
 
   bench.console().locateCursor(5, 1);
   bench.typeLine("{^T}{Enter}");
-  EXPECT_FALSE(bench.machine().editor().functionKeyLine());
+  EXPECT_FALSE(rooms(bench.machine()).editor().functionKeyLine());
   for (int x = 0; x < kPlaneWidth; ++x)
     for (int y = 336; y < kPlaneHeight; ++y) ASSERT_EQ(bench.plane().get(x, y), 0) << x << "," << y;
 }
@@ -612,6 +613,55 @@ TEST(LineEditorProgram, CtrlCBreaksAfterTheTypedText) {
   const std::vector<uint8_t>& frame = platform.lastFrame();
   EXPECT_TRUE(textShows(frame, 5, 1, "Command> U10", 4));
   EXPECT_TRUE(textShows(frame, 5, 13, "*Break*", kTeletypeColor));
+}
+
+}  // namespace
+}  // namespace pw
+
+namespace pw {
+namespace {
+
+// Redirected input that the platform already holds is typed without a read per byte and
+// without a caret for each byte (the headless way). Whole runs must end exactly as with
+// one read per byte: the same last picture, standard output, bells and exit status. The
+// inputs mix characters with the bytes that edit (Backspace, Tab, Esc, NUL, LF, Ctrl+R),
+// overflow a line by refused groups, and end the input inside a line (error 62).
+TEST(LineEditorStdin, InputAtHandEndsAsReadByteByByte) {
+  const std::string longLine = std::string(300, 'u') + "\r";
+  using namespace std::string_literals;  // the inputs hold NUL bytes
+  const std::string inputs[] = {
+      "U10R10\r\b\bU5\tD3\033E4\000\r\nexit\r"s,
+      "R1\0002\022D\tq\b\r"s + longLine + "exit\r",
+      "R1\r" + longLine + "\001BM300,200",
+  };
+  for (const bool stdoutRedirected : {false, true}) {
+    for (const std::string& input : inputs) {
+      SCOPED_TRACE(testing::Message()
+                   << (stdoutRedirected ? "to a file: " : "painted: ") << input.substr(0, 20));
+      struct Run {
+        int status;
+        std::vector<uint8_t> frame;
+        std::string out;
+        int bells;
+      };
+      auto run = [&](bool atHand) {
+        ScriptedPlatform platform;
+        platform.redirectStdin(input);
+        if (stdoutRedirected) platform.redirectStdout();
+        if (atHand) platform.readStdinAsHeadless();
+        auto machine = std::make_unique<Machine>(platform);
+        const int status = machine->run();
+        return Run{status, platform.lastFrame(), platform.stdoutBytes(), platform.bellCount()};
+      };
+      const Run byByte = run(false);
+      const Run atHand = run(true);
+      EXPECT_EQ(atHand.status, byByte.status);
+      EXPECT_EQ(atHand.frame, byByte.frame);
+      EXPECT_EQ(atHand.out, byByte.out);
+      EXPECT_EQ(atHand.bells, byByte.bells);
+      EXPECT_GT(byByte.bells, 0);  // the refused groups and the NUL ring
+    }
+  }
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ TEST(DrawCommands, NegativeTurnIsTheAnglePlus360) {
 TEST(DrawCommands, NoGraphicsModeRefusesEveryLine) {
   ScriptedPlatform platform;
   DrawState state;
-  GraphicsScreen screen(state, platform);
+  GraphicsScreen screen(platform);
   DrawCommands draw(screen, state);
   try {
     draw.executeDrawString("");

@@ -15,18 +15,17 @@ constexpr int kPlanePixels = kPlaneWidth * kPlaneHeight;
 
 TEST(GraphicsScreenMode, OperationsBeforeTheModeAndRefusedModes) {
   ScriptedPlatform platform;
-  DrawState state;
-  GraphicsScreen screen(state, platform);
-  EXPECT_EQ(errorOf([&] { screen.setViewport(2, 71, 638, 348, -1, -1, 0); }), kIllegalFunctionCall);
+  GraphicsScreen screen(platform);
+  EXPECT_EQ(errorOf([&] { screen.setViewport({2, 71}, {638, 348}); }), kIllegalFunctionCall);
   EXPECT_EQ(errorOf([&] { screen.drawSegment({0, 0}, {5, 5}); }), kIllegalFunctionCall);
-  EXPECT_EQ(errorOf([&] { screen.drawBox(1, 70, 639, 349, 5, 4); }), kIllegalFunctionCall);
+  EXPECT_EQ(errorOf([&] { screen.drawBox({1, 70}, {639, 349}, 5); }), kIllegalFunctionCall);
   EXPECT_EQ(errorOf([&] { screen.setScreenMode(8); }), kIllegalFunctionCall);
   EXPECT_FALSE(screen.modeActive());
   EXPECT_EQ(platform.graphicsModeEntered(), 0);
 
   ScriptedPlatform noDisplay;
   noDisplay.failGraphicsMode();
-  GraphicsScreen refused(state, noDisplay);
+  GraphicsScreen refused(noDisplay);
   EXPECT_EQ(errorOf([&] { refused.setScreenMode(9); }), kIllegalFunctionCall);
   EXPECT_FALSE(refused.modeActive());
 }
@@ -37,14 +36,13 @@ TEST_F(GraphicsTest, ScreenModeStartsFromACleanScreen) {
   EXPECT_EQ(plane().count(0), kPlanePixels);
   EXPECT_EQ(screen_.drawingColor(), 15);
   const Viewport& v = screen_.viewport();
-  EXPECT_EQ((std::array<int, 6>{v.left, v.top, v.right, v.bottom, v.originX, v.originY}),
+  EXPECT_EQ((std::array<int, 6>{v.left, v.top, v.right, v.bottom, v.origin.x, v.origin.y}),
             (std::array<int, 6>{0, 0, 639, 349, 0, 0}));
   EXPECT_FALSE(v.set);
-  EXPECT_FALSE(v.absolute);
+  EXPECT_EQ(v.coordinates, ViewCoordinates::kFromViewportCorner);
   EXPECT_EQ(screen_.cursor().point(), (Point{320, 175}));
   EXPECT_EQ(screen_.cursor().fracX, 128);
   EXPECT_EQ(screen_.cursor().fracY, 128);
-  EXPECT_EQ(screen_.aspectRatio(), 0.73046875f);
 
   // Mode 9 again while it is current: nothing happens, not even clearing.
   plane().set(5, 5, 3);
@@ -76,32 +74,26 @@ TEST_F(GraphicsTest, DefaultPaletteColours) {
 }
 
 TEST_F(GraphicsTest, ProgramStartUpLeavesViewportCursorAndColour) {
-  drawState_.scale = 4;
-  drawState_.cosFactor = 0.5f;
-  drawState_.pendingB = true;
-  screen_.cursor().fracX = 3;
+  screen_.moveCursor({1, 2}, 3, 4);
   startUpScreen();
 
   const Viewport& v = screen_.viewport();
-  EXPECT_EQ((std::array<int, 6>{v.left, v.top, v.right, v.bottom, v.originX, v.originY}),
+  EXPECT_EQ((std::array<int, 6>{v.left, v.top, v.right, v.bottom, v.origin.x, v.origin.y}),
             (std::array<int, 6>{2, 71, 638, 348, 2, 71}));
   EXPECT_TRUE(v.set);
-  EXPECT_FALSE(v.absolute);
+  EXPECT_EQ(v.coordinates, ViewCoordinates::kFromViewportCorner);
   // Centre: 2 + 637 div 2 = 320, 71 + 278 div 2 = 210, view point (318,139).
   EXPECT_EQ(screen_.cursor().point(), (Point{320, 210}));
   EXPECT_EQ(screen_.cursor().fracX, 128);
   EXPECT_EQ(screen_.cursor().fracY, 128);
   EXPECT_EQ(screen_.drawingColor(), 5);  // the frame's colour; setViewport drew nothing
   EXPECT_EQ(plane().count(5), 1834);
-  EXPECT_EQ(drawState_.scale, 0);
-  EXPECT_FALSE(drawState_.turned());
-  EXPECT_FALSE(drawState_.pendingB);
 }
 
 TEST_F(GraphicsTest, ViewportCornersInEitherOrder) {
-  screen_.setViewport(638, 348, 2, 71, -1, -1, 0);
+  screen_.setViewport({638, 348}, {2, 71});
   const Viewport& v = screen_.viewport();
-  EXPECT_EQ((std::array<int, 6>{v.left, v.top, v.right, v.bottom, v.originX, v.originY}),
+  EXPECT_EQ((std::array<int, 6>{v.left, v.top, v.right, v.bottom, v.origin.x, v.origin.y}),
             (std::array<int, 6>{2, 71, 638, 348, 2, 71}));
   EXPECT_EQ(screen_.cursor().point(), (Point{320, 210}));
   EXPECT_EQ(plane().count(0), kPlanePixels);  // no fill, no border: nothing drawn
@@ -122,16 +114,19 @@ TEST_F(GraphicsTest, ViewportRejectsBadCorners) {
   };
   for (const Corners& c : kBad) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(errorOf([&] { screen_.setViewport(c.x1, c.y1, c.x2, c.y2, 4, 4, 0); }),
+    EXPECT_EQ(errorOf([&] {
+                screen_.setViewport({c.x1, c.y1}, {c.x2, c.y2},
+                                    ViewportOptions().filledWith(4).borderedWith(4));
+              }),
               kIllegalFunctionCall);
     EXPECT_EQ(plane().count(0), kPlanePixels);  // refused before anything is painted
   }
   // The widest accepted viewport.
-  EXPECT_EQ(errorOf([&] { screen_.setViewport(0, 0, 639, 349, -1, -1, 0); }), 0);
+  EXPECT_EQ(errorOf([&] { screen_.setViewport({0, 0}, {639, 349}); }), 0);
 }
 
 TEST_F(GraphicsTest, ViewportFillPaintsExactlyTheNewViewport) {
-  screen_.setViewport(10, 10, 20, 20, 4, -1, 0);
+  screen_.setViewport({10, 10}, {20, 20}, ViewportOptions().filledWith(4));
   EXPECT_EQ(plane().count(4), 121);                               // x 10-20 by y 10-20
   EXPECT_EQ(plane().art(9, 9, 21, 11), picture({".............",  //
                                                 ".44444444444.",  //
@@ -143,7 +138,7 @@ TEST_F(GraphicsTest, ViewportFillPaintsExactlyTheNewViewport) {
 }
 
 TEST_F(GraphicsTest, ViewportBorderLiesOutsideAndClippingReturnsToTheViewport) {
-  screen_.setViewport(10, 10, 20, 20, -1, 3, 0);
+  screen_.setViewport({10, 10}, {20, 20}, ViewportOptions().borderedWith(3));
   EXPECT_EQ(plane().count(3), 4 * 12);  // the outline (9,9)-(21,21): 13 pixels a side
   EXPECT_EQ(plane().art(8, 8, 12, 11), picture({".....",  //
                                                 ".3333",  //
@@ -157,7 +152,7 @@ TEST_F(GraphicsTest, ViewportBorderLiesOutsideAndClippingReturnsToTheViewport) {
 }
 
 TEST_F(GraphicsTest, ViewportBorderOfTheWholePlaneDrawsNothing) {
-  screen_.setViewport(0, 0, 639, 349, -1, 15, 0);
+  screen_.setViewport({0, 0}, {639, 349}, ViewportOptions().borderedWith(15));
   EXPECT_EQ(plane().count(0), kPlanePixels);
   EXPECT_EQ(screen_.drawingColor(), 15);
 }
@@ -171,29 +166,30 @@ TEST_F(GraphicsTest, ViewportColoursAreNarrowed) {
   for (const Narrowed& c : kCases) {
     SCOPED_TRACE(c.given);
     plane().fill(7);
-    screen_.setViewport(10, 10, 20, 20, c.given, -1, 0);
+    screen_.setViewport({10, 10}, {20, 20}, ViewportOptions().filledWith(c.given));
     EXPECT_EQ(plane().get(10, 10), c.colour);
     EXPECT_EQ(screen_.drawingColor(), c.colour);
-    screen_.setViewport(10, 10, 20, 20, -1, c.given, 0);
+    screen_.setViewport({10, 10}, {20, 20}, ViewportOptions().borderedWith(c.given));
     EXPECT_EQ(plane().get(9, 9), c.colour);
     EXPECT_EQ(screen_.drawingColor(), c.colour);
   }
 }
 
 TEST_F(GraphicsTest, AbsoluteViewportKeepsPhysicalCoordinates) {
-  screen_.setViewport(10, 20, 100, 200, -1, -1, 1);
-  EXPECT_TRUE(screen_.viewport().absolute);
-  EXPECT_EQ(screen_.viewToPhysical(5, 6), (Point{5, 6}));
+  screen_.setViewport({10, 20}, {100, 200},
+                      ViewportOptions().measuredAs(ViewCoordinates::kPhysical));
+  EXPECT_EQ(screen_.viewport().coordinates, ViewCoordinates::kPhysical);
+  EXPECT_EQ(screen_.viewToPhysical({5, 6}), (Point{5, 6}));
   EXPECT_EQ(screen_.cursor().point(),
             (Point{320, 175}));  // the plane's centre, whatever the rectangle
-  EXPECT_TRUE(screen_.isInViewport(10, 200));
-  EXPECT_FALSE(screen_.isInViewport(9, 200));
-  EXPECT_FALSE(screen_.isInViewport(100, 201));
+  EXPECT_TRUE(screen_.isInViewport({10, 200}));
+  EXPECT_FALSE(screen_.isInViewport({9, 200}));
+  EXPECT_FALSE(screen_.isInViewport({100, 201}));
 }
 
 TEST_F(GraphicsTest, ClearScreenWithoutAViewportClearsThePlane) {
   plane().fill(7);
-  screen_.cursor().x = 3;
+  screen_.moveCursor({3, 3}, 128, 128);
   EXPECT_TRUE(screen_.clearScreen(4));
   EXPECT_EQ(plane().count(0), kPlanePixels);
   EXPECT_EQ(screen_.drawingColor(), 4);  // the text colour
@@ -206,7 +202,7 @@ TEST_F(GraphicsTest, ClearScreenWithAViewportClearsOnlyTheViewport) {
   plane().set(10, 60, 4);    // prompt row
   plane().set(2, 71, 9);     // top-left corner of the viewport
   plane().set(638, 348, 9);  // bottom-right corner
-  screen_.cursor().x = 400;
+  screen_.moveCursor({400, 100}, 128, 128);
   EXPECT_FALSE(screen_.clearScreen(4));
   EXPECT_EQ(plane().count(9), 0);
   EXPECT_EQ(plane().count(5), 1834);  // the frame
@@ -217,9 +213,9 @@ TEST_F(GraphicsTest, ClearScreenWithAViewportClearsOnlyTheViewport) {
 }
 
 TEST_F(GraphicsTest, FillBoxIsClippedToTheViewport) {
-  screen_.setViewport(10, 10, 20, 20, -1, -1, 0);
+  screen_.setViewport({10, 10}, {20, 20});
   screen_.setDrawingColor(2);
-  screen_.fillBox(25, 5, 15, 12);  // corners in any order; clamped to x 15-20, y 10-12
+  screen_.fillBox({25, 5}, {15, 12});  // corners in any order; clamped to x 15-20, y 10-12
   EXPECT_EQ(plane().count(2), 18);
   EXPECT_EQ(plane().art(14, 9, 21, 13), picture({"........",  //
                                                  ".222222.",  //
@@ -227,10 +223,10 @@ TEST_F(GraphicsTest, FillBoxIsClippedToTheViewport) {
                                                  ".222222.",  //
                                                  "........"}));
   // Rectangles that miss the viewport on each side paint nothing.
-  screen_.fillBox(0, 0, 9, 30);
-  screen_.fillBox(21, 0, 30, 30);
-  screen_.fillBox(0, 0, 30, 9);
-  screen_.fillBox(0, 21, 30, 30);
+  screen_.fillBox({0, 0}, {9, 30});
+  screen_.fillBox({21, 0}, {30, 30});
+  screen_.fillBox({0, 0}, {30, 9});
+  screen_.fillBox({0, 21}, {30, 30});
   EXPECT_EQ(plane().count(2), 18);
 }
 
@@ -246,17 +242,47 @@ TEST(GraphicsColours, ToColorIndexKeepsLowByteUpTo15) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.n);
-    EXPECT_EQ(GraphicsScreen::toColorIndex(c.n), c.index);
+    EXPECT_EQ(toColorIndex(c.n), c.index);
   }
 }
 
+TEST_F(GraphicsTest, StartUpFrame) {
+  screen_.drawBox({1, 70}, {639, 349}, 5);
+  // Rows 70 and 349 for x 1-639, columns 1 and 639 for y 70-349: 2 * 639 + 2 * 280 - 4.
+  EXPECT_EQ(plane().count(5), 1834);
+  EXPECT_EQ(plane().count(0), kPlanePixels - 1834);
+  EXPECT_EQ(plane().art(0, 69, 3, 72), picture({"....",  //
+                                                ".555",  //
+                                                ".5..",  //
+                                                ".5.."}));
+  EXPECT_EQ(plane().art(636, 347, 639, 349), picture({"...5",  //
+                                                      "...5",  //
+                                                      "5555"}));
+  EXPECT_EQ(screen_.cursor().point(), (Point{639, 349}));
+  EXPECT_EQ(screen_.cursor().fracX, 128);
+  EXPECT_EQ(screen_.cursor().fracY, 128);
+  EXPECT_EQ(screen_.drawingColor(), 5);
+}
+
+TEST_F(GraphicsTest, DrawBoxTakesViewCoordinates) {
+  screen_.setViewport({2, 71}, {638, 348});
+  screen_.drawBox({0, 0}, {3, 2}, 4);                      // physical (2,71)-(5,73)
+  EXPECT_EQ(plane().art(1, 70, 6, 74), picture({"......",  //
+                                                ".4444.",  //
+                                                ".4..4.",  //
+                                                ".4444.",  //
+                                                "......"}));
+  EXPECT_EQ(screen_.cursor().point(), (Point{5, 73}));
+  EXPECT_EQ(screen_.drawingColor(), 4);
+}
+
 TEST_F(GraphicsTest, ViewToPhysicalOverflowIsError6) {
-  screen_.setViewport(2, 71, 638, 348, -1, -1, 0);
-  EXPECT_EQ(screen_.viewToPhysical(32765, -32768), (Point{32767, -32697}));
-  EXPECT_EQ(errorOf([&] { screen_.viewToPhysical(32766, 0); }), kOverflow);
-  EXPECT_EQ(errorOf([&] { screen_.viewToPhysical(0, 32697); }), kOverflow);  // 32697 + 71 = 32768
+  screen_.setViewport({2, 71}, {638, 348});
+  EXPECT_EQ(screen_.viewToPhysical({32765, -32768}), (Point{32767, -32697}));
+  EXPECT_EQ(errorOf([&] { screen_.viewToPhysical({32766, 0}); }), kOverflow);
+  EXPECT_EQ(errorOf([&] { screen_.viewToPhysical({0, 32697}); }), kOverflow);  // 32697 + 71
   // drawBox converts its corners before it draws anything.
-  EXPECT_EQ(errorOf([&] { screen_.drawBox(0, 0, 32766, 10, 3, 4); }), kOverflow);
+  EXPECT_EQ(errorOf([&] { screen_.drawBox({0, 0}, {32766, 10}, 3); }), kOverflow);
   EXPECT_EQ(plane().count(0), kPlanePixels);
   // The cursor has already taken the first corner; the colour is set only after both.
   EXPECT_EQ(screen_.cursor().point(), (Point{2, 71}));

@@ -1,7 +1,8 @@
 #pragma once
-// GraphicsTest: a fresh GraphicsScreen in mode 9 on a ScriptedPlatform, with helpers to
-// paint a small picture into the plane and to read one back in the same notation as
-// PixelPlane::art (one hex digit per pixel, '.' for 0, one line per row).
+// Helpers of the graphics tests: pictures in the notation of PixelPlane::art (one hex digit
+// per pixel, '.' for 0, one line per row) painted into a plane and read back, the error
+// an action raises, the program's viewport, and GraphicsTest, a fresh GraphicsScreen in
+// mode 9 on a ScriptedPlatform.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "draw/draw_state.h"
 #include "graphics/graphics_screen.h"
+#include "graphics/pixel_plane.h"
+#include "graphics/viewport.h"
 #include "runtime/errors.h"
+#include "shell/startup_layout.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
@@ -38,36 +41,57 @@ inline std::string picture(std::initializer_list<std::string_view> rows) {
   return out;
 }
 
+// Paints `rows` (art notation) with its top-left pixel at (x0, y0).
+inline void paintArt(PixelPlane& plane, int x0, int y0,
+                     std::initializer_list<std::string_view> rows) {
+  int y = y0;
+  for (std::string_view row : rows) {
+    for (int i = 0; i < static_cast<int>(row.size()); ++i) {
+      const char ch = row[i];
+      const uint8_t colour = ch == '.' ? 0 : ch <= '9' ? ch - '0' : ch - 'A' + 10;
+      plane.set(x0 + i, y, colour);
+    }
+    ++y;
+  }
+}
+
+// A set viewport from its corners, its origin at the top-left one.
+inline Viewport viewportOf(int left, int top, int right, int bottom) {
+  Viewport v;
+  v.left = static_cast<int16_t>(left);
+  v.top = static_cast<int16_t>(top);
+  v.right = static_cast<int16_t>(right);
+  v.bottom = static_cast<int16_t>(bottom);
+  v.origin = {v.left, v.top};
+  v.set = true;
+  return v;
+}
+
+// The viewport inside the start-up frame, (2,71)-(638,348).
+inline Viewport programViewport() {
+  return viewportOf(kDrawingArea.left, kDrawingArea.top, kDrawingArea.right, kDrawingArea.bottom);
+}
+
 class GraphicsTest : public ::testing::Test {
  protected:
   GraphicsTest() { screen_.setScreenMode(9); }
 
   PixelPlane& plane() { return screen_.plane(); }
 
-  // The program's start-up: clear (text colour 15 after the mode), the frame in colour 5
-  // drawn while the text colour is 4, then the viewport (2,71)-(638,348).
+  // The program's start-up: clear (text colour 15 after the mode), the frame, then the
+  // viewport inside it.
   void startUpScreen() {
     screen_.clearScreen(15);
-    screen_.drawBox(1, 70, 639, 349, 5, 4);
-    screen_.setViewport(2, 71, 638, 348, -1, -1, 0);
+    screen_.drawBox(kFrame.topLeft(), kFrame.bottomRight(), kFrameColor);
+    screen_.setViewport(kDrawingArea.topLeft(), kDrawingArea.bottomRight());
   }
 
-  // Paints `rows` (art notation) with its top-left pixel at (x0, y0).
   void paint(int x0, int y0, std::initializer_list<std::string_view> rows) {
-    int y = y0;
-    for (std::string_view row : rows) {
-      for (int i = 0; i < static_cast<int>(row.size()); ++i) {
-        const char ch = row[i];
-        const uint8_t colour = ch == '.' ? 0 : ch <= '9' ? ch - '0' : ch - 'A' + 10;
-        plane().set(x0 + i, y, colour);
-      }
-      ++y;
-    }
+    paintArt(plane(), x0, y0, rows);
   }
 
   ScriptedPlatform platform_;
-  DrawState drawState_;
-  GraphicsScreen screen_{drawState_, platform_};
+  GraphicsScreen screen_{platform_};
 };
 
 }  // namespace pw

@@ -1,46 +1,26 @@
+#include "graphics/lines.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "graphics/graphics_screen.h"
 #include "graphics/graphics_test.h"
+#include "graphics/pixel_plane.h"
+#include "graphics/viewport.h"
 
 namespace pw {
 namespace {
 
-constexpr int kPlanePixels = kPlaneWidth * kPlaneHeight;
+// A plane and a viewport, the whole plane unless a test says otherwise; lines in colour 1.
+class LineTest : public ::testing::Test {
+ protected:
+  void segment(Point start, Point end) { drawSegment(plane_, viewport_, start, end, 1); }
 
-TEST_F(GraphicsTest, StartUpFrame) {
-  screen_.drawBox(1, 70, 639, 349, 5, 4);
-  // Rows 70 and 349 for x 1-639, columns 1 and 639 for y 70-349: 2 * 639 + 2 * 280 - 4.
-  EXPECT_EQ(plane().count(5), 1834);
-  EXPECT_EQ(plane().count(0), kPlanePixels - 1834);
-  EXPECT_EQ(plane().art(0, 69, 3, 72), picture({"....",  //
-                                                ".555",  //
-                                                ".5..",  //
-                                                ".5.."}));
-  EXPECT_EQ(plane().art(636, 347, 639, 349), picture({"...5",  //
-                                                      "...5",  //
-                                                      "5555"}));
-  EXPECT_EQ(screen_.cursor().point(), (Point{639, 349}));
-  EXPECT_EQ(screen_.cursor().fracX, 128);
-  EXPECT_EQ(screen_.cursor().fracY, 128);
-  EXPECT_EQ(screen_.drawingColor(), 5);
-}
-
-TEST_F(GraphicsTest, DrawBoxTakesViewCoordinatesAndTheTextColour) {
-  screen_.setViewport(2, 71, 638, 348, -1, -1, 0);
-  screen_.drawBox(0, 0, 3, 2, -1, 4);  // physical (2,71)-(5,73); colour -1: the text colour
-  EXPECT_EQ(plane().art(1, 70, 6, 74), picture({"......",  //
-                                                ".4444.",  //
-                                                ".4..4.",  //
-                                                ".4444.",  //
-                                                "......"}));
-  EXPECT_EQ(screen_.cursor().point(), (Point{5, 73}));
-  EXPECT_EQ(screen_.drawingColor(), 4);
-}
+  PixelPlane plane_;
+  Viewport viewport_;
+};
 
 struct RasterCase {
   Point from, to;
@@ -49,7 +29,7 @@ struct RasterCase {
 
 // Whole plane as viewport. Each segment is drawn in both directions: the rasteriser always
 // starts from the left end, so a segment and its reverse give the same pixels.
-TEST_F(GraphicsTest, RasteriserPixels) {
+TEST_F(LineTest, RasteriserPixels) {
   const RasterCase kCases[] = {
       // x-major: the k-th y is floor(3k/10 + 3/4), so y steps at k = 1, 4 and 8.
       {{0, 0},
@@ -85,36 +65,31 @@ TEST_F(GraphicsTest, RasteriserPixels) {
     for (bool reversed : {false, true}) {
       SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ")-(" << c.to.x
                                       << "," << c.to.y << (reversed ? ") reversed" : ")"));
-      plane().fill(0);
-      screen_.setDrawingColor(1);
+      plane_.fill(0);
       if (reversed) {
-        screen_.drawSegment(c.to, c.from);
+        segment(c.to, c.from);
       } else {
-        screen_.drawSegment(c.from, c.to);
+        segment(c.from, c.to);
       }
       const int right = std::max(c.from.x, c.to.x), bottom = std::max(c.from.y, c.to.y);
-      EXPECT_EQ(plane().art(0, 0, right, bottom), c.pixels);
-      EXPECT_EQ(plane().count(1),
+      EXPECT_EQ(plane_.art(0, 0, right, bottom), c.pixels);
+      EXPECT_EQ(plane_.count(1),
                 static_cast<int>(std::count(c.pixels.begin(), c.pixels.end(), '1')));
     }
   }
 }
 
-TEST_F(GraphicsTest, SegmentsOffThePlaneAreClippedToIt) {
-  screen_.setDrawingColor(1);
-  screen_.drawSegment({-5, 0}, {3, 0});
-  screen_.drawSegment({639, -100}, {639, 1});
-  EXPECT_EQ(plane().art(0, 0, 4, 0), picture({"1111."}));
-  EXPECT_EQ(plane().art(639, 0, 639, 2), picture({"1", "1", "."}));
-  EXPECT_EQ(plane().count(1), 6);
+TEST_F(LineTest, SegmentsOffThePlaneAreClippedToIt) {
+  segment({-5, 0}, {3, 0});
+  segment({639, -100}, {639, 1});
+  EXPECT_EQ(plane_.art(0, 0, 4, 0), picture({"1111."}));
+  EXPECT_EQ(plane_.art(639, 0, 639, 2), picture({"1", "1", "."}));
+  EXPECT_EQ(plane_.count(1), 6);
 }
 
-class ProgramViewportLines : public GraphicsTest {
+class ProgramViewportLines : public LineTest {
  protected:
-  ProgramViewportLines() {
-    screen_.setViewport(2, 71, 638, 348, -1, -1, 0);
-    screen_.setDrawingColor(1);
-  }
+  ProgramViewportLines() { viewport_ = programViewport(); }
 };
 
 TEST_F(ProgramViewportLines, ClippedSegmentIsRasterisedAfresh) {
@@ -129,13 +104,13 @@ TEST_F(ProgramViewportLines, ClippedSegmentIsRasterisedAfresh) {
                                std::string(41, '.') + "\n";                           // row 102
   for (bool reversed : {false, true}) {
     SCOPED_TRACE(reversed ? "reversed" : "forward");
-    plane().fill(0);
+    plane_.fill(0);
     if (reversed) {
-      screen_.drawSegment({700, 103}, {600, 100});
+      segment({700, 103}, {600, 100});
     } else {
-      screen_.drawSegment({600, 100}, {700, 103});
+      segment({600, 100}, {700, 103});
     }
-    EXPECT_EQ(plane().art(599, 99, 639, 102), expected);
+    EXPECT_EQ(plane_.art(599, 99, 639, 102), expected);
   }
 }
 
@@ -143,10 +118,10 @@ TEST_F(ProgramViewportLines, ClippingRoundsHalvesAwayFromZero) {
   // (640,101) moves to x = 638: offset -1 * -2 / -4 = -0.5, rounded away from zero to -1,
   // so the end is (638,100) and the line stays on row 100. Rounding toward zero or to even
   // would give (638,101) and put (637,101) and (638,101) on the next row.
-  screen_.drawSegment({636, 100}, {640, 101});
-  EXPECT_EQ(plane().art(635, 99, 639, 101), picture({".....",  //
-                                                     ".111.",  //
-                                                     "....."}));
+  segment({636, 100}, {640, 101});
+  EXPECT_EQ(plane_.art(635, 99, 639, 101), picture({".....",  //
+                                                    ".111.",  //
+                                                    "....."}));
 }
 
 TEST_F(ProgramViewportLines, ClippingArithmeticOnLongSegments) {
@@ -171,34 +146,34 @@ TEST_F(ProgramViewportLines, ClippingArithmeticOnLongSegments) {
   };
   for (const LongCase& c : kCases) {
     SCOPED_TRACE(c.why);
-    plane().fill(0);
-    screen_.drawSegment(c.start, c.end);
-    EXPECT_EQ(plane().get(c.painted.x, c.painted.y), 1);
-    EXPECT_EQ(plane().get(c.notPainted.x, c.notPainted.y), 0);
-    EXPECT_EQ(plane().get(c.start.x, c.start.y), 1);
+    plane_.fill(0);
+    segment(c.start, c.end);
+    EXPECT_EQ(plane_.get(c.painted.x, c.painted.y), 1);
+    EXPECT_EQ(plane_.get(c.notPainted.x, c.notPainted.y), 0);
+    EXPECT_EQ(plane_.get(c.start.x, c.start.y), 1);
   }
 }
 
 TEST_F(ProgramViewportLines, ClippingOverflowIsError6) {
   // The end (1,-20000) is moved first, onto the left edge: delta 50000 (16 bits) over D = 1
   // (1 bit) needs a 16-bit quotient, more than 14 bits longer: error 6, nothing drawn.
-  EXPECT_EQ(errorOf([&] { screen_.drawSegment({2, 30000}, {1, -20000}); }), kOverflow);
-  EXPECT_EQ(plane().count(1), 0);
+  EXPECT_EQ(errorOf([&] { segment({2, 30000}, {1, -20000}); }), kOverflow);
+  EXPECT_EQ(plane_.count(1), 0);
   // Reversed, (2,30000) moves first, onto the bottom edge: D = -50000 is halved to -25000 and
   // the point lands at (1,348), left of the viewport like the other end: nothing is drawn
   // and nothing overflows.
-  EXPECT_EQ(errorOf([&] { screen_.drawSegment({1, -20000}, {2, 30000}); }), 0);
-  EXPECT_EQ(plane().count(1), 0);
+  EXPECT_EQ(errorOf([&] { segment({1, -20000}, {2, 30000}); }), 0);
+  EXPECT_EQ(plane_.count(1), 0);
   // Exactly 14 bits longer is still allowed: (1,-19900) moves onto the left edge with delta
   // 20000 (15 bits) over D = 1, q = 20000 and no remainder, landing on the start (2,100).
-  EXPECT_EQ(errorOf([&] { screen_.drawSegment({2, 100}, {1, -19900}); }), 0);
-  EXPECT_EQ(plane().count(1), 1);
-  EXPECT_EQ(plane().get(2, 100), 1);
+  EXPECT_EQ(errorOf([&] { segment({2, 100}, {1, -19900}); }), 0);
+  EXPECT_EQ(plane_.count(1), 1);
+  EXPECT_EQ(plane_.get(2, 100), 1);
   // The remainder term overflows too: (-32000,20210) moves onto the left edge with delta
   // -20000 over D = 32320 (15 bits), so q = 0 and r * d = -20000 * 32002 = -640,040,000 has
   // 30 bits, 15 more than D: error 6. The line never reaches the plane.
-  EXPECT_EQ(errorOf([&] { screen_.drawSegment({320, 210}, {-32000, 20210}); }), kOverflow);
-  EXPECT_EQ(plane().count(1), 1);
+  EXPECT_EQ(errorOf([&] { segment({320, 210}, {-32000, 20210}); }), kOverflow);
+  EXPECT_EQ(plane_.count(1), 1);
 }
 
 TEST_F(ProgramViewportLines, SegmentsMissingTheViewportDrawNothing) {
@@ -216,14 +191,14 @@ TEST_F(ProgramViewportLines, SegmentsMissingTheViewportDrawNothing) {
   };
   for (const Missing& c : kCases) {
     SCOPED_TRACE(c.why);
-    screen_.drawSegment(c.start, c.end);
-    screen_.drawSegment(c.end, c.start);
-    EXPECT_EQ(plane().count(1), 0);
+    segment(c.start, c.end);
+    segment(c.end, c.start);
+    EXPECT_EQ(plane_.count(1), 0);
   }
   // Touching the corner pixel itself draws it.
-  screen_.drawSegment({0, 73}, {4, 69});
-  EXPECT_EQ(plane().count(1), 1);
-  EXPECT_EQ(plane().get(2, 71), 1);
+  segment({0, 73}, {4, 69});
+  EXPECT_EQ(plane_.count(1), 1);
+  EXPECT_EQ(plane_.get(2, 71), 1);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "graphics/region_fill.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/graphics_screen.h"
 #include "graphics/graphics_test.h"
 
 namespace pw {
@@ -17,18 +18,20 @@ namespace {
 
 TEST(SpanQueue, FirstInFirstOutAcrossTheWrapAndFullIsError7) {
   SpanQueue queue(2);
-  queue.push({1, 0, 1, false});
-  queue.push({2, 0, 1, true});
-  EXPECT_EQ(errorOf([&] { queue.push({3, 0, 1, false}); }), kOutOfMemory);
+  queue.push({1, 0, 1, SpanDirection::kDown});
+  queue.push({2, 0, 1, SpanDirection::kUp});
+  EXPECT_EQ(errorOf([&] { queue.push({3, 0, 1, SpanDirection::kDown}); }), kOutOfMemory);
   EXPECT_EQ(queue.pop().x, 1);
-  queue.push({3, 0, 1, false});  // wraps round the end of the ring
+  queue.push({3, 0, 1, SpanDirection::kDown});  // wraps round the end of the ring
   EXPECT_EQ(queue.size(), 2u);
-  EXPECT_EQ(queue.pop().x, 2);
+  const PendingSpan second = queue.pop();
+  EXPECT_EQ(second.x, 2);
+  EXPECT_EQ(second.direction, SpanDirection::kUp);
   EXPECT_EQ(queue.pop().x, 3);
   EXPECT_TRUE(queue.empty());
 }
 
-TEST_F(GraphicsTest, FillQueueCapacityFromFreeWorkMemory) {
+TEST(FillQueue, CapacityFromFreeWorkMemory) {
   struct Case {
     uint32_t freeBytes;
     std::size_t capacity;  // 0: error 7
@@ -47,14 +50,13 @@ TEST_F(GraphicsTest, FillQueueCapacityFromFreeWorkMemory) {
                              {301, 3},
                              {302, 4},
                              {65536, 7252},
-                             {GraphicsScreen::kDefaultFreeWorkMemory, 7252}};
+                             {kDefaultFreeWorkMemory, 7252}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.freeBytes);
-    screen_.setFreeWorkMemory(c.freeBytes);
     if (c.capacity == 0) {
-      EXPECT_EQ(errorOf([&] { screen_.reserveFillQueue(); }), kOutOfMemory);
+      EXPECT_EQ(errorOf([&] { reserveFillQueue(c.freeBytes); }), kOutOfMemory);
     } else {
-      EXPECT_EQ(screen_.reserveFillQueue().capacity(), c.capacity);
+      EXPECT_EQ(reserveFillQueue(c.freeBytes).capacity(), c.capacity);
     }
   }
 }
@@ -71,7 +73,9 @@ struct FillCase {
   uint8_t border = 5;
 };
 
-class RegionFillTest : public GraphicsTest {
+// A plane and the viewport of the picture's inside, and the free memory the queue is
+// reserved from.
+class RegionFillTest : public ::testing::Test {
  protected:
   static constexpr int kX0 = 100, kY0 = 100;  // where the pictures go
 
@@ -79,19 +83,18 @@ class RegionFillTest : public GraphicsTest {
   std::string fill(const FillCase& c) {
     const int width = static_cast<int>(c.before.front().size());
     const int height = static_cast<int>(c.before.size());
-    screen_.setViewport(kX0 + 1, kY0 + 1, kX0 + width - 2, kY0 + height - 2, -1, -1, 0);
-    paintRows(c.before);
-    SpanQueue queue = screen_.reserveFillQueue();
-    screen_.fillRegion(queue, static_cast<int16_t>(kX0 + c.seed.x),
-                       static_cast<int16_t>(kY0 + c.seed.y), c.paint, c.border);
-    return plane().art(kX0, kY0, kX0 + width - 1, kY0 + height - 1);
+    const Viewport viewport = viewportOf(kX0 + 1, kY0 + 1, kX0 + width - 2, kY0 + height - 2);
+    for (std::size_t i = 0; i < c.before.size(); ++i) {
+      paintArt(plane_, kX0, kY0 + static_cast<int>(i), {c.before[i]});
+    }
+    SpanQueue queue = reserveFillQueue(freeWorkMemory_);
+    const Point seed{static_cast<int16_t>(kX0 + c.seed.x), static_cast<int16_t>(kY0 + c.seed.y)};
+    fillRegion(plane_, viewport, queue, seed, c.paint, c.border);
+    return plane_.art(kX0, kY0, kX0 + width - 1, kY0 + height - 1);
   }
 
-  void paintRows(const std::vector<std::string_view>& rows) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      paint(kX0, kY0 + static_cast<int>(i), {rows[i]});
-    }
-  }
+  PixelPlane plane_;
+  uint32_t freeWorkMemory_ = kDefaultFreeWorkMemory;
 
   static std::string joined(const std::vector<std::string_view>& rows) {
     std::string out;
@@ -294,18 +297,19 @@ TEST_F(RegionFillTest, FillsTheFourConnectedRegionAroundTheSeed) {
   };
   for (const FillCase& c : kCases) {
     SCOPED_TRACE(c.why);
-    plane().fill(0);
+    plane_.fill(0);
     EXPECT_EQ(fill(c), joined(c.after));
   }
 }
 
-TEST_F(RegionFillTest, FillDoesNotMoveTheCursorOrChangeTheColour) {
+TEST_F(GraphicsTest, FillDoesNotMoveTheCursorOrChangeTheColour) {
+  screen_.setViewport({101, 101}, {102, 102});
   screen_.setDrawingColor(7);
-  const FillCase c = {"", {"....", "....", "....", "...."}, {1, 1}, {}};
-  fill(c);
-  EXPECT_EQ(plane().get(kX0 + 1, kY0 + 1), 1);
-  EXPECT_EQ(screen_.cursor().point(), (Point{kX0 + 2, kY0 + 2}));  // the viewport's centre
-  EXPECT_EQ(screen_.drawingColor(), 7);  // the P command sets it, not the fill
+  SpanQueue queue = screen_.reserveFillQueue();
+  screen_.fillRegion(queue, {101, 101}, 1, 5);
+  EXPECT_EQ(plane().count(1), 4);
+  EXPECT_EQ(screen_.cursor().point(), (Point{102, 102}));  // the viewport's centre
+  EXPECT_EQ(screen_.drawingColor(), 7);                    // the P command sets it, not the fill
 }
 
 // Teeth of interior columns hanging from a spine: the spine's downward span finds four
@@ -322,7 +326,7 @@ TEST_F(RegionFillTest, CombExhaustsASmallQueue) {
                           "........."},
                          {4, 1},
                          {}};
-  screen_.setFreeWorkMemory(302);              // 4 entries
+  freeWorkMemory_ = 302;                       // 4 entries
   EXPECT_EQ(fill(comb), picture({".........",  //
                                  ".1111111.",  //
                                  ".1515151.",  //
@@ -331,17 +335,17 @@ TEST_F(RegionFillTest, CombExhaustsASmallQueue) {
                                  ".1515151.",  //
                                  "........."}));
 
-  plane().fill(0);
-  screen_.setFreeWorkMemory(301);  // 3 entries: the fourth tooth's entry does not fit
+  plane_.fill(0);
+  freeWorkMemory_ = 301;  // 3 entries: the fourth tooth's entry does not fit
   EXPECT_EQ(errorOf([&] { fill(comb); }), kOutOfMemory);
   // What was painted until then stays: the spine and the four runs found below it.
-  EXPECT_EQ(plane().art(kX0, kY0, kX0 + 8, kY0 + 6), picture({".........",  //
-                                                              ".1111111.",  //
-                                                              ".1515151.",  //
-                                                              "..5.5.5..",  //
-                                                              "..5.5.5..",  //
-                                                              "..5.5.5..",  //
-                                                              "........."}));
+  EXPECT_EQ(plane_.art(kX0, kY0, kX0 + 8, kY0 + 6), picture({".........",  //
+                                                             ".1111111.",  //
+                                                             ".1515151.",  //
+                                                             "..5.5.5..",  //
+                                                             "..5.5.5..",  //
+                                                             "..5.5.5..",  //
+                                                             "........."}));
 }
 
 // The fill rules written out plainly, one pixel at a time, on a copy of the plane: the
@@ -440,7 +444,8 @@ class PlainFill {
   std::size_t pushes_ = 0, peak_ = 0;
 };
 
-TEST_F(GraphicsTest, FillAgreesWithThePlainRulesOnRandomPictures) {
+TEST(RegionFill, AgreesWithThePlainRulesOnRandomPictures) {
+  PixelPlane plane;
   std::mt19937 rng(2024);
   for (int trial = 0; trial < 400; ++trial) {
     SCOPED_TRACE(trial);
@@ -449,32 +454,33 @@ TEST_F(GraphicsTest, FillAgreesWithThePlainRulesOnRandomPictures) {
     const int16_t left = static_cast<int16_t>(rng() % 560), top = static_cast<int16_t>(rng() % 300);
     const int16_t right = static_cast<int16_t>(left + 1 + rng() % 70);
     const int16_t bottom = static_cast<int16_t>(top + 1 + rng() % 40);
-    screen_.setViewport(left, top, right, bottom, -1, -1, 0);
+    const Viewport viewport = viewportOf(left, top, right, bottom);
     const uint8_t paint = rng() % 16, border = trial % 10 == 0 ? paint : rng() % 16;
     const unsigned borderPercent = rng() % 61, paintPercent = rng() % 30;
     for (int y = top - 1; y <= bottom + 1; ++y) {
       for (int x = left - 1; x <= right + 1; ++x) {
         if (x < 0 || y < 0 || x >= kPlaneWidth || y >= kPlaneHeight) continue;
         const unsigned roll = rng() % 100;
-        plane().set(x, y,
-                    roll < borderPercent                  ? border
-                    : roll < borderPercent + paintPercent ? paint
-                                                          : rng() % 16);
+        plane.set(x, y,
+                  roll < borderPercent                  ? border
+                  : roll < borderPercent + paintPercent ? paint
+                                                        : rng() % 16);
       }
     }
     const uint32_t freeBytes = trial % 4 == 0 ? 283 + rng() % 200 : 65536;
-    screen_.setFreeWorkMemory(freeBytes);
-    SpanQueue queue = screen_.reserveFillQueue();
+    SpanQueue queue = reserveFillQueue(freeBytes);
     const int16_t sx = static_cast<int16_t>(left + rng() % (right - left + 1));
     const int16_t sy = static_cast<int16_t>(top + rng() % (bottom - top + 1));
 
-    PlainFill plain(plane(), screen_.viewport(), queue.capacity(), paint, border);
+    PlainFill plain(plane, viewport, queue.capacity(), paint, border);
     const bool plainFinished = plain.run(sx, sy);
-    const ErrorNumber error = errorOf([&] { screen_.fillRegion(queue, sx, sy, paint, border); });
+    const ErrorNumber error = errorOf([&] {
+      fillRegion(plane, viewport, queue, {sx, sy}, paint, border);
+    });
     EXPECT_EQ(error, plainFinished ? 0 : kOutOfMemory);
     EXPECT_EQ(queue.pushes(), plain.pushes());
     EXPECT_EQ(queue.peak(), plain.peak());
-    EXPECT_TRUE(std::equal(plain.pixels().begin(), plain.pixels().end(), plane().row(0)));
+    EXPECT_TRUE(std::equal(plain.pixels().begin(), plain.pixels().end(), plane.row(0)));
   }
 }
 
@@ -487,7 +493,7 @@ TEST_P(EmptyProgramViewportFill, PaintsTheWholeViewport) {
   startUpScreen();
   plane().set(0, 0, 2);  // a banner pixel
   SpanQueue queue = screen_.reserveFillQueue();
-  screen_.fillRegion(queue, screen_.cursor().x, screen_.cursor().y, 1, GetParam());
+  screen_.fillRegion(queue, screen_.cursor().point(), 1, GetParam());
   EXPECT_EQ(plane().count(1), 637 * 278);
   EXPECT_EQ(plane().art(1, 70, 3, 72), picture({"555",  //
                                                 "511",  //

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,10 +156,11 @@ TEST(ScriptSession, OtherEndsAreNoRejection) {
 }
 
 TEST(ScriptSession, RecordKeepsEveryReturnedLineAsReturned) {
-  char path[] = "/tmp/plotwhisk-record-XXXXXX";
-  const int fd = mkstemp(path);
+  std::string pattern = (std::filesystem::temp_directory_path() / "plotwhisk-record-XXXXXX");
+  const int fd = mkstemp(pattern.data());
   ASSERT_GE(fd, 0);
   close(fd);
+  const char* path = pattern.c_str();
   {
     SessionRecord record;
     std::string why;

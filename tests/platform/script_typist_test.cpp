@@ -57,9 +57,12 @@ TEST(ScriptTypist, WaitsForThePromptBetweenLines) {
   ASSERT_TRUE(typist.typeKeys(keyboard, hook));
   EXPECT_EQ(takeAll(keyboard).size(), 5u);
   EXPECT_FALSE(typist.typeKeys(keyboard, hook));
+  EXPECT_FALSE(typist.betweenLines());  // "help" and its Enter wait for the first prompt
   typist.lineInputStarts();
   EXPECT_FALSE(typist.typeKeys(keyboard, hook));  // "help" is not returned yet
+  EXPECT_FALSE(typist.betweenLines());
   EXPECT_EQ(typist.lineReturned(), (ScriptLineOrigin{0, 1}));
+  EXPECT_TRUE(typist.betweenLines());
   EXPECT_FALSE(typist.typeKeys(keyboard, hook));  // the help pages
   typist.lineInputStarts();
   ASSERT_TRUE(typist.typeKeys(keyboard, hook));

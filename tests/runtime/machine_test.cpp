@@ -8,6 +8,7 @@
 
 #include "console/text_console.h"
 #include "support/key_strokes.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 #include "support/text_cells.h"
 
@@ -27,7 +28,7 @@ TEST(MachineEnd, ExitEndsWithStatusZeroAndNoKeyWait) {
     platform.typeAt(20 * kSeconds, "x");  // would end a key wait; must stay unread
     auto machine = std::make_unique<Machine>(platform);
     EXPECT_EQ(machine->run(), 0);
-    EXPECT_EQ(machine->runtime().currentError(), 0);
+    EXPECT_EQ(rooms(*machine).runtime().currentError(), 0);
     EXPECT_EQ(platform.displayRestored(), 1);
     EXPECT_EQ(platform.scriptLeft(), 2u);
   }

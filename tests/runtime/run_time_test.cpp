@@ -9,6 +9,7 @@
 #include "support/key_strokes.h"
 #include "runtime/machine.h"
 #include "shell/shell_locations.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
@@ -19,9 +20,9 @@ namespace {
 struct Started {
   explicit Started(ScriptedPlatform& platform) : machine(std::make_unique<Machine>(platform)) {
     EXPECT_EQ(runtime().startUp(), StartupResult::kReady);
-    machine->shell().setScreenMode(9);
+    rooms(*machine).shell().setScreenMode(9);
   }
-  Runtime& runtime() { return machine->runtime(); }
+  Runtime& runtime() { return rooms(*machine).runtime(); }
   std::unique_ptr<Machine> machine;
 };
 
@@ -55,7 +56,7 @@ TEST(ReportError, Bytes) {
     ScriptedPlatform platform;
     platform.redirectStdout();
     auto machine = std::make_unique<Machine>(platform);
-    Runtime& runtime = machine->runtime();
+    Runtime& runtime = rooms(*machine).runtime();
     ASSERT_EQ(runtime.startUp(), StartupResult::kReady);
     runtime.setCodeLocation(c.location);
     runtime.recordError(c.number);
@@ -69,9 +70,9 @@ TEST(ReportError, ErrorFiveLineIs61Characters) {
   ScriptedPlatform platform;
   platform.redirectStdout();
   auto machine = std::make_unique<Machine>(platform);
-  ASSERT_EQ(machine->runtime().startUp(), StartupResult::kReady);
-  machine->runtime().recordError(5);
-  machine->runtime().reportError();
+  ASSERT_EQ(rooms(*machine).runtime().startUp(), StartupResult::kReady);
+  rooms(*machine).runtime().recordError(5);
+  rooms(*machine).runtime().reportError();
   const std::string& out = platform.stdoutBytes();
   ASSERT_GE(out.size(), 4u);
   EXPECT_EQ(out.size() - 4, 61u);  // without the CR LF before and after
@@ -135,7 +136,7 @@ TEST(StartUp, Failures) {
     EXPECT_EQ(platform.stdoutBytes(), c.bytes);
     EXPECT_EQ(platform.graphicsModeEntered(), 0);
     EXPECT_TRUE(platform.waitStarts().empty());  // no key wait, no pause
-    EXPECT_FALSE(machine->waits().state().keyboardHookInstalled);
+    EXPECT_FALSE(rooms(*machine).waits().state().keyboardHookInstalled);
   }
 }
 
@@ -144,14 +145,14 @@ TEST(StartUp, PassesFromSystem2Point10AndRecordsTheStreams) {
   platform.setStartupFacts({2, 10, true, true, StartupFacts::Memory::kOk});
   platform.redirectStdin("exit\r");
   auto machine = std::make_unique<Machine>(platform);
-  Runtime& runtime = machine->runtime();
+  Runtime& runtime = rooms(*machine).runtime();
   ASSERT_EQ(runtime.startUp(), StartupResult::kReady);
   EXPECT_TRUE(runtime.startupState().completed);
   EXPECT_FALSE(runtime.startupState().stdinConsole);
   EXPECT_TRUE(runtime.startupState().stdoutConsole);
-  EXPECT_FALSE(machine->console().stdinConsole());
-  EXPECT_TRUE(machine->console().stdoutConsole());
-  EXPECT_TRUE(machine->waits().state().keyboardHookInstalled);
+  EXPECT_FALSE(rooms(*machine).console().stdinConsole());
+  EXPECT_TRUE(rooms(*machine).console().stdoutConsole());
+  EXPECT_TRUE(rooms(*machine).waits().state().keyboardHookInstalled);
   EXPECT_EQ(platform.stdoutBytes(), "");
 }
 
@@ -208,7 +209,7 @@ TEST(ExitKeyWait, DiscardingRules) {
     for (const Timed& t : c.script) platform.keysAt(t.at, t.events);
     Started started(platform);
     if (c.keyInBuffer) {
-      started.machine->waits().waitUntil(kForever);  // hands the 'k' (and the 'a') on
+      rooms(*started.machine).waits().waitUntil(kForever);  // hands the 'k' (and the 'a') on
       ASSERT_TRUE(platform.keyWaiting());
     }
     started.runtime().recordError(5);
@@ -218,8 +219,8 @@ TEST(ExitKeyWait, DiscardingRules) {
     EXPECT_EQ(platform.scriptLeft(), c.scriptLeft);
     EXPECT_FALSE(platform.keyWaiting());
     EXPECT_EQ(platform.stdoutBytes(), "");  // all of it went to the screen
-    EXPECT_FALSE(started.machine->waits().state().keyboardHookInstalled);
-    EXPECT_FALSE(started.machine->waits().state().timerHookInstalled);
+    EXPECT_FALSE(rooms(*started.machine).waits().state().keyboardHookInstalled);
+    EXPECT_FALSE(rooms(*started.machine).waits().state().timerHookInstalled);
     EXPECT_EQ(started.runtime().exitStatus(), 255);
   }
 }
@@ -261,7 +262,7 @@ TEST(BreakPath, RedirectedWritesBreakAndEndsWithStatusZero) {
   platform.redirectStdout();
   platform.typeAt(0, "ab");
   Started started(platform);
-  started.machine->waits().waitUntil(kForever);
+  rooms(*started.machine).waits().waitUntil(kForever);
   ASSERT_TRUE(platform.keyWaiting());
   started.runtime().recordBreak();
   EXPECT_FALSE(platform.keyWaiting());  // typed-ahead keys discarded

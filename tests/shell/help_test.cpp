@@ -8,6 +8,7 @@
 #include "support/key_strokes.h"
 #include "runtime/machine.h"
 #include "shell/shell.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 #include "support/text_cells.h"
 
@@ -140,9 +141,9 @@ class RecordingPlatform : public ScriptedPlatform {
 class HelpTest : public ::testing::Test {
  protected:
   HelpTest() : machine_(std::make_unique<Machine>(platform_)) {
-    machine_->console().resetTextState();
-    machine_->console().setTextColor(4);
-    platform_.watch(machine_->screen().plane());
+    rooms(*machine_).console().resetTextState();
+    rooms(*machine_).console().setTextColor(4);
+    platform_.watch(rooms(*machine_).screen().plane());
     for (int k = 1; k <= 6; ++k) platform_.keysAt(k * kSeconds, pc::typeCharacter('\r'));
   }
 
@@ -153,8 +154,8 @@ class HelpTest : public ::testing::Test {
 // With standard output redirected the pages arrive as lines: each page's texts, the key
 // wait, then its 15 blank lines.
 TEST_F(HelpTest, PagesAreWrittenByteExact) {
-  machine_->console().setStdoutConsole(false);
-  machine_->shell().showHelp();
+  rooms(*machine_).console().setStdoutConsole(false);
+  rooms(*machine_).shell().showHelp();
 
   std::string expected;
   for (int page = 1; page <= 6; ++page) {
@@ -170,7 +171,7 @@ TEST_F(HelpTest, PagesAreWrittenByteExact) {
 
 // On the screen each page stands at its rows from column 2 in colour 15 while it is held.
 TEST_F(HelpTest, PagesStandAtTheirRows) {
-  machine_->shell().showHelp();
+  rooms(*machine_).shell().showHelp();
   for (int page = 1; page <= 6; ++page) {
     const std::vector<uint8_t>& pixels = platform_.lastBefore(page * kSeconds).plane;
     ASSERT_FALSE(pixels.empty());
@@ -184,16 +185,16 @@ TEST_F(HelpTest, PagesStandAtTheirRows) {
       }
     }
   }
-  EXPECT_EQ(machine_->console().textColor(), 15);
-  EXPECT_EQ(machine_->console().cursor(), (TextCursor{7, 2}));
+  EXPECT_EQ(rooms(*machine_).console().textColor(), 15);
+  EXPECT_EQ(rooms(*machine_).console().cursor(), (TextCursor{7, 2}));
 }
 
 // The blank lines paint rows 7 to 21 from column 2 to the end of the longest blank line on
 // each row colour 0; every other pixel keeps what was drawn there.
 TEST_F(HelpTest, BlanksEraseOnlyTheirCells) {
-  PixelPlane& plane = machine_->screen().plane();
+  PixelPlane& plane = rooms(*machine_).screen().plane();
   plane.fill(9);
-  machine_->shell().showHelp();
+  rooms(*machine_).shell().showHelp();
   for (int row = 1; row <= 25; ++row) {
     int lastBlanked = 0;  // last column blanked on this row
     if (row >= 7 && row <= 21)
@@ -209,7 +210,7 @@ TEST_F(HelpTest, BlanksEraseOnlyTheirCells) {
 
 // The keys that turned the pages stay in the keyboard buffer.
 TEST_F(HelpTest, PageKeysStayTyped) {
-  machine_->shell().showHelp();
+  rooms(*machine_).shell().showHelp();
   int enters = 0;
   while (const auto key = platform_.takeKey()) {
     EXPECT_EQ(key->charCode, 13);

@@ -8,6 +8,7 @@
 #include "graphics/graphics_screen.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 #include "support/text_cells.h"
 
@@ -67,7 +68,7 @@ TEST(ShellDispatch, HelpWordsAndNearMisses) {
     for (int page = 1; page <= 6; ++page) platform.typeAt((5 + page) * kSeconds, " ");
     auto machine = std::make_unique<Machine>(platform);
     EXPECT_EQ(machine->run(), 255);
-    EXPECT_EQ(machine->runtime().currentError(), c.error);
+    EXPECT_EQ(rooms(*machine).runtime().currentError(), c.error);
     const std::string& out = platform.stdoutBytes();
     EXPECT_EQ(out.find("\xFE Either of two prefix") != std::string::npos, c.helpShown);
   }
@@ -81,7 +82,7 @@ TEST(ShellDispatch, CapitalisedHelpDrawsBeforeItFails) {
   platform.redirectStdout();
   auto machine = std::make_unique<Machine>(platform);
   EXPECT_EQ(machine->run(), 255);
-  const PixelPlane& plane = machine->screen().plane();
+  const PixelPlane& plane = rooms(*machine).screen().plane();
   int drawn = 0;
   for (int y = 71; y <= 348; ++y)
     for (int x = 2; x <= 638; ++x) drawn += plane.get(x, y) != 0;
@@ -99,7 +100,7 @@ TEST(ShellPrompt, OnlyTheFirst24CellsOfThePromptRowAreBlanked) {
   platform.typeAt(7 * kSeconds, "exit\r");
   auto machine = std::make_unique<Machine>(platform);
   EXPECT_EQ(machine->run(), 0);
-  const PixelPlane& plane = machine->screen().plane();
+  const PixelPlane& plane = rooms(*machine).screen().plane();
   const std::string row5 = "Command> exit" + std::string(11, ' ') + "1U1U1 ";
   EXPECT_TRUE(textShows(plane, 5, 1, row5, 4));
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/machine.h"
+#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 #include "support/text_cells.h"
 
@@ -21,15 +22,15 @@ class StartupScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     machine_ = std::make_unique<Machine>(platform_);
-    ASSERT_EQ(machine_->runtime().startUp(), StartupResult::kReady);
-    machine_->shell().buildStartupScreen();
+    ASSERT_EQ(rooms(*machine_).runtime().startUp(), StartupResult::kReady);
+    rooms(*machine_).shell().buildStartupScreen();
   }
   ScriptedPlatform platform_;
   std::unique_ptr<Machine> machine_;
 };
 
 TEST_F(StartupScreenTest, BannerAndHintInTheirColours) {
-  const PixelPlane& plane = machine_->screen().plane();
+  const PixelPlane& plane = rooms(*machine_).screen().plane();
   expectRow(plane, 1, "Plotwhisk 2.0", 2);
   expectRow(plane, 5, "Enter 'HELP' to get help", 4);
   // Rows 2 to 4 are colour 3 from column 1, 20, 28 and 19 characters long: every lit pixel
@@ -47,12 +48,12 @@ TEST_F(StartupScreenTest, BannerAndHintInTheirColours) {
       }
     EXPECT_GT(lit, 0);
   }
-  EXPECT_EQ(machine_->console().textColor(), 4);
-  EXPECT_EQ(machine_->console().cursor(), (TextCursor{6, 1}));
+  EXPECT_EQ(rooms(*machine_).console().textColor(), 4);
+  EXPECT_EQ(rooms(*machine_).console().cursor(), (TextCursor{6, 1}));
 }
 
 TEST_F(StartupScreenTest, FrameViewportCursorAndColour) {
-  const GraphicsScreen& screen = machine_->screen();
+  const GraphicsScreen& screen = rooms(*machine_).screen();
   const PixelPlane& plane = screen.plane();
   // The outline of (1,70)-(639,349): 639 pixels on each of rows 70 and 349, and 278 more
   // on each of columns 1 and 639 between them: 2*639 + 2*278 = 1,834.
@@ -68,15 +69,25 @@ TEST_F(StartupScreenTest, FrameViewportCursorAndColour) {
   EXPECT_EQ(v.top, 71);
   EXPECT_EQ(v.right, 638);
   EXPECT_EQ(v.bottom, 348);
-  EXPECT_EQ(v.originX, 2);
-  EXPECT_EQ(v.originY, 71);
+  EXPECT_EQ(v.origin, (Point{2, 71}));
   EXPECT_TRUE(v.set);
-  EXPECT_FALSE(v.absolute);
+  EXPECT_EQ(v.coordinates, ViewCoordinates::kFromViewportCorner);
   // Centre: 2 + 637 div 2 = 320, 71 + 278 div 2 = 210.
   EXPECT_EQ(screen.cursor().point(), (Point{320, 210}));
   EXPECT_EQ(screen.cursor().fracX, 128);
   EXPECT_EQ(screen.cursor().fracY, 128);
   EXPECT_EQ(screen.drawingColor(), 5);
+}
+
+// The shell resets the drawing language's state beside the graphics resets of the start-up
+// screen (clear, viewport): a scale and a turn set before it are gone afterwards. S8 TA30
+// U10 would end at (306,193); unscaled and unturned, U10 from the centre ends at (320,200).
+TEST_F(StartupScreenTest, ResetsTheDrawingState) {
+  DrawCommands& draw = rooms(*machine_).draw();
+  draw.executeDrawString("S8TA30");
+  rooms(*machine_).shell().buildStartupScreen();
+  draw.executeDrawString("U10");
+  EXPECT_EQ(rooms(*machine_).screen().cursor().point(), (Point{320, 200}));
 }
 
 TEST_F(StartupScreenTest, PauseLastsNinetyOneTicks) {

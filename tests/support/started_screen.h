@@ -15,14 +15,13 @@ namespace pw {
 struct StartedScreen {
   StartedScreen() {
     screen.setScreenMode(9);
-    screen.drawBox(kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, kFrameColor, 15);
-    screen.setViewport(kDrawingArea.left, kDrawingArea.top, kDrawingArea.right, kDrawingArea.bottom,
-                       -1, -1, 0);
+    screen.drawBox(kFrame.topLeft(), kFrame.bottomRight(), kFrameColor);
+    screen.setViewport(kDrawingArea.topLeft(), kDrawingArea.bottomRight());
   }
 
   ScriptedPlatform platform;
   DrawState state;
-  GraphicsScreen screen{state, platform};
+  GraphicsScreen screen{platform};
   DrawCommands draw{screen, state};
 };
 

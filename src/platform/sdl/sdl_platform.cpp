@@ -178,7 +178,7 @@ class SdlPlatform final : public Backend {
 
   KeyboardService keyboard_;
   std::deque<sdl::HostKey> held_;
-  std::deque<sdl::HostKey> afterScript_;            // user keys held until the script ends
+  std::deque<sdl::HostKey> afterScript_;             // user keys held until the script ends
   std::deque<std::vector<ScanEvent>> breakStrokes_;  // break keys pressed during a script
   sdl::AltEnterGate altEnter_;
 

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The fill and the short moves of the drawing language, end to end through the headless
+# program with standard output to a file, each beside its baseline from the same run:
+#  - fill: lines "P1,5" and "P2,5" in turn, each repainting the whole empty 637x278
+#    viewport. A P line is judged against what it cannot do without: handling a line that
+#    draws nothing ("C1"/"C2", the same echo and reading) plus a memset row fill of the
+#    same pixels (the in-process benchmark BM_FillBoxSameRectangle of this build). The
+#    fill alone (P line less C line) is also shown against the memset row fill.
+#  - short moves: 255-character lines of one-pixel moves ("U1R1D1L1" cut at 255: 128
+#    commands), in commands per second, beside the in-process time of drawing the same
+#    line (BM_ShortMoves): the rest of a line's time is reading and echoing it.
+# Each time per line is the difference between scripts of 2N and N lines over N, so that
+# the start-up and the end drop out; each script's time is the fastest of RUNS runs, the
+# one least disturbed by other work on the machine.
+# Usage: tools/measure-drawing.sh [PROGRAM] [RUNS]
+set -euo pipefail
+source "$(dirname "$0")/measure-lib.bash"
+APP=$(measured_program "${1:-}")
+RUNS=${2:-9}
+BENCH=$(dirname "$APP")/plotwhisk_bench
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+# lines TEXT... : the texts in turn, COUNT lines in all, CR LF, then "exit".
+script() {
+  local count=$1 out=$2
+  shift 2
+  python3 - "$count" "$@" >"$out" <<'PY'
+import sys
+count, texts = int(sys.argv[1]), sys.argv[2:]
+sys.stdout.write("".join(texts[i % len(texts)] + "\r\n" for i in range(count)) + "exit\r\n")
+PY
+}
+
+# run_us SCRIPT: the fewest microseconds of RUNS runs of SCRIPT; every run must end with 0.
+run_us() {
+  local times=$WORK/times status start
+  : >"$times"
+  for _ in $(seq "$RUNS"); do
+    start=$(now_us)
+    status=0
+    "$APP" --headless <"$1" >"$WORK/out.txt" 2>"$WORK/err" || status=$?
+    [ "$status" = 0 ] || { echo "run of $1 ended with status $status: $(cat "$WORK/err")" >&2; exit 1; }
+    echo $(($(now_us) - start)) >>"$times"
+  done
+  sort -n "$times" | head -1
+}
+
+# in_process NAME: the median cpu time in ns of a Google Benchmark of this build.
+# (Medians here: each repetition already averages many iterations.)
+in_process() {
+  "$BENCH" --benchmark_filter="^$1\$" --benchmark_repetitions=5 --benchmark_format=json 2>/dev/null |
+    python3 -c '
+import json, sys
+runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("aggregate_name") == "median"]
+print(runs[0]["cpu_time"] if runs else "")'
+}
+
+# per_line_us N TEXT...: microseconds per line, from scripts of N and 2N lines.
+per_line_us() {
+  local n=$1
+  shift
+  script "$n" "$WORK/once.txt" "$@"
+  script $((2 * n)) "$WORK/twice.txt" "$@"
+  local once twice
+  once=$(run_us "$WORK/once.txt")
+  twice=$(run_us "$WORK/twice.txt")
+  awk -v a="$once" -v b="$twice" -v n="$n" 'BEGIN { printf "%.4f", (b - a) / n }'
+}
+
+FILLS=10000
+MOVE_LINES=10000
+moves=$(python3 -c 'print(("U1R1D1L1" * 32)[:255])')
+fill=$(per_line_us "$FILLS" "P1,5" "P2,5")
+colour=$(per_line_us "$FILLS" "C1" "C2")
+moves_us=$(per_line_us "$MOVE_LINES" "$moves")
+memset_ns=$(in_process BM_FillBoxSameRectangle)
+short_ns=$(in_process BM_ShortMoves)
+
+awk -v p="$fill" -v l="$colour" -v n="$FILLS" -v m="$memset_ns" -v runs="$RUNS" '
+BEGIN {
+  m /= 1000
+  printf "fill end to end (scripts of %d and %d lines, fastest of %d runs each):\n", n, 2 * n, runs
+  printf "  a P line %.2f us against a C line %.2f us plus the memset row fill %.2f us: %.2fx (target 1.5x)\n",
+    p, l, m, p / (l + m)
+  printf "  the fill alone (P line less C line) %.2f us against the memset row fill: %.2fx\n",
+    p - l, (p - l) / m
+}'
+awk -v per="$moves_us" -v n="$MOVE_LINES" -v inproc="$short_ns" '
+BEGIN {
+  inproc /= 1000
+  printf "short moves end to end (scripts of %d and %d lines of 128 one-pixel moves):\n", n, 2 * n
+  printf "  %.1f M commands/s (target 20 M): %.2f us a line, of which drawing takes %.2f us in process",
+    128 / per, per, inproc
+  printf " (%.1f M commands/s) and the rest, %.2f us, is reading and echoing the line\n",
+    128 / inproc, per - inproc
+}'
