@@ -46,8 +46,8 @@ namespace pw {
 namespace {
 
 constexpr int kAspectWidth = 4, kAspectHeight = 3;
-constexpr std::size_t kHeldKeyLimit = 4096;  // host keys kept beyond that are dropped
-constexpr Micros kPumpInterval = 50 * 1000;  // how often a busy stdin read looks at events
+constexpr std::size_t kHeldKeyLimit = 4096;       // host keys kept beyond that are dropped
+constexpr Micros kPumpInterval = 50 * 1000;       // how often a busy stdin read looks at events
 constexpr Micros kScriptPumpInterval = 5 * 1000;  // how often a script's typing looks at them
 
 struct WindowDeleter {
@@ -109,7 +109,9 @@ class SdlPlatform final : public Backend {
     stdout_.flush();
     closePrinter();
   }
-  bool streamFailed() const override { return stdout_.cutShort() || printerFailed_ || stdinFailed_; }
+  bool streamFailed() const override {
+    return stdout_.cutShort() || printerFailed_ || stdinFailed_;
+  }
 
   // --- Bell ---
   void bell() override;
@@ -266,8 +268,9 @@ bool SdlPlatform::openWindow(std::string& why) {
 
 void SdlPlatform::displayConnectionLost() {
   if (!displayLost_)
-    std::fprintf(stderr, "plotwhisk: the connection to the display was lost; ending as when the "
-                         "window is closed\n");
+    std::fprintf(stderr,
+                 "plotwhisk: the connection to the display was lost; ending as when the "
+                 "window is closed\n");
   displayLost_ = true;
   quit_ = true;
   // Called from inside SDL's event pump, which may be about to block: wake the wait.
