@@ -224,6 +224,7 @@ bool SdlPlatform::openWindow(std::string& why) {
         "redirected input to draw without a window";
     return false;
   }
+  sdl::DisplayWatch::quietFailedRequests();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = std::string("cannot open the window: ") + SDL_GetError();
     return false;
@@ -425,6 +426,15 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
           break;
         default:
           break;
+      }
+      break;
+    case SDL_SYSWMEVENT:
+      if (displayWatch_.windowDestroyed(event)) {
+        if (!quit_)
+          std::fprintf(stderr,
+                       "plotwhisk: the window was destroyed from outside; ending as when it "
+                       "is closed\n");
+        quit_ = true;
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
