@@ -23,6 +23,7 @@ fi
 cd "$source_dir"
 cmake --preset web >/dev/null
 cmake --build --preset web -j8 >/dev/null
+node build-web/web_memchr_test.js
 
 cd "$here"
 if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then

@@ -65,6 +65,7 @@ WebPlatform::~WebPlatform() {
 void WebPlatform::beginRun() {
   keyboard_ = KeyboardService{};
   typist_ = ScriptTypist{};
+  atInstant_ = false;
   held_.clear();
   std::fill(down_.begin(), down_.end(), false);
   shown_.clear();
@@ -203,17 +204,28 @@ bool WebPlatform::deliverHeld(KeySink& sink, bool forceOne) {
 // --- Clock and waiting ---
 
 Micros WebPlatform::now() const {
-  if (deliveryTime_) return *deliveryTime_;
+  if (atInstant_) {
+    if (!deliveryTime_) deliveryTime_ = clock();
+    return *deliveryTime_;
+  }
+  return clock();
+}
+
+Micros WebPlatform::clock() const {
   return static_cast<Micros>((emscripten_get_now() - start_) * 1000.0);
 }
 
-// The keys handed over in one go arrive at one instant: the core's hook, which looks at the
-// clock for every scan code, sees that instant instead of asking the page each time.
+// The keys handed over in one go arrive at one instant: whoever looks at the clock while
+// they are delivered sees that instant, and the page is asked for it at most once (most
+// deliveries never ask, and a call into the page costs more than typing a key).
 template <class Deliver>
 bool WebPlatform::atOneInstant(Deliver deliver) {
-  deliveryTime_ = now();
-  const bool delivered = deliver();
+  // (A key that ends the run throws out of here: the clock then stands at that key's
+  // instant until the next wait comes through, which is when it was pressed.)
+  atInstant_ = true;
   deliveryTime_.reset();
+  const bool delivered = deliver();
+  atInstant_ = false;
   return delivered;
 }
 

@@ -81,6 +81,7 @@ class WebPlatform final : public Platform {
   bool deliverHeld(KeySink& sink, bool forceOne);
   void deliver(const HostKey& key, KeySink& sink);
   void presentIfChanged();
+  Micros clock() const;  // the page's clock, read now
   template <class Deliver>
   bool atOneInstant(Deliver deliver);
   const std::string& offer(std::variant<Script, ScriptProblem> result);
@@ -96,7 +97,8 @@ class WebPlatform final : public Platform {
   std::vector<uint32_t> rgba_;  // the picture in the canvas's byte order
   Micros lastYield_ = 0;
   int typedSinceClock_ = 0;             // strokes typed since the clock was last read
-  std::optional<Micros> deliveryTime_;  // the instant of the keys being handed over
+  bool atInstant_ = false;  // keys are being handed over: the clock stands still
+  mutable std::optional<Micros> deliveryTime_;  // that instant, once something asked for it
   std::string refusal_;                 // why the last script offered was refused
 };
 
