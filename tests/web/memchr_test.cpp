@@ -55,7 +55,8 @@ int main() {
   // Bytes above 127, which SIMD compares must not treat as negative.
   alignas(16) uint8_t high[80];
   for (std::size_t i = 0; i < sizeof high; ++i) high[i] = static_cast<uint8_t>(0x80 + i);
-  for (std::size_t i = 0; i < sizeof high; ++i) check(high, 0x80 + static_cast<int>(i), sizeof high, "high", 0);
+  for (std::size_t i = 0; i < sizeof high; ++i)
+    check(high, 0x80 + static_cast<int>(i), sizeof high, "high", 0);
   if (failures == 0) std::printf("memchr: all cases agree\n");
   return failures == 0 ? 0 : 1;
 }

@@ -28,16 +28,16 @@ extern "C" void* memchr(const void* s, int c, std::size_t n) {
   const v128_t pattern = wasm_i8x16_splat(static_cast<int8_t>(byte));
   const uint8_t* const end = p + n;
   while (end - p >= 64) {
-    const v128_t any = wasm_v128_or(
-        wasm_v128_or(wasm_i8x16_eq(wasm_v128_load(p), pattern),
-                     wasm_i8x16_eq(wasm_v128_load(p + 16), pattern)),
-        wasm_v128_or(wasm_i8x16_eq(wasm_v128_load(p + 32), pattern),
-                     wasm_i8x16_eq(wasm_v128_load(p + 48), pattern)));
+    const v128_t any = wasm_v128_or(wasm_v128_or(wasm_i8x16_eq(wasm_v128_load(p), pattern),
+                                                 wasm_i8x16_eq(wasm_v128_load(p + 16), pattern)),
+                                    wasm_v128_or(wasm_i8x16_eq(wasm_v128_load(p + 32), pattern),
+                                                 wasm_i8x16_eq(wasm_v128_load(p + 48), pattern)));
     if (wasm_v128_any_true(any)) break;
     p += 64;
   }
   for (; end - p >= 16; p += 16)
-    if (const uint32_t hits = hitsAt(p, pattern)) return const_cast<uint8_t*>(p + __builtin_ctz(hits));
+    if (const uint32_t hits = hitsAt(p, pattern))
+      return const_cast<uint8_t*>(p + __builtin_ctz(hits));
   if (p == end) return nullptr;
   // The last 16 bytes; those before p are known not to match.
   const uint8_t* last = end - 16;

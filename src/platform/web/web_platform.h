@@ -96,10 +96,10 @@ class WebPlatform final : public Platform {
   std::vector<uint8_t> shown_;  // the plane as last drawn
   std::vector<uint32_t> rgba_;  // the picture in the canvas's byte order
   Micros lastYield_ = 0;
-  int typedSinceClock_ = 0;             // strokes typed since the clock was last read
-  bool atInstant_ = false;  // keys are being handed over: the clock stands still
+  int typedSinceClock_ = 0;  // strokes typed since the clock was last read
+  bool atInstant_ = false;   // keys are being handed over: the clock stands still
   mutable std::optional<Micros> deliveryTime_;  // that instant, once something asked for it
-  std::string refusal_;                 // why the last script offered was refused
+  std::string refusal_;                         // why the last script offered was refused
 };
 
 }  // namespace pw
