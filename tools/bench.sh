@@ -39,6 +39,13 @@ for name, counter, target, unit in (("BM_MixedLinesInProcess", "lines/s", 1e6, "
     if name in runs:
         rate = runs[name][counter]
         print(f"{name}: {rate / 1e6:.2f} M {unit}, {rate / target:.2f}x the {target / 1e6:g} M target")
+# The whole run of short-move lines beside executing the same line alone: what reading,
+# echoing and writing the lines leave of the drawing's speed.
+whole, alone = runs.get("BM_ShortMoveLinesInProcess"), runs.get("BM_ShortMoves")
+if whole and alone:
+    drawing = 1 / alone["per_command"]
+    print(f"short moves executed alone: {drawing / 1e6:.1f} M commands/s; the whole run of such "
+          f"lines reaches {whole['commands/s'] / drawing:.2f}x of that")
 # A full screen of text painted in runs beside a memset of the same 224,000 bytes.
 text, plain = runs.get("BM_TextFullScreenRuns"), runs.get("BM_PlaneMemsetBaseline")
 if text and plain:
@@ -51,5 +58,7 @@ echo "== the built program"
 tools/measure-batch.sh build-bench/plotwhisk
 tools/measure-drawing.sh build-bench/plotwhisk
 tools/measure-startup.sh build-bench/plotwhisk
+tools/measure-present.sh build-bench
 tools/measure-memory.sh build-bench/plotwhisk
 tools/measure-idle-cpu.sh build-bench/plotwhisk
+tools/measure-web.sh build-bench/plotwhisk

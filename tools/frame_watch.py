@@ -49,21 +49,23 @@ def main():
     t0 = time.monotonic()
     proc = subprocess.Popen(command, stdin=null, stdout=null)
     try:
+        # A window found can be gone a moment later (a window replaced by another while it
+        # opens): look until one answers with its geometry.
         window = None
         while window is None:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
                                    capture_output=True, text=True).stdout.split()
             if found:
-                window = int(found[0])
+                size = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[0]],
+                                      capture_output=True, text=True).stdout
+                geometry = dict(line.split("=") for line in size.split())
+                if "WIDTH" in geometry:
+                    window = int(found[0])
+                    mapped = time.monotonic() - t0
             elif proc.poll() is not None:
                 sys.exit("the program ended before its window appeared")
-            elif time.monotonic() - t0 > 10:
+            if window is None and time.monotonic() - t0 > 10:
                 sys.exit("no window after 10 s")
-        mapped = time.monotonic() - t0
-
-        size = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)],
-                              capture_output=True, text=True).stdout
-        geometry = dict(line.split("=") for line in size.split())
         width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
         spots = [(int((x + 0.5) * width / PLANE_W), int((y + 0.5) * height / PLANE_H))
                  for x, y in points]

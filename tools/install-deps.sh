@@ -3,7 +3,8 @@
 # CMake, SDL2, libpng, GoogleTest, Google Benchmark, the X tools of the window tests,
 # clang with its runtime libraries for the libFuzzer targets, and the tools that build and
 # check the Debian package, the manual page, the desktop entry and the MIME type; python3
-# runs the end-to-end tests' picture and pipe helpers.
+# runs the end-to-end tests' picture and pipe helpers. The web page builds with emscripten
+# and is tested in chromium through puppeteer-core (npm, from tests/web/package-lock.json).
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,11 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils x11-xserver-utils x11-xkb-utils imagemagick
   dpkg-dev file groff-base desktop-file-utils time python3
   shared-mime-info libglib2.0-bin
+  emscripten chromium nodejs
 )
+# A nodejs from outside Debian may bring its own npm, which Debian's npm package conflicts
+# with: ask for npm only when there is none.
+command -v npm >/dev/null || packages+=(npm)
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi

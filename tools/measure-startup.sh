@@ -41,6 +41,9 @@ echo "headless start-up to exit of an \"exit\" script, $((RUNS * 2)) rounds of 2
 echo "  C \"hello world\" started the same way: $(ms <"$WORK/hello-times" | spread) ms"
 awk -v a="$headless_ms" -v b="$hello_ms" \
   'BEGIN { r = a / b; printf "  ratio of the medians: %.2fx the C program (%s 2.5x)\n", r, r <= 2.5 ? "within" : "NOT within" }'
+# On a loaded machine the fastest rounds of each show the cost best.
+awk -v a="$(ms <"$WORK/headless" | sort -n | head -1)" -v b="$(ms <"$WORK/hello-times" | sort -n | head -1)" \
+  'BEGIN { r = a / b; printf "  ratio of the fastest rounds: %.2fx (%s 2.5x)\n", r, r <= 2.5 ? "within" : "NOT within" }'
 
 # For scale: loading the program and its libraries only.
 : >"$WORK/version"
@@ -61,6 +64,8 @@ done
 echo "window start-up under Xvfb, $RUNS launches (ms after launch):"
 echo "  window mapped:           $(cut -d' ' -f1 "$WORK/window" | spread)"
 echo "  start-up screen shown:   $(cut -d' ' -f2 "$WORK/window" | spread)"
+awk -v m="$(cut -d' ' -f2 "$WORK/window" | median)" \
+  'BEGIN { printf "  median %.1f ms against the 100 ms target: %.2fx (%s)\n", m, m / 100, m <= 100 ? "within" : "NOT within" }'
 
 start_app "$APP" </dev/null >/dev/null
 wait_window

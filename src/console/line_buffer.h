@@ -7,6 +7,7 @@
 // PendingKeys: up to 16 typed characters read but not yet placed. They are placed as one
 // group, so a group that would overflow the line is refused whole.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -64,8 +65,14 @@ class PendingKeys {
 
   bool empty() const { return count_ == 0; }
   bool full() const { return count_ == kCapacity; }
+  int room() const { return kCapacity - count_; }
   // REQUIRES: !full().
   void push(uint8_t ch) { keys_[count_++] = ch; }
+  // REQUIRES: chars.size() <= room().
+  void push(std::span<const uint8_t> chars) {
+    std::copy(chars.begin(), chars.end(), keys_.begin() + count_);
+    count_ += static_cast<int>(chars.size());
+  }
   std::span<const uint8_t> keys() const { return {keys_.data(), static_cast<std::size_t>(count_)}; }
   void clear() { count_ = 0; }
 

@@ -162,15 +162,16 @@ std::string_view LineEditor::readLine(std::string_view prompt) {
 // first byte that is not a character is left for readKey.
 void LineEditor::typeAtHand() {
   const std::span<const uint8_t> bytes = platform_.stdinAtHand();
-  std::size_t typed = 0;
-  for (const uint8_t byte : bytes) {
-    // classifyKey's characters: codes 32 to 255 and the typed control codes.
-    if (byte < 32 && !isTypedControl(byte)) break;
+  // classifyKey's characters: codes 32 to 255 and the typed control codes.
+  const auto end = std::find_if(bytes.begin(), bytes.end(),
+                                [](uint8_t byte) { return byte < 32 && !isTypedControl(byte); });
+  for (auto next = bytes.begin(); next != end;) {
     if (pending_.full()) placePending();
-    pending_.push(byte);
-    ++typed;
+    const auto count = std::min(end - next, std::ptrdiff_t{pending_.room()});
+    pending_.push(std::span<const uint8_t>(next, next + count));
+    next += count;
   }
-  platform_.takeStdin(typed);
+  platform_.takeStdin(static_cast<std::size_t>(end - bytes.begin()));
 }
 
 void LineEditor::placePending() {

@@ -12,13 +12,13 @@ cd "$WORK"
 
 # Below text row 21, where the help pages never write: green, then yellow after the help.
 printf 'c2 bm100,300 r40\nhelp\nc14 bm200,300 r40\n' >draw.pwk
-started=$(date +%s%N)
 start_app "$APP" --record session.pwk --snapshot window.png draw.pwk </dev/null >/dev/null
 wait_window
+started=$(date +%s%N)
 wait_colours "00AA00" 120,300
 elapsed=$((($(date +%s%N) - started) / 1000000))
-# The start-up pause lasts 5 s unless a key ends it.
-[ "$elapsed" -lt 4000 ] || fail "the script drew after $elapsed ms: it waited for the pause"
+# The start-up pause, which begins as the window appears, lasts 5 s unless a key ends it.
+[ "$elapsed" -lt 4500 ] || fail "the script drew $elapsed ms after the window appeared"
 
 wait_text FFFFFF 7  # the first help page
 shot_colours poll 220,300 | grep -qx 000000 || fail "the line after help ran before the pages"

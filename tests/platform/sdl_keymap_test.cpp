@@ -166,10 +166,18 @@ TEST(SdlKeymap, MakeCodesAreDistinct) {
 // checked against the set-1 table, and every name naming one key.
 TEST(KeyTable, BrowserNamesGiveTheSet1Codes) {
   const std::pair<const char*, pc::Set1Code> kCases[] = {
-      {"KeyQ", {0x10}},          {"KeyZ", {0x2C}},         {"Digit0", {0x0B}},
-      {"Backquote", {0x29}},     {"Backslash", {0x2B}},    {"IntlBackslash", {0x56}},
-      {"ArrowLeft", {0x4B, true}}, {"NumpadDivide", {0x35, true}}, {"Numpad7", {0x47}},
-      {"NumpadEnter", {0x1C, true}}, {"AltRight", {0x38, true}}, {"F12", {0x58}},
+      {"KeyQ", {0x10}},
+      {"KeyZ", {0x2C}},
+      {"Digit0", {0x0B}},
+      {"Backquote", {0x29}},
+      {"Backslash", {0x2B}},
+      {"IntlBackslash", {0x56}},
+      {"ArrowLeft", {0x4B, true}},
+      {"NumpadDivide", {0x35, true}},
+      {"Numpad7", {0x47}},
+      {"NumpadEnter", {0x1C, true}},
+      {"AltRight", {0x38, true}},
+      {"F12", {0x58}},
   };
   for (const auto& [name, code] : kCases) {
     SCOPED_TRACE(name);

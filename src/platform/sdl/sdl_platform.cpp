@@ -46,8 +46,8 @@ namespace pw {
 namespace {
 
 constexpr int kAspectWidth = 4, kAspectHeight = 3;
-constexpr std::size_t kHeldKeyLimit = 4096;  // host keys kept beyond that are dropped
-constexpr Micros kPumpInterval = 50 * 1000;  // how often a busy stdin read looks at events
+constexpr std::size_t kHeldKeyLimit = 4096;       // host keys kept beyond that are dropped
+constexpr Micros kPumpInterval = 50 * 1000;       // how often a busy stdin read looks at events
 constexpr Micros kScriptPumpInterval = 5 * 1000;  // how often a script's typing looks at them
 
 struct WindowDeleter {
@@ -109,7 +109,9 @@ class SdlPlatform final : public Backend {
     stdout_.flush();
     closePrinter();
   }
-  bool streamFailed() const override { return stdout_.cutShort() || printerFailed_ || stdinFailed_; }
+  bool streamFailed() const override {
+    return stdout_.cutShort() || printerFailed_ || stdinFailed_;
+  }
 
   // --- Bell ---
   void bell() override;
@@ -222,6 +224,7 @@ bool SdlPlatform::openWindow(std::string& why) {
         "redirected input to draw without a window";
     return false;
   }
+  sdl::DisplayWatch::quietFailedRequests();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = std::string("cannot open the window: ") + SDL_GetError();
     return false;
@@ -266,8 +269,9 @@ bool SdlPlatform::openWindow(std::string& why) {
 
 void SdlPlatform::displayConnectionLost() {
   if (!displayLost_)
-    std::fprintf(stderr, "plotwhisk: the connection to the display was lost; ending as when the "
-                         "window is closed\n");
+    std::fprintf(stderr,
+                 "plotwhisk: the connection to the display was lost; ending as when the "
+                 "window is closed\n");
   displayLost_ = true;
   quit_ = true;
   // Called from inside SDL's event pump, which may be about to block: wake the wait.
@@ -422,6 +426,15 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
           break;
         default:
           break;
+      }
+      break;
+    case SDL_SYSWMEVENT:
+      if (displayWatch_.windowDestroyed(event)) {
+        if (!quit_)
+          std::fprintf(stderr,
+                       "plotwhisk: the window was destroyed from outside; ending as when it "
+                       "is closed\n");
+        quit_ = true;
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -619,6 +632,13 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
 
 std::unique_ptr<Backend> openSdlPlatform(const BackendOptions& options, std::string& why) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Plotwhisk");
+  // SDL's software renderer, drawing straight into the window (not through an OpenGL
+  // texture): it shows the first frame in half the time the OpenGL renderer takes, since
+  // it loads no OpenGL at all (Mesa's software OpenGL is most of the memory a window run
+  // otherwise takes), and it still presents full screen at 1920x1080 faster than 60 frames
+  // a second (tools/measure-present.sh). The same variables in the environment win.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     why = std::string("cannot start SDL: ") + SDL_GetError();
     return nullptr;

@@ -2,17 +2,21 @@
 // The web page's backend (emscripten): the 640x350 plane drawn into a canvas of the page,
 // keys from the browser's keyboard events on that canvas, the clock from performance.now(),
 // and waits that give the browser back its thread (-sASYNCIFY) until a key, a script or the
-// deadline wakes them. The page's script (web/plotwhisk.js) does the scaling, the controls
+// deadline wakes them. The page's script (web/page.js) does the scaling, the controls
 // and the sound; this side calls it through a few functions on `Module`.
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/host_keymap.h"
 #include "platform/keyboard_service.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "platform/script_typist.h"
 
 struct EmscriptenKeyboardEvent;
@@ -29,9 +33,11 @@ class WebPlatform final : public Platform {
 
   // A fresh start for the next run: no keys held or buffered, no scripts left to type.
   void beginRun();
-  // Queues the lines of a script, or says why it cannot be typed (empty when it can).
-  std::string typeScript(const std::vector<uint8_t>& bytes);
-  std::string typeScriptLink(std::string_view fragment);
+  // Queues the lines of a script file, or of a page address's escaped script (the part
+  // after "script="). Returns why it cannot be typed ("line L, character C: ..."), empty
+  // when it is queued; the text stays until the next call.
+  const std::string& typeScript(std::span<const uint8_t> bytes);
+  const std::string& typeScriptLink(std::string_view encoded);
 
   // --- Display ---
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
@@ -75,6 +81,9 @@ class WebPlatform final : public Platform {
   bool deliverHeld(KeySink& sink, bool forceOne);
   void deliver(const HostKey& key, KeySink& sink);
   void presentIfChanged();
+  template <class Deliver>
+  bool atOneInstant(Deliver deliver);
+  const std::string& offer(std::variant<Script, ScriptProblem> result);
 
   double start_;
   KeyboardService keyboard_;
@@ -83,9 +92,12 @@ class WebPlatform final : public Platform {
   std::vector<bool> down_ = std::vector<bool>(256, false);  // by usage, as the page saw them
   const PixelPlane* plane_ = nullptr;
   const ScreenPalette* palette_ = nullptr;
-  std::vector<uint8_t> shown_;   // the plane as last drawn
-  std::vector<uint32_t> rgba_;   // the picture in the canvas's byte order
+  std::vector<uint8_t> shown_;  // the plane as last drawn
+  std::vector<uint32_t> rgba_;  // the picture in the canvas's byte order
   Micros lastYield_ = 0;
+  int typedSinceClock_ = 0;             // strokes typed since the clock was last read
+  std::optional<Micros> deliveryTime_;  // the instant of the keys being handed over
+  std::string refusal_;                 // why the last script offered was refused
 };
 
 }  // namespace pw

@@ -1,0 +1,346 @@
+// The web page in headless Chromium, driven with real key events through the DevTools
+// protocol. Usage: node page_test.mjs URL NATIVE_PLOTWHISK SCRATCH_DIR
+// The page must be served at URL; NATIVE_PLOTWHISK draws the same lines headless for the
+// pixel comparison.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+const [url, nativeProgram, scratch] = process.argv.slice(2);
+const W = 640, H = 350;
+// Text rows are 14 pixels high: row 5 (the hint, then the prompt) is y 56 to 69; the
+// banner is rows 1 to 4; the framed viewport and its frame are y 70 to 349.
+// The report of an error stands on row 7 (y 84 to 97), the key wait's words below it.
+const BANNER = {y0: 0, y1: 56}, PROMPT_ROW = {y0: 56, y1: 70}, VIEWPORT = {y0: 70, y1: 350};
+const REPORT = {y0: 70, y1: 98}, HIT_ANY_KEY = {y0: 98, y1: 126};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+let browser;
+before(async () => {
+  const args = ['--headless=new', '--disable-gpu', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args,
+                                    defaultViewport: {width: 1024, height: 768}});
+});
+after(async () => { if (browser) await browser.close(); });
+
+async function openPage(hash = '') {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.errors = errors;
+  await page.goto(url + 'index.html' + hash);
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'running',
+                             {timeout: 5000});
+  return page;
+}
+
+async function statusOf(page) { return page.$eval('#status', (e) => e.textContent); }
+
+// The picture as the program drew it: the screen canvas holds it pre-scaled by whole
+// numbers without smoothing, so one pixel of each block is the plane's pixel.
+async function picture(page) {
+  const data = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const sx = c.width / 640, sy = c.height / 350;
+    const px = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const out = new Array(640 * 350);
+    for (let y = 0; y < 350; ++y)
+      for (let x = 0; x < 640; ++x) {
+        const i = ((y * sy) * c.width + x * sx) * 4;
+        out[y * 640 + x] = (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
+      }
+    return out;
+  });
+  return data;
+}
+
+const band = (pixels, {y0, y1}) => pixels.slice(y0 * W, y1 * W);
+const lit = (pixels) => pixels.filter((p) => p !== 0).length;
+const same = (a, b) => a.length === b.length && a.every((p, i) => p === b[i]);
+
+// Types text as a person would: Shift held for the characters that need it on the US layout.
+async function typeLine(page, text) {
+  for (const ch of text) {
+    const shifted = /[A-Z!@#$%^&*()_+{}|:"<>?~]/.test(ch);
+    if (shifted) await page.keyboard.down('Shift');
+    await page.keyboard.press(ch);
+    if (shifted) await page.keyboard.up('Shift');
+  }
+  await page.keyboard.press('Enter');
+}
+
+async function ctrl(page, key) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press(key);
+  await page.keyboard.up('Control');
+}
+
+// Waits until `probe(page)` is true; returns the milliseconds it took.
+async function until(page, probe, timeoutMs = 8000) {
+  const start = Date.now();
+  while (!(await probe(page))) {
+    if (Date.now() - start > timeoutMs) throw new Error('timed out after ' + timeoutMs + ' ms');
+    await sleep(50);
+  }
+  return Date.now() - start;
+}
+
+// Ends the start-up pause with a key that types nothing (Shift) and waits for the prompt.
+async function toPrompt(page) {
+  const hint = band(await picture(page), PROMPT_ROW);
+  await page.keyboard.press('Shift');
+  await until(page, async (p) => !same(band(await picture(p), PROMPT_ROW), hint));
+}
+
+// The native program's snapshot of the same lines (CR-ended standard input; standard
+// output to the null device, which is the console, so text is drawn as on the page).
+function nativeSnapshot(lines, name) {
+  const file = path.join(scratch, name + '.png');
+  const input = path.join(scratch, name + '.txt');
+  fs.writeFileSync(input, lines.map((l) => l + '\r').join(''));
+  const stdin = fs.openSync(input, 'r');
+  const run = spawnSync(nativeProgram, ['--headless', '--snapshot', file],
+                        {stdio: [stdin, 'ignore', 'inherit']});
+  fs.closeSync(stdin);
+  assert.ok(fs.existsSync(file), 'native snapshot written (status ' + run.status + ')');
+  return fs.readFileSync(file);
+}
+
+// Presses Save PNG and returns the downloaded file.
+async function savePng(page, name) {
+  const dir = path.join(scratch, name);
+  fs.mkdirSync(dir, {recursive: true});
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
+  await page.click('#save');
+  const file = path.join(dir, 'plotwhisk.png');
+  await until(page, () => fs.existsSync(file) && !fs.existsSync(file + '.crdownload'), 5000);
+  await sleep(100);
+  return fs.readFileSync(file);
+}
+
+// Both PNGs decoded by the browser: width, height and 0xRRGGBB pixels.
+async function decode(page, png) {
+  return page.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = c.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const px = ctx.getImageData(0, 0, c.width, c.height).data;
+    const out = [];
+    for (let i = 0; i < px.length; i += 4) out.push((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    return {width: c.width, height: c.height, pixels: out};
+  }, png.toString('base64'));
+}
+
+function assertSameRegions(web, native, regions) {
+  for (const region of regions) {
+    const a = band(web, region), b = band(native, region);
+    const differing = a.filter((p, i) => p !== b[i]).length;
+    assert.equal(differing, 0, `rows ${region.y0}-${region.y1 - 1}: ${differing} pixels differ`);
+  }
+}
+
+test('typed lines: Save PNG gives the pixels of the native snapshot', async () => {
+  const lines = ['TA30 L100 U50', 'C2 BM100,100 R40 D40 L40 U40 BM110,110 P2,2', 'S8 BM400,150 C14 E5 F5 G5 H5'];
+  const page = await openPage();
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
+               'the picture has the keyboard from the start');
+  await toPrompt(page);
+  // Tab is the program's key: the browser does not move the focus with it.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Backspace');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  for (const line of lines) await typeLine(page, line);
+  await sleep(300);
+  const web = await decode(page, await savePng(page, 'lines'));
+  assert.equal(web.width, 640);
+  assert.equal(web.height, 350);
+  // The native run ends with "exit", which leaves the banner and the viewport as they are.
+  const native = await decode(page, nativeSnapshot([...lines, 'exit'], 'lines'));
+  assert.ok(lit(band(web.pixels, VIEWPORT)) > 1000, 'the drawing is in the picture');
+  assertSameRegions(web.pixels, native.pixels, [BANNER, VIEWPORT]);
+  // The screen shows the same pixels as the saved file.
+  assert.ok(same(await picture(page), web.pixels));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('start-up pause: ends after five seconds, or at once on a key', async () => {
+  const page = await openPage();
+  const hint = band(await picture(page), PROMPT_ROW);
+  assert.ok(lit(hint) > 0, 'the hint is shown during the pause');
+  const start = Date.now();
+  await until(page, async (p) => !same(band(await picture(p), PROMPT_ROW), hint), 9000);
+  const elapsed = Date.now() - start;
+  assert.ok(elapsed > 3500 && elapsed < 7000, `pause ended after ${elapsed} ms`);
+  await page.close();
+
+  const keyed = await openPage();
+  const keyedHint = band(await picture(keyed), PROMPT_ROW);
+  await keyed.keyboard.press('x');
+  const took = await until(keyed, async (p) => !same(band(await picture(p), PROMPT_ROW), keyedHint), 2000);
+  assert.ok(took < 1500, `the key ended the pause after ${took} ms`);
+  // The key stays for the next line: Enter runs "x", which the language rejects.
+  await keyed.keyboard.press('Enter');
+  await sleep(500);  // keys in the report's first 0.2 s are thrown away
+  await keyed.keyboard.press('Space');
+  await until(keyed, async (p) => (await statusOf(p)) === 'ended with status 255', 3000);
+  await keyed.close();
+});
+
+test('help pages: one page per key, then the prompt as the native program leaves it', async () => {
+  const page = await openPage();
+  await toPrompt(page);
+  await typeLine(page, 'L100');
+  await typeLine(page, 'help');
+  await sleep(200);
+  const pages = [band(await picture(page), VIEWPORT)];
+  for (let k = 1; k < 6; ++k) {
+    await page.keyboard.press('Enter');
+    await until(page, async (p) => !same(band(await picture(p), VIEWPORT), pages[pages.length - 1]), 2000);
+    pages.push(band(await picture(page), VIEWPORT));
+  }
+  for (const shown of pages) assert.ok(lit(shown) > 2000, 'a page of help text');
+  await page.keyboard.press('Enter');  // past the sixth page
+  await sleep(300);
+  const web = await picture(page);
+  const native = await decode(page, nativeSnapshot(['L100', 'help', 'exit'], 'help'));
+  assertSameRegions(web, native.pixels, [BANNER, VIEWPORT]);
+  assert.equal(await statusOf(page), 'running');
+  await page.close();
+});
+
+test('error: report, key wait, then the status line; Start again starts afresh', async () => {
+  const page = await openPage();
+  await toPrompt(page);
+  await typeLine(page, 'Z');
+  await sleep(1000);
+  assert.equal(await statusOf(page), 'running', 'waits for a key after the report');
+  await page.keyboard.press('Space');
+  await until(page, async (p) => (await statusOf(p)) === 'ended with status 255', 3000);
+  const web = await picture(page);
+  // The native run has its input redirected, so it shows the report on row 7 but no key
+  // wait: the rows down to the report are the same, and only the page asks for the key.
+  const native = await decode(page, nativeSnapshot(['Z'], 'error'));
+  assertSameRegions(web, native.pixels, [BANNER, PROMPT_ROW, REPORT]);
+  assert.ok(lit(band(native.pixels, REPORT)) > 0, 'the report is on row 7');
+  assert.ok(lit(band(web, HIT_ANY_KEY)) > lit(band(native.pixels, HIT_ANY_KEY)),
+            '"Hit any key to return to system" below the report');
+  assert.equal(await page.$eval('#restart', (b) => b.disabled), false);
+  await page.click('#restart');
+  await until(page, async (p) => (await statusOf(p)) === 'running', 3000);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
+               'the keyboard goes back to the picture');
+  await page.close();
+});
+
+test('Ctrl+C and Ctrl+Break: *Break* after the line, then status 0', async () => {
+  for (const key of ['c', 'Pause']) {
+    const page = await openPage();
+    await toPrompt(page);
+    await page.keyboard.type('U10');
+    await sleep(200);
+    // Columns 14 to 19 of row 5 hold "Break*" afterwards and nothing before (the caret
+    // stands in column 13).
+    const breakCells = (pixels) => band(pixels, PROMPT_ROW).filter((_, i) => i % W >= 104 && i % W < 152);
+    assert.equal(lit(breakCells(await picture(page))), 0);
+    await ctrl(page, key);
+    await until(page, async (p) => lit(breakCells(await picture(p))) > 0, 2000);
+    await sleep(500);
+    assert.equal(await statusOf(page), 'running', 'waits for a key');
+    await page.keyboard.press('Enter');
+    await until(page, async (p) => (await statusOf(p)) === 'ended with status 0', 3000);
+    await page.close();
+  }
+});
+
+test('Ctrl+Num Lock pauses at the prompt; the key that ends the pause is swallowed', async () => {
+  const page = await openPage();
+  await toPrompt(page);
+  await ctrl(page, 'NumLock');
+  await page.keyboard.press('x');  // ends the pause; "xU10" would be refused
+  await typeLine(page, 'U10');
+  await sleep(500);
+  assert.equal(await statusOf(page), 'running');
+  const native = await decode(page, nativeSnapshot(['U10', 'exit'], 'pause'));
+  assertSameRegions(await picture(page), native.pixels, [BANNER, VIEWPORT]);
+  await page.close();
+});
+
+test('idle at the prompt: under 2 % of the main thread', async () => {
+  const page = await openPage();
+  await toPrompt(page);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const metric = async () => {
+    const {metrics} = await cdp.send('Performance.getMetrics');
+    const get = (name) => metrics.find((m) => m.name === name).value;
+    return {busy: get('TaskDuration'), at: get('Timestamp')};
+  };
+  const first = await metric();
+  await sleep(5000);
+  const last = await metric();
+  const share = (last.busy - first.busy) / (last.at - first.at);
+  assert.ok(share < 0.02, `main thread busy ${(share * 100).toFixed(2)} % of the time`);
+  await page.close();
+});
+
+test('the picture stays 4:3 and fits as the window changes size', async () => {
+  const page = await openPage();
+  for (const [width, height] of [[800, 600], [1920, 1080], [500, 900]]) {
+    await page.setViewport({width, height});
+    await sleep(200);
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('screen'), s = document.getElementById('stage');
+      const r = c.getBoundingClientRect();
+      return {w: r.width, h: r.height, sw: s.clientWidth, sh: s.clientHeight, cw: c.width, ch: c.height};
+    });
+    assert.ok(Math.abs(box.w * 3 - box.h * 4) <= 4, `${width}x${height}: ${box.w}x${box.h}`);
+    assert.ok(box.w <= box.sw && box.h <= box.sh, 'fits the stage');
+    assert.ok(box.w === box.sw || box.h === box.sh, 'as large as the stage allows');
+    assert.equal(box.cw % 640, 0);
+    assert.equal(box.ch % 350, 0);
+    assert.ok(box.cw >= box.w && box.ch >= box.h, 'pre-scaled at least to the shown size');
+  }
+  await page.close();
+});
+
+test('a script in the address is typed at load; a bad address or file is refused', async () => {
+  const lines = ['C4 BM200,200 R50 U50 L50 D50 BM210,190 P4,4'];
+  const page = await openPage('#script=' + encodeURIComponent(lines.join('\r')));
+  // The first typed key ends the start-up pause; the line is drawn at once.
+  await sleep(1500);
+  const native = await decode(page, nativeSnapshot([...lines, 'exit'], 'link'));
+  assertSameRegions(await picture(page), native.pixels, [BANNER, VIEWPORT]);
+  await page.close();
+
+  const refused = await openPage('#script=L10%0AU%2');
+  await sleep(300);
+  const text = await refused.$eval('#message', (e) => e.textContent);
+  assert.match(text, /refused.*line 2, character 2/);
+  await sleep(6000);  // past the start-up pause: no script key ended it
+  assert.equal(lit(band(await picture(refused), VIEWPORT).filter((_, i) => {
+    const x = i % W, y = Math.floor(i / W);
+    return x > 2 && x < 637 && y > 1 && y < 278;  // inside the frame
+  })), 0, 'nothing ran');
+
+  // Open script…: a file that cannot be typed is refused the same way; the program runs on.
+  const bad = path.join(scratch, 'bad.pwk');
+  fs.writeFileSync(bad, Buffer.from('U10\r\nL\x01\r\n', 'latin1'));
+  const before = await picture(refused);
+  await (await refused.$('#file')).uploadFile(bad);
+  await until(refused, async (p) => (await p.$eval('#message', (e) => e.textContent)) !== text, 3000);
+  assert.match(await refused.$eval('#message', (e) => e.textContent),
+               /bad\.pwk.*refused.*line 2, character 2/);
+  await sleep(300);
+  assert.ok(same(await picture(refused), before), 'nothing of it typed');
+  assert.equal(await statusOf(refused), 'running');
+  await refused.close();
+});

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The web page's tests: builds the page (the `web` presets), installs puppeteer-core from
+# package-lock.json, serves build-web/ on 127.0.0.1 and drives Debian's Chromium over it.
+# Usage: tests/web/run.sh NATIVE_PLOTWHISK
+# Exit status 77 (ctest's "skipped") when emscripten, Chromium or Node is missing; with
+# CI=true that is a failure instead.
+set -euo pipefail
+
+native=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+
+missing=""
+for tool in emcc /usr/bin/chromium node npm python3; do
+  command -v "$tool" >/dev/null || missing="$missing $tool"
+done
+if [ -n "$missing" ]; then
+  echo "web tests: missing$missing (tools/install-deps.sh installs them)" >&2
+  [ "${CI:-}" = true ] && exit 1
+  exit 77
+fi
+
+cd "$source_dir"
+cmake --preset web >/dev/null
+cmake --build --preset web -j8 >/dev/null
+
+cd "$here"
+if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null
+fi
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/plotwhisk-web.XXXXXX")
+server=""
+cleanup() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$source_dir/build-web" \
+  >"$scratch/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" \
+    2>/dev/null && break
+  sleep 0.1
+done
+
+node page_test.mjs "http://127.0.0.1:$port/" "$native" "$scratch"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The web page beside the native program on the same work, as a ratio from one run:
+#  1. a whole-viewport fill repeated (3,000 lines, each filling the 637x278 viewport with
+#     the other of two colours, so every fill repaints it all);
+#  2. the batch script with fills and scales, 10,000 lines.
+# Both as scripts ending with "exit", typed at the prompt (see tests/web/measure_page.mjs).
+# Usage: tools/measure-web.sh [NATIVE_PROGRAM]
+set -euo pipefail
+source "$(dirname "$0")/measure-lib.bash"
+APP=$(measured_program "${1:-}")
+GEN="$(dirname "$APP")/plotwhisk_batch_script"
+WORK=$(mktemp -d)
+server=""
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$WORK"' EXIT
+
+cd "$MEASURE_ROOT"
+cmake --preset web >/dev/null
+cmake --build --preset web -j8 >/dev/null
+(cd tests/web && { [ -d node_modules/puppeteer-core ] ||
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null; })
+
+python3 - "$WORK/fills.pwk" <<'PY'
+import sys
+with open(sys.argv[1], "wb") as f:
+    for k in range(3000):
+        f.write(b"BM320,200 P%d,5\r\n" % (1 + k % 2))  # the frame (colour 5) bounds the fill
+    f.write(b"exit\r\n")
+PY
+"$GEN" 10000 >"$WORK/batch-10000.pwk"
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web >/dev/null 2>&1 &
+server=$!
+sleep 0.5
+echo "== the web page beside the native program"
+node tests/web/measure_page.mjs "http://127.0.0.1:$port/" "$APP" "$WORK/fills.pwk" "$WORK/batch-10000.pwk"

@@ -1,0 +1,193 @@
+// The page around the program: the picture's scaling, the controls, the sound, and the few
+// functions the program calls on `Module` (pwPresent, pwSleep, pwWake, pwBell, pwAttach,
+// pwRunStarts, pwRunEnded, pwWaitForRestart).
+'use strict';
+
+var Module = (function () {
+  const PLANE_W = 640, PLANE_H = 350, ASPECT_W = 4, ASPECT_H = 3;
+  const $ = (id) => document.getElementById(id);
+  const screen = $('screen'), stage = $('stage'), status = $('status'), message = $('message');
+
+  // The plane as the program drew it, at 640x350: what Save PNG writes.
+  const plane = document.createElement('canvas');
+  plane.width = PLANE_W;
+  plane.height = PLANE_H;
+  const planeCtx = plane.getContext('2d');
+  const image = planeCtx.createImageData(PLANE_W, PLANE_H);
+  const screenCtx = screen.getContext('2d');
+
+  let handle = 0;           // the program's platform, for the exported functions
+  let running = false;
+  let wake = null, wakeTimer = 0, restart = null;
+  let audio = null;
+
+  function focusPicture() { screen.focus({preventScroll: true}); }
+  function say(text) { message.textContent = text; }
+
+  // The 4:3 picture as large as the stage allows; the canvas pre-scaled by the whole
+  // multiples that reach that size, then smoothed to it by the browser.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    let w = stage.clientWidth, h = Math.floor(w * ASPECT_H / ASPECT_W);
+    if (h > stage.clientHeight) { h = stage.clientHeight; w = Math.floor(h * ASPECT_W / ASPECT_H); }
+    const clamp = (n) => Math.min(8, Math.max(1, n));
+    const sx = clamp(Math.ceil(w * ratio / PLANE_W)), sy = clamp(Math.ceil(h * ratio / PLANE_H));
+    if (screen.width !== PLANE_W * sx || screen.height !== PLANE_H * sy) {
+      screen.width = PLANE_W * sx;
+      screen.height = PLANE_H * sy;
+    }
+    screen.style.width = w + 'px';
+    screen.style.height = h + 'px';
+    drawScaled();
+  }
+
+  function drawScaled() {
+    screenCtx.imageSmoothingEnabled = false;
+    screenCtx.drawImage(plane, 0, 0, screen.width, screen.height);
+  }
+
+  // --- Sound: a short tone, once the page has had a user gesture ---
+  function unlockAudio() {
+    if (!audio && window.AudioContext) audio = new AudioContext();
+    if (audio && audio.state === 'suspended') audio.resume();
+  }
+  for (const type of ['keydown', 'pointerdown']) document.addEventListener(type, unlockAudio, true);
+
+  function bell() {
+    if (!audio || audio.state !== 'running') return;
+    const tone = audio.createOscillator(), gain = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = 800;
+    gain.gain.value = 0.05;
+    tone.connect(gain).connect(audio.destination);
+    tone.start();
+    tone.stop(audio.currentTime + 0.15);
+  }
+
+  // --- Scripts ---
+  function offerBytes(bytes, what) {
+    if (!handle) return;
+    if (!running) { say(what + ' not typed: the program has ended; Start again first.'); return; }
+    const ptr = Module._malloc(Math.max(1, bytes.length));
+    Module.HEAPU8.set(bytes, ptr);
+    // Called directly: ccall would take the program's pending wait for this call's own.
+    const refusal = Module.UTF8ToString(Module._pw_type_script(handle, ptr, bytes.length));
+    Module._free(ptr);
+    say(refusal ? what + ' refused, nothing typed: ' + refusal : '');
+  }
+
+  function offerLink() {
+    const hash = window.location.hash;
+    if (!hash.startsWith('#script=')) return;
+    const encoded = hash.slice('#script='.length);
+    const size = Module.lengthBytesUTF8(encoded) + 1;
+    const ptr = Module._malloc(size);
+    Module.stringToUTF8(encoded, ptr, size);
+    const refusal = Module.UTF8ToString(Module._pw_type_script_link(handle, ptr));
+    Module._free(ptr);
+    if (refusal) say('The script in the address is refused, nothing typed: ' + refusal);
+  }
+
+  async function offerFile(file) {
+    offerBytes(new Uint8Array(await file.arrayBuffer()), 'Script "' + file.name + '"');
+    focusPicture();
+  }
+
+  // --- Controls: each gives the keyboard back to the picture ---
+  $('save').addEventListener('click', () => {
+    plane.toBlob((blob) => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = 'plotwhisk.png';
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }, 'image/png');
+    focusPicture();
+  });
+  $('open').addEventListener('click', () => $('file').click());
+  $('file').addEventListener('change', (e) => {
+    if (e.target.files.length) offerFile(e.target.files[0]);
+    e.target.value = '';
+    focusPicture();
+  });
+  $('examples').addEventListener('change', async (e) => {
+    const name = e.target.value;
+    e.target.value = '';
+    focusPicture();
+    if (!name) return;
+    const reply = await fetch('examples/' + encodeURIComponent(name));
+    if (!reply.ok) { say('Example "' + name + '" could not be loaded.'); return; }
+    // The examples end with "exit" for batch runs; here the user draws on after them.
+    let bytes = new Uint8Array(await reply.arrayBuffer());
+    const end = new TextDecoder('latin1').decode(bytes.slice(-7)).match(/(^|\n)exit\r?\n?$/);
+    if (end) bytes = bytes.slice(0, bytes.length - end[0].length + end[1].length);
+    offerBytes(bytes, 'Example "' + name + '"');
+  });
+  fetch('examples/index.json').then((r) => (r.ok ? r.json() : [])).then((names) => {
+    for (const name of names) {
+      const option = document.createElement('option');
+      option.value = option.textContent = name;
+      $('examples').append(option);
+    }
+  }).catch(() => {});
+  $('fullscreen').addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    focusPicture();
+  });
+  document.addEventListener('fullscreenchange', () => { layout(); focusPicture(); });
+  $('restart').addEventListener('click', () => {
+    if (restart) { const go = restart; restart = null; go(); }
+    focusPicture();
+  });
+  screen.addEventListener('pointerdown', focusPicture);
+  stage.addEventListener('dragover', (e) => e.preventDefault());
+  stage.addEventListener('drop', (e) => {
+    e.preventDefault();
+    if (e.dataTransfer.files.length) offerFile(e.dataTransfer.files[0]);
+  });
+  window.addEventListener('resize', layout);
+  window.addEventListener('load', () => { layout(); focusPicture(); });
+
+  return {
+    canvas: screen,
+    pwPresent(rgba) {
+      image.data.set(rgba);
+      planeCtx.putImageData(image, 0, 0);
+      drawScaled();
+    },
+    pwSleep(ms) {
+      return new Promise((resolve) => {
+        wake = resolve;
+        if (ms >= 0) wakeTimer = setTimeout(() => Module.pwWake(), ms);
+      });
+    },
+    pwWake() {
+      clearTimeout(wakeTimer);
+      const go = wake;
+      wake = null;
+      if (go) go();
+    },
+    pwBell: bell,
+    pwAttach(platform) {
+      handle = platform;
+    },
+    pwRunStarts() {
+      running = true;
+      status.textContent = 'running';
+      status.classList.remove('ended');
+      $('restart').disabled = true;
+      // The address's script is typed at load and at each start.
+      setTimeout(offerLink, 0);
+    },
+    pwRunEnded(code) {
+      running = false;
+      status.textContent = 'ended with status ' + code;
+      status.classList.add('ended');
+      $('restart').disabled = false;
+    },
+    pwWaitForRestart() {
+      return new Promise((resolve) => { restart = resolve; });
+    },
+  };
+})();
