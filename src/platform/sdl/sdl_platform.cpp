@@ -218,8 +218,7 @@ bool SdlPlatform::openWindow(std::string& why) {
   const bool driverChosen = isSet("SDL_VIDEODRIVER");
   if (!driverChosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
     why =
-        "no display to open the window on (DISPLAY is not set); use --headless with "
-        "redirected input to draw without a window";
+        std::string("no display to open the window on (DISPLAY is not set); ") + kWithoutWindowHint;
     return false;
   }
   sdl::DisplayWatch::quietFailedRequests();
@@ -233,7 +232,7 @@ bool SdlPlatform::openWindow(std::string& why) {
   if (!driverChosen && driver != nullptr &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
     why = std::string("no display to open the window on (SDL found only the \"") + driver +
-          "\" driver); use --headless with redirected input to draw without a window";
+          "\" driver); " + kWithoutWindowHint;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
