@@ -4,13 +4,10 @@
 
 #include <string>
 
+#include "support/recording_sink.h"
+
 namespace pw {
 namespace {
-
-class PassAll : public KeySink {
- public:
-  bool keyboardHook(uint8_t) override { return true; }
-};
 
 // A press of a letter key: USB usage 4 is A (set-1 make code 0x1E), usage 5 is B (0x30).
 HostKey press(char letter) {
@@ -29,7 +26,7 @@ struct Fixture {
   KeyboardService keyboard;
   int bells = 0;
   HeldKeys held{keyboard, [this] { ++bells; }};
-  PassAll sink;
+  RecordingSink sink;
 };
 
 TEST(HeldKeys, KeysWaitWhileTheBufferIsFullAndAForcedOneIsRefusedWithTheBell) {
