@@ -58,8 +58,11 @@ int main(int argc, char** argv) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("%s renderer, window %dx%d: %d frames in %.2f s, %.0f frames/s (%.2f ms a frame)\n",
-              info.name, w, h, frames, seconds, frames / seconds, 1000 * seconds / frames);
+  const double rate = frames / seconds;
+  std::printf(
+      "%s renderer, window %dx%d: %d frames in %.2f s, %.0f frames/s (%.2f ms a frame), "
+      "%.2fx the 60 frames/s target\n",
+      info.name, w, h, frames, seconds, rate, 1000 * seconds / frames, rate / 60);
   platform->restoreDisplayMode();
   return 0;
 }

@@ -3,7 +3,6 @@
 #include "console/text_console.h"
 #include "platform/pc_keys.h"
 #include "runtime/errors.h"
-#include "runtime/wrap16.h"
 
 namespace pw {
 
@@ -45,6 +44,7 @@ void KeyWaits::waitForKey(int32_t seconds) {
   state_.keyboardHookInstalled = true;
   // Ticks that passed before the wait are not counted against it.
   processTicks();
+  ticksSeen_ = ticksAt(platform_.now());
   state_.timerHookInstalled = true;
 
   // A limit only for 1 .. 131071: not 0, and the high half (unsigned) 0 or 1.
@@ -181,15 +181,15 @@ WaitResult KeyWaits::waitUntil(Micros deadline) {
 }
 
 void KeyWaits::processTicks() {
+  // Only an armed timer counts ticks, and a wait takes the clock afresh when it arms one,
+  // so the clock is read only while a timed wait runs: not for every scan code typed.
+  if (!state_.timerHookInstalled || !state_.timerArmed) return;
   const int64_t elapsed = ticksAt(platform_.now());
-  while (ticksSeen_ < elapsed) {
-    if (!state_.timerHookInstalled || !state_.timerArmed) {
-      ticksSeen_ = elapsed;  // nothing counts these ticks
-      break;
-    }
+  while (ticksSeen_ < elapsed && state_.timerArmed) {
     ++ticksSeen_;
     timerTick();
   }
+  ticksSeen_ = elapsed;  // ticks after the timer ran out count for nothing
 }
 
 void KeyWaits::removeHooks() {

@@ -61,9 +61,12 @@ bool PrinterPipe::close(std::string* why) {
     while ((got = waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
     }
     std::string how;
-    if (got != child_) how = std::string("cannot wait for it: ") + std::strerror(errno);
-    else if (WIFSIGNALED(status)) how = "killed by signal " + std::to_string(WTERMSIG(status));
-    else if (WEXITSTATUS(status) != 0) how = "ended with status " + std::to_string(WEXITSTATUS(status));
+    if (got != child_)
+      how = std::string("cannot wait for it: ") + std::strerror(errno);
+    else if (WIFSIGNALED(status))
+      how = "killed by signal " + std::to_string(WTERMSIG(status));
+    else if (WEXITSTATUS(status) != 0)
+      how = "ended with status " + std::to_string(WEXITSTATUS(status));
     ok = how.empty();
     if (!ok && why != nullptr) *why = command_.front() + " " + how;
   }

@@ -110,8 +110,8 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
   // The temporary file sits beside the target so that the rename cannot cross file
   // systems; its mode follows the umask like any new file. Its name is short and of its
   // own, so that a target name near the length limit still has room for it.
-  const std::string temporary = target.substr(0, target.rfind('/') + 1) + ".plotwhisk-" +
-                                std::to_string(getpid()) + ".tmp";
+  const std::string temporary =
+      target.substr(0, target.rfind('/') + 1) + ".plotwhisk-" + std::to_string(getpid()) + ".tmp";
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     why = describeErrno("cannot write", path);

@@ -36,4 +36,14 @@ wait_exit 10
 # (the rejected line is named on stderr too)
 grep -qx "$LOST" "$WORK/err" && ! grep -qi "X connection\|XIO" "$WORK/err" ||
   fail "killed at the key wait: stderr '$(cat "$WORK/err")'"
+# Destroyed by another client, the connection staying up: status 0 and our own line, not
+# Xlib's report of the requests that then fail and its status 1.
+start_app "$APP" <&- >/dev/null 2>"$WORK/err"
+wait_window
+wait_colours "AA00AA" 1,70
+xdotool windowclose "$WIN"
+wait_exit 10
+[ "$STATUS" = 0 ] || fail "destroyed by a client: status $STATUS, expected 0 ($(cat "$WORK/err"))"
+[ "$(cat "$WORK/err")" = "plotwhisk: the window was destroyed from outside; ending as when it is closed" ] ||
+  fail "destroyed by a client: stderr '$(cat "$WORK/err")'"
 echo "PASS: a window destroyed from outside ends as the close button does"

@@ -12,13 +12,13 @@ cd "$WORK"
 
 # Below text row 21, where the help pages never write: green, then yellow after the help.
 printf 'c2 bm100,300 r40\nhelp\nc14 bm200,300 r40\n' >draw.pwk
-started=$(date +%s%N)
 start_app "$APP" --record session.pwk --snapshot window.png draw.pwk </dev/null >/dev/null
 wait_window
+started=$(date +%s%N)
 wait_colours "00AA00" 120,300
 elapsed=$((($(date +%s%N) - started) / 1000000))
-# The start-up pause lasts 5 s unless a key ends it.
-[ "$elapsed" -lt 4000 ] || fail "the script drew after $elapsed ms: it waited for the pause"
+# The start-up pause, which begins as the window appears, lasts 5 s unless a key ends it.
+[ "$elapsed" -lt 4500 ] || fail "the script drew $elapsed ms after the window appeared"
 
 wait_text FFFFFF 7  # the first help page
 shot_colours poll 220,300 | grep -qx 000000 || fail "the line after help ran before the pages"
@@ -70,12 +70,7 @@ printf 'u10\nR5 Q7\nr10\n' >bad.pwk
 start_app "$APP" bad.pwk </dev/null >/dev/null 2>bad.err
 wait_window
 wait_text FFFFFF 9  # "Hit any key to return to system"
-for _ in $(seq 40); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  xdotool key space
-  sleep 0.25
-done
-wait_exit 5
+press_until_exit
 [ "$STATUS" = 255 ] || fail "exit status $STATUS after a rejected line"
 [ "$(cat bad.err)" = "plotwhisk: bad.pwk:2:4: Illegal function call" ] ||
   fail "stderr after a rejected line: $(cat bad.err)"

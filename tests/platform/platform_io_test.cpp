@@ -9,13 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "graphics/pixel_plane.h"
@@ -400,8 +398,8 @@ TEST_F(SnapshotFile, ALinkIntoAMissingDirectoryOrALoopIsRefused) {
   EXPECT_FALSE(writeSnapshotPng(dir / "missing.png", *plane, palette, why));
   EXPECT_EQ(why, "cannot write " + (dir / "missing.png").string() + ": No such file or directory");
   EXPECT_FALSE(writeSnapshotPng(dir / "loop-a.png", *plane, palette, why));
-  EXPECT_EQ(why,
-            "cannot write " + (dir / "loop-a.png").string() + ": Too many levels of symbolic links");
+  EXPECT_EQ(
+      why, "cannot write " + (dir / "loop-a.png").string() + ": Too many levels of symbolic links");
   EXPECT_TRUE(fs::is_symlink(dir / "missing.png"));
   EXPECT_TRUE(fs::is_symlink(dir / "loop-a.png"));
   EXPECT_EQ(entries(), 3u);

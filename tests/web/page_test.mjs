@@ -312,7 +312,7 @@ test('the picture stays 4:3 and fits as the window changes size', async () => {
   await page.close();
 });
 
-test('a script in the address is typed at load; a bad one is refused', async () => {
+test('a script in the address is typed at load; a bad address or file is refused', async () => {
   const lines = ['C4 BM200,200 R50 U50 L50 D50 BM210,190 P4,4'];
   const page = await openPage('#script=' + encodeURIComponent(lines.join('\r')));
   // The first typed key ends the start-up pause; the line is drawn at once.
@@ -330,5 +330,17 @@ test('a script in the address is typed at load; a bad one is refused', async () 
     const x = i % W, y = Math.floor(i / W);
     return x > 2 && x < 637 && y > 1 && y < 278;  // inside the frame
   })), 0, 'nothing ran');
+
+  // Open script…: a file that cannot be typed is refused the same way; the program runs on.
+  const bad = path.join(scratch, 'bad.pwk');
+  fs.writeFileSync(bad, Buffer.from('U10\r\nL\x01\r\n', 'latin1'));
+  const before = await picture(refused);
+  await (await refused.$('#file')).uploadFile(bad);
+  await until(refused, async (p) => (await p.$eval('#message', (e) => e.textContent)) !== text, 3000);
+  assert.match(await refused.$eval('#message', (e) => e.textContent),
+               /bad\.pwk.*refused.*line 2, character 2/);
+  await sleep(300);
+  assert.ok(same(await picture(refused), before), 'nothing of it typed');
+  assert.equal(await statusOf(refused), 'running');
   await refused.close();
 });

@@ -50,7 +50,9 @@ class HeadlessPlatform final : public Backend {
     stdout_.flush();
     closePrinter();
   }
-  bool streamFailed() const override { return stdout_.cutShort() || printerFailed_ || stdinFailed_; }
+  bool streamFailed() const override {
+    return stdout_.cutShort() || printerFailed_ || stdinFailed_;
+  }
 
   void bell() override {}
 

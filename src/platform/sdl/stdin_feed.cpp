@@ -30,7 +30,7 @@ struct StdinFeed::Shared {
   std::condition_variable drained;
   std::deque<uint8_t> bytes;
   bool ended = false;
-  int error = 0;  // the errno of the read that failed, or 0
+  int error = 0;             // the errno of the read that failed, or 0
   bool closed = false;       // the feed is gone: push no more events
   bool wakePending = false;  // a wake event is queued and not yet answered
   uint32_t wakeEvent = 0;
