@@ -121,8 +121,7 @@ int main(int argc, char** argv) {
 
   if (const std::optional<pw::Machine::LineRejection> rejection = machine->lineRejection())
     reportRejectedLine(*rejection, session, stdinRedirected);
-  if (machine->currentError() == pw::kInputPastEndOfFile &&
-      session.unfinishedLineHeldLineFeeds())
+  if (machine->currentError() == pw::kInputPastEndOfFile && session.unfinishedLineHeldLineFeeds())
     std::fprintf(stderr,
                  "plotwhisk: hint: redirected lines end at CR, so LF line ends were read as "
                  "part of one unfinished line; name a file with LF ends as an argument "

@@ -13,7 +13,9 @@ constexpr std::string_view kMoves = "UDLREFGH";
 class LineBuilder {
  public:
   explicit LineBuilder(std::mt19937& rng) : rng_(rng) {}
-  int pick(int lo, int hi) { return lo + static_cast<int>(rng_() % static_cast<unsigned>(hi - lo + 1)); }
+  int pick(int lo, int hi) {
+    return lo + static_cast<int>(rng_() % static_cast<unsigned>(hi - lo + 1));
+  }
   LineBuilder& add(std::string_view text) {
     line_ += text;
     return *this;

@@ -33,7 +33,8 @@ void runLine(benchmark::State& bench, const std::string& setup, const std::strin
     // struct back as garbage ((0,0) here), moving the cursor out of the viewport.
     benchmark::ClobberMemory();
   }
-  if (s.screen.cursor().point() != start) bench.SkipWithError("the line does not end where it starts");
+  if (s.screen.cursor().point() != start)
+    bench.SkipWithError("the line does not end where it starts");
   bench.counters["per_command"] = benchmark::Counter(
       static_cast<double>(commands),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -46,14 +46,14 @@ run_us() {
   sort -n "$times" | head -1
 }
 
-# in_process NAME: the median cpu time in ns of a Google Benchmark of this build.
-# (Medians here: each repetition already averages many iterations.)
+# in_process NAME: the fastest cpu time in ns of 9 repetitions of a Google Benchmark of this
+# build, like the fastest of the runs above.
 in_process() {
-  "$BENCH" --benchmark_filter="^$1\$" --benchmark_repetitions=5 --benchmark_format=json 2>/dev/null |
+  "$BENCH" --benchmark_filter="^$1\$" --benchmark_repetitions=9 --benchmark_format=json 2>/dev/null |
     python3 -c '
 import json, sys
-runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("aggregate_name") == "median"]
-print(runs[0]["cpu_time"] if runs else "")'
+times = [b["cpu_time"] for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
+print(min(times) if times else "")'
 }
 
 # per_line_us N TEXT...: microseconds per line, from scripts of N and 2N lines.

@@ -10,15 +10,7 @@ BUILD=${1:-$MEASURE_ROOT/build-bench}
 RATE=$BUILD/plotwhisk_present_rate
 [ -x "$RATE" ] || { echo "no $RATE (build the bench preset)" >&2; exit 1; }
 source "$MEASURE_ROOT/tests/e2e/lib/x11.bash"
-start_xvfb  # 1280x1024: a larger screen for the 1920x1080 window follows
-kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null || true
-: >"$WORK/display"
-exec 5>"$WORK/display"
-Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 6>&- &
-XVFB_PID=$!
-exec 5>&-
-for _ in $(seq 500); do [ -s "$WORK/display" ] && break; sleep 0.01; done
-export DISPLAY=:$(tr -d '\n' <"$WORK/display")
+start_xvfb 1920x1080
 
 for config in "software 0" "opengl 1"; do
   read -r driver accel <<<"$config"

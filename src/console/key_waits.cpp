@@ -3,7 +3,6 @@
 #include "console/text_console.h"
 #include "platform/pc_keys.h"
 #include "runtime/errors.h"
-#include "runtime/wrap16.h"
 
 namespace pw {
 

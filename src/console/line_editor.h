@@ -11,7 +11,6 @@
 // TextConsole::putCharScreen.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "console/line_buffer.h"

@@ -172,8 +172,9 @@ class RegionFill {
 
   void process(const PendingSpan& span);
   // The runs of `row` after the one that ended at b, up to the extent's end e, and a run
-  // overhanging it. REQUIRES: b != e.
-  void followExtent(uint8_t* row, int y, int b, int e, SpanDirection same);
+  // overhanging it. REQUIRES: b != e. Kept out of line, so that the common path through
+  // process (one run under the extent) needs few registers.
+  [[gnu::noinline]] void followExtent(uint8_t* row, int y, int b, int e, SpanDirection same);
 
   PixelPlane& plane_;
   const int left_, top_, right_, bottom_;
@@ -191,9 +192,14 @@ void RegionFill::run(int sx, int sy) {
   // The downward entry is queued whether or not anything was painted; the upward one is
   // processed at once.
   enqueue(left.start, sy, length, SpanDirection::kDown);
-  process({static_cast<int16_t>(left.start), static_cast<int16_t>(sy), static_cast<int16_t>(length),
-           SpanDirection::kUp});
-  while (!queue_.empty()) process(queue_.pop());
+  PendingSpan span{static_cast<int16_t>(left.start), static_cast<int16_t>(sy),
+                   static_cast<int16_t>(length), SpanDirection::kUp};
+  // One call of process, so that the compiler can inline it into this loop.
+  for (;;) {
+    process(span);
+    if (queue_.empty()) return;
+    span = queue_.pop();
+  }
 }
 
 void RegionFill::process(const PendingSpan& span) {

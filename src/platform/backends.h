@@ -35,6 +35,10 @@ class Backend : public Platform {
   virtual bool streamFailed() const = 0;
 };
 
+// The end of every message that says no window can be opened: how to draw without one.
+inline constexpr const char* kWithoutWindowHint =
+    "use --headless with redirected input or a script file to draw without a window";
+
 // A real window (SDL2). Returns null with `why` set when SDL cannot start at all; a window
 // that cannot be opened later makes enterGraphicsMode fail instead, after saying why on
 // standard error.

@@ -97,9 +97,9 @@ class Platform {
   // --- Keyboard service ---
   // False when no key can ever arrive (headless): waits for a key end at once.
   virtual bool hasKeyboard() const = 0;
-  virtual bool keyWaiting() const = 0;                // non-waiting test of the buffer
-  virtual std::optional<BufferedKey> takeKey() = 0;   // oldest key, if any, without waiting
-  virtual void flushKeys() = 0;                       // empties the buffer
+  virtual bool keyWaiting() const = 0;               // non-waiting test of the buffer
+  virtual std::optional<BufferedKey> takeKey() = 0;  // oldest key, if any, without waiting
+  virtual void flushKeys() = 0;                      // empties the buffer
   virtual ShiftState shiftState() const = 0;
 
   // --- Clock and waiting ---
@@ -127,7 +127,7 @@ class Platform {
   virtual void writeStdout(std::span<const uint8_t> bytes) = 0;
 
   // --- Printer device for printer echo ---
-  virtual bool openPrinter() = 0;  // false when the device cannot be started
+  virtual bool openPrinter() = 0;            // false when the device cannot be started
   virtual bool printByte(uint8_t byte) = 0;  // false when the byte cannot be written
   virtual void closePrinter() = 0;
 

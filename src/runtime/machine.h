@@ -4,7 +4,6 @@
 // place that catches a RunTimeError or a ProgramEnd. A test makes a fresh Machine per case.
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 
 #include "console/key_waits.h"

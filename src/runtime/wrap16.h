@@ -11,10 +11,12 @@ constexpr int16_t wrap16(int32_t v) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
 }
 constexpr int16_t wrapAdd(int16_t a, int16_t b) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(a) + static_cast<uint16_t>(b)));
+  return static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<uint16_t>(a) + static_cast<uint16_t>(b)));
 }
 constexpr int16_t wrapSub(int16_t a, int16_t b) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(a) - static_cast<uint16_t>(b)));
+  return static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<uint16_t>(a) - static_cast<uint16_t>(b)));
 }
 // Products go through uint32_t: two uint16_t promote to int, and 65535*65535 overflows int.
 constexpr int16_t wrapMul(int16_t a, int16_t b) {

@@ -1,7 +1,6 @@
 // The six help pages: fixed texts written over the drawing area from column 2 of text
 // rows 7 and below, each held until a key is pressed, then blanked row by row.
 
-#include <array>
 #include <string_view>
 
 #include "console/key_waits.h"

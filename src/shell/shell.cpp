@@ -31,7 +31,11 @@ static_assert(kHint.size() == 24 && kPromptBlanks.size() == 24 && kPrompt.size()
 
 Shell::Shell(GraphicsScreen& screen, TextConsole& console, KeyWaits& waits, LineEditor& editor,
              DrawCommands& draw, Runtime& runtime)
-    : screen_(screen), console_(console), waits_(waits), editor_(editor), draw_(draw),
+    : screen_(screen),
+      console_(console),
+      waits_(waits),
+      editor_(editor),
+      draw_(draw),
       runtime_(runtime) {}
 
 void Shell::setScreenMode(int16_t mode) {

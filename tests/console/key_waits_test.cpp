@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "support/key_strokes.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
+#include "support/key_strokes.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "console/text_console.h"
-#include "support/key_strokes.h"
 #include "runtime/errors.h"
 #include "runtime/machine.h"
+#include "support/key_strokes.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 #include "support/text_cells.h"

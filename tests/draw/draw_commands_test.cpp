@@ -32,7 +32,6 @@ struct DrawFixture : StartedScreen {
   std::string art(int x0, int y0, int x1, int y1) const {
     return screen.plane().art(x0, y0, x1, y1);
   }
-
 };
 
 // The rows of a picture in PixelPlane::art notation, one string per row.
@@ -256,9 +255,13 @@ TEST(DrawCommands, MovesDrawFromTheCursorUnlessBlanked) {
     bool draws;
   };
   constexpr DrawCase kCases[] = {
-      {"U10", true},     {"NU10", true},   {"D0 U10", true},   // D0: the one start pixel
-      {"BU10", false},   {"BNU10", false}, {"BC4U10", false},  // B survives C and A
-      {"BA1U10", false},
+      {"U10", true},         // drawn
+      {"NU10", true},        // N moves nothing but draws
+      {"D0 U10", true},      // D0: the one start pixel
+      {"BU10", false},       // B: nothing drawn
+      {"BNU10", false},      // B and N together
+      {"BC4U10", false},     // B survives C
+      {"BA1U10", false},     // and A
       {"BS4TA0U10", false},  // and S and TA
       {"BP5,0U10", false},   // and P (its seed is a border pixel: nothing is filled)
   };

@@ -26,7 +26,10 @@ done
 # which says there is no display (a missing module would be reported before that).
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$WORK/prefix/bin/plotwhisk" </dev/null \
   >/dev/null 2>"$WORK/window.err" || true
-grep -q "no display" "$WORK/window.err" || fail "installed window backend: $(cat "$WORK/window.err")"
+no_display="plotwhisk: no display to open the window on (DISPLAY is not set); use --headless"
+no_display+=" with redirected input or a script file to draw without a window"
+grep -qxF "$no_display" "$WORK/window.err" ||
+  fail "installed window backend: $(cat "$WORK/window.err")"
 
 # The manual page: groff reports no warning, and each option that --help lists is there.
 man_page=$WORK/prefix/share/man/man6/plotwhisk.6

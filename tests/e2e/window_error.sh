@@ -22,11 +22,6 @@ python3 "$E2E_LIB/picture.py" same "$WORK/report.rgb" "$SHOT_W" "$SHOT_H" "$WORK
   0-639,112-125 || fail "the report differs from the headless run's"
 
 # Keys in the short pause after the message are discarded: press until the program ends.
-for _ in $(seq 40); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  xdotool key space
-  sleep 0.25
-done
-wait_exit 5
+press_until_exit
 [ "$STATUS" = 255 ] || fail "exit status $STATUS, expected 255"
 echo "PASS: window error report"

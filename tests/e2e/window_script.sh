@@ -70,12 +70,7 @@ printf 'u10\nR5 Q7\nr10\n' >bad.pwk
 start_app "$APP" bad.pwk </dev/null >/dev/null 2>bad.err
 wait_window
 wait_text FFFFFF 9  # "Hit any key to return to system"
-for _ in $(seq 40); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  xdotool key space
-  sleep 0.25
-done
-wait_exit 5
+press_until_exit
 [ "$STATUS" = 255 ] || fail "exit status $STATUS after a rejected line"
 [ "$(cat bad.err)" = "plotwhisk: bad.pwk:2:4: Illegal function call" ] ||
   fail "stderr after a rejected line: $(cat bad.err)"

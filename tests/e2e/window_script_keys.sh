@@ -41,12 +41,7 @@ lines=$(wc -l <broken.pwk)
 [ "$lines" -lt 100000 ] || echo "note: the script ended before Ctrl+C came"
 head -n "$lines" long.pwk | cmp -s - broken.pwk || fail "the record after the break is no prefix"
 # The key wait after the break takes the user's keys again.
-for _ in $(seq 40); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  xdotool key space
-  sleep 0.25
-done
-wait_exit 5
+press_until_exit
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after the break"
 [ "$(wc -l <broken.pwk)" = "$lines" ] || fail "lines were recorded after the break"
 echo "PASS: window script keys"

@@ -15,21 +15,12 @@
 
 #include "graphics/pixel_plane.h"
 #include "support/key_strokes.h"
+#include "support/recording_sink.h"
 
 namespace pw {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Records every code and passes it on.
-class RecordingSink : public KeySink {
- public:
-  std::vector<uint8_t> codes;
-  bool keyboardHook(uint8_t code) override {
-    codes.push_back(code);
-    return true;
-  }
-};
 
 // Standard input replaced by a pipe holding `bytes` (then its end) for one test.
 class RedirectedStdin {

@@ -7,18 +7,10 @@
 
 #include "platform/keyboard_service.h"
 #include "platform/pc_keys.h"
+#include "support/recording_sink.h"
 
 namespace pw {
 namespace {
-
-class Hook : public KeySink {
- public:
-  std::vector<uint8_t> seen;
-  bool keyboardHook(uint8_t code) override {
-    seen.push_back(code);
-    return true;
-  }
-};
 
 Script lines(std::vector<std::string> text) { return Script{std::move(text)}; }
 
@@ -33,7 +25,7 @@ TEST(ScriptTypist, TypesEachCharacterAsItsKeyAndEndsTheLineWithEnter) {
   ScriptTypist typist;
   typist.add(lines({"uR\t\xE9"}));
   KeyboardService keyboard;
-  Hook hook;
+  RecordingSink hook;
   EXPECT_TRUE(typist.typeKeys(keyboard, hook));
   const std::vector<BufferedKey> expected = {
       {'u', 0x16}, {'R', 0x13}, {9, 0x0F}, {0xE9, 0}, {13, 0x1C}};
@@ -41,7 +33,7 @@ TEST(ScriptTypist, TypesEachCharacterAsItsKeyAndEndsTheLineWithEnter) {
   // The hook saw the strokes: u, then Shift around R, then Tab, the text-only code, Enter.
   const std::vector<uint8_t> codes = {0x16, 0x96, 0x2A, 0x13, 0x93, 0xAA,
                                       0x0F, 0x8F, 0x00, 0x1C, 0x9C};
-  EXPECT_EQ(hook.seen, codes);
+  EXPECT_EQ(hook.codes, codes);
   EXPECT_FALSE(keyboard.shiftState().shift);
   EXPECT_FALSE(typist.typing());
 }
@@ -52,7 +44,7 @@ TEST(ScriptTypist, WaitsForThePromptBetweenLines) {
   ScriptTypist typist;
   typist.add(lines({"help", "U1"}));
   KeyboardService keyboard;
-  Hook hook;
+  RecordingSink hook;
   // Before the first prompt (the start-up pause) the first line may be typed.
   ASSERT_TRUE(typist.typeKeys(keyboard, hook));
   EXPECT_EQ(takeAll(keyboard).size(), 5u);
@@ -80,7 +72,7 @@ TEST(ScriptTypist, TypesNoMoreThanTheKeyboardBufferHolds) {
   ScriptTypist typist;
   typist.add(lines({line}));
   KeyboardService keyboard;
-  Hook hook;
+  RecordingSink hook;
   typist.lineInputStarts();
   ASSERT_TRUE(typist.typeKeys(keyboard, hook));
   EXPECT_TRUE(keyboard.full());
@@ -99,7 +91,7 @@ TEST(ScriptTypist, ScriptsFollowOneAnotherAndEmptyOnesAreSkipped) {
   typist.add(lines({}));
   typist.add(lines({"E3"}));
   KeyboardService keyboard;
-  Hook hook;
+  RecordingSink hook;
   std::vector<ScriptLineOrigin> origins;
   std::string typed;
   while (typist.typing()) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/key_strokes.h"
 #include "runtime/machine.h"
 #include "shell/shell_locations.h"
+#include "support/key_strokes.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 

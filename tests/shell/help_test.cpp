@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "console/text_console.h"
-#include "support/key_strokes.h"
 #include "runtime/machine.h"
 #include "shell/shell.h"
+#include "support/key_strokes.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 #include "support/text_cells.h"

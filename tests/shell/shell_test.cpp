@@ -24,12 +24,10 @@ struct DispatchCase {
 // where these particular lines are rejected (status 255).
 TEST(ShellDispatch, ShellWordsAndNearMisses) {
   constexpr DispatchCase kCases[] = {
-      {"exit\r", 0},
-      {"EXIT\r", 0},
+      {"exit\r", 0},         {"EXIT\r", 0},
       {"\r\r  \rexit\r", 0},  // empty and blank lines are drawing lines that draw nothing
       {" exit\r", 255},       // a blank before a shell word makes it a drawing line
-      {"exit \r", 255},
-      {"Exit\r", 255},  // E moves, then X finds fewer than three bytes
+      {"exit \r", 255},      {"Exit\r", 255},  // E moves, then X finds fewer than three bytes
       {"eXIT\r", 255},
   };
   for (const DispatchCase& c : kCases) {
@@ -52,12 +50,9 @@ struct HelpWordCase {
 // the word, is a drawing line: H, E and L move, then P finds no number and raises error 5.
 TEST(ShellDispatch, HelpWordsAndNearMisses) {
   constexpr HelpWordCase kCases[] = {
-      {"help\r", true, kInputPastEndOfFile},
-      {"HELP\r", true, kInputPastEndOfFile},
-      {"Help\r", false, kIllegalFunctionCall},
-      {"hELP\r", false, kIllegalFunctionCall},
-      {" help\r", false, kIllegalFunctionCall},
-      {"HELP \r", false, kIllegalFunctionCall},
+      {"help\r", true, kInputPastEndOfFile},    {"HELP\r", true, kInputPastEndOfFile},
+      {"Help\r", false, kIllegalFunctionCall},  {"hELP\r", false, kIllegalFunctionCall},
+      {" help\r", false, kIllegalFunctionCall}, {"HELP \r", false, kIllegalFunctionCall},
   };
   for (const HelpWordCase& c : kCases) {
     SCOPED_TRACE(c.input);

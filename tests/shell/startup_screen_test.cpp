@@ -60,8 +60,8 @@ TEST_F(StartupScreenTest, FrameViewportCursorAndColour) {
   EXPECT_EQ(plane.count(5), 1834);
   EXPECT_EQ(plane.get(1, 70), 5);
   EXPECT_EQ(plane.get(639, 349), 5);
-  EXPECT_EQ(plane.get(0, 70), 0);   // column 0 stays outside the frame
-  EXPECT_EQ(plane.get(2, 71), 0);   // the drawing area is empty
+  EXPECT_EQ(plane.get(0, 70), 0);  // column 0 stays outside the frame
+  EXPECT_EQ(plane.get(2, 71), 0);  // the drawing area is empty
   EXPECT_EQ(plane.get(638, 348), 0);
 
   const Viewport& v = screen.viewport();

@@ -30,6 +30,9 @@ struct HostKey {
 
 using pw::KeyContext;
 
+// The key event as the shared key map takes it.
+pw::HostKey toHostKey(const HostKey& key);
+
 // The scan codes of one key event, with the key on the make code that stores one.
 std::vector<ScanEvent> toScanEvents(const HostKey& key, const KeyContext& context);
 

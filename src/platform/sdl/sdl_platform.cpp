@@ -27,10 +27,13 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "graphics/pixel_plane.h"
 #include "platform/backends.h"
+#include "platform/held_keys.h"
 #include "platform/keyboard_service.h"
 #include "platform/pc_keys.h"
 #include "platform/printer.h"
@@ -46,7 +49,6 @@ namespace pw {
 namespace {
 
 constexpr int kAspectWidth = 4, kAspectHeight = 3;
-constexpr std::size_t kHeldKeyLimit = 4096;       // host keys kept beyond that are dropped
 constexpr Micros kPumpInterval = 50 * 1000;       // how often a busy stdin read looks at events
 constexpr Micros kScriptPumpInterval = 5 * 1000;  // how often a script's typing looks at them
 
@@ -161,10 +163,6 @@ class SdlPlatform final : public Backend {
   void drainEvents();
   void handleEvent(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& event);
-  // Hands held keys to the sink while the keyboard buffer has room; with `forceOne`, one
-  // key even when it is full (a wait must see the next key press; its key is refused).
-  bool deliverHeld(KeySink& sink, bool forceOne);
-  void deliver(const sdl::HostKey& key, KeySink& sink);
   // Passes a key event through the Alt+Enter gate into the held keys.
   void hold(sdl::HostKey key, bool altDown);
   bool scriptTyping() const { return session_ != nullptr && session_->typist().typing(); }
@@ -179,8 +177,8 @@ class SdlPlatform final : public Backend {
   bool stdoutConsole_;
 
   KeyboardService keyboard_;
-  std::deque<sdl::HostKey> held_;
-  std::deque<sdl::HostKey> afterScript_;             // user keys held until the script ends
+  HeldKeys held_{keyboard_, [this] { bell(); }};
+  std::deque<HostKey> afterScript_;                  // user keys held until the script ends
   std::deque<std::vector<ScanEvent>> breakStrokes_;  // break keys pressed during a script
   sdl::AltEnterGate altEnter_;
 
@@ -220,8 +218,7 @@ bool SdlPlatform::openWindow(std::string& why) {
   const bool driverChosen = isSet("SDL_VIDEODRIVER");
   if (!driverChosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
     why =
-        "no display to open the window on (DISPLAY is not set); use --headless with "
-        "redirected input to draw without a window";
+        std::string("no display to open the window on (DISPLAY is not set); ") + kWithoutWindowHint;
     return false;
   }
   sdl::DisplayWatch::quietFailedRequests();
@@ -235,7 +232,7 @@ bool SdlPlatform::openWindow(std::string& why) {
   if (!driverChosen && driver != nullptr &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
     why = std::string("no display to open the window on (SDL found only the \"") + driver +
-          "\" driver); use --headless with redirected input to draw without a window";
+          "\" driver); " + kWithoutWindowHint;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -499,29 +496,7 @@ void SdlPlatform::hold(sdl::HostKey key, bool altDown) {
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     needsPresent_ = true;
   }
-  for (sdl::HostKey& k : passed.keys)
-    if (held_.size() < kHeldKeyLimit) held_.push_back(std::move(k));
-}
-
-void SdlPlatform::deliver(const sdl::HostKey& key, KeySink& sink) {
-  const sdl::KeyContext context{keyboard_.shiftState(), keyboard_.numLock()};
-  for (const ScanEvent& event : sdl::toScanEvents(key, context))
-    if (keyboard_.deliver(event, sink) == KeyboardService::Delivery::kBufferFull) bell();
-}
-
-bool SdlPlatform::deliverHeld(KeySink& sink, bool forceOne) {
-  bool delivered = false;
-  while (!held_.empty() && !keyboard_.full()) {
-    deliver(held_.front(), sink);
-    held_.pop_front();
-    delivered = true;
-  }
-  if (!delivered && forceOne && !held_.empty()) {
-    deliver(held_.front(), sink);
-    held_.pop_front();
-    delivered = true;
-  }
-  return delivered;
+  for (const sdl::HostKey& k : passed.keys) held_.hold(sdl::toHostKey(k));
 }
 
 bool SdlPlatform::typeScript(KeySink& sink) {
@@ -529,9 +504,7 @@ bool SdlPlatform::typeScript(KeySink& sink) {
   ScriptTypist& typist = session_->typist();
   if (!typist.typing()) {
     // The script is done: the keys held for its end come first, in the order pressed.
-    held_.insert(held_.begin(), std::make_move_iterator(afterScript_.begin()),
-                 std::make_move_iterator(afterScript_.end()));
-    afterScript_.clear();
+    held_.holdFirst(std::exchange(afterScript_, {}));
     return false;
   }
   if (!breakStrokes_.empty()) {
@@ -545,9 +518,9 @@ bool SdlPlatform::typeScript(KeySink& sink) {
     return true;
   }
   if (!typist.betweenLines()) {
-    afterScript_.insert(afterScript_.end(), std::make_move_iterator(held_.begin()),
-                        std::make_move_iterator(held_.end()));
-    held_.clear();
+    std::deque<HostKey> pressed = held_.takeAll();
+    afterScript_.insert(afterScript_.end(), std::make_move_iterator(pressed.begin()),
+                        std::make_move_iterator(pressed.end()));
   }
   return typist.typeKeys(keyboard_, sink);
 }
@@ -579,7 +552,7 @@ WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
       }
       return WaitResult::kEvent;
     }
-    if (deliverHeld(sink, /*forceOne=*/true)) return WaitResult::kEvent;
+    if (held_.deliver(sink, /*forceOne=*/true)) return WaitResult::kEvent;
     if (quit_) return WaitResult::kQuit;
     // Without a window no key can come: a wait for ever would never end.
     if (!window_ && deadline == kForever) return WaitResult::kQuit;
@@ -604,7 +577,7 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
       // Input that never waits still lets the window breathe now and then.
       if (now() - lastPump_ >= kPumpInterval) {
         drainEvents();
-        deliverHeld(sink, /*forceOne=*/false);
+        held_.deliver(sink, /*forceOne=*/false);
         if (quit_) return {StdinRead::Kind::kQuit, 0};
         presentIfNeeded();
       }
@@ -620,7 +593,7 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
     }
     stdout_.flush();  // the input has run dry: whoever feeds it may wait for this output
     drainEvents();
-    deliverHeld(sink, /*forceOne=*/false);
+    held_.deliver(sink, /*forceOne=*/false);
     if (quit_) return {StdinRead::Kind::kQuit, 0};
     presentIfNeeded();
     SDL_Event event;

@@ -20,7 +20,6 @@ namespace pw {
 namespace {
 
 constexpr const char* kScreenTarget = "#screen";  // the canvas that holds the keyboard
-constexpr std::size_t kHeldKeyLimit = 4096;       // host keys kept beyond that are dropped
 constexpr Micros kYieldInterval = 100 * 1000;     // how long a typed script may hold the thread
 constexpr int kStrokesPerClockRead = 64;
 
@@ -145,8 +144,7 @@ bool WebPlatform::handleKey(int eventType, const EmscriptenKeyboardEvent& event)
   if (usage == 0 || usage >= down_.size()) {
     // A key with no place on a PC keyboard may still type a character.
     if (!down || !isOneCharacter(event.key) || event.ctrlKey || event.altKey) return false;
-    if (held_.size() < kHeldKeyLimit)
-      held_.push_back({HostKey::Kind::kTextOnly, 0, 0, event.key, false});
+    held_.hold({HostKey::Kind::kTextOnly, 0, 0, event.key, false});
     pageWake();
     return true;
   }
@@ -161,7 +159,7 @@ bool WebPlatform::handleKey(int eventType, const EmscriptenKeyboardEvent& event)
   const uint16_t leftAlt = pc::usageOfCode("AltLeft"), rightAlt = pc::usageOfCode("AltRight");
   key.altGr = down_[rightAlt] && !down_[leftAlt];
   down_[usage] = down;
-  if (held_.size() < kHeldKeyLimit) held_.push_back(std::move(key));
+  held_.hold(std::move(key));
   pageWake();
   return true;  // the program's key: the browser does nothing with it
 }
@@ -175,30 +173,9 @@ void WebPlatform::releaseHeldKeys() {
     HostKey key;
     key.kind = HostKey::Kind::kRelease;
     key.usage = static_cast<uint16_t>(usage);
-    held_.push_back(std::move(key));
+    held_.hold(std::move(key));
   }
   pageWake();
-}
-
-void WebPlatform::deliver(const HostKey& key, KeySink& sink) {
-  const KeyContext context{keyboard_.shiftState(), keyboard_.numLock()};
-  for (const ScanEvent& event : toScanEvents(key, context))
-    if (keyboard_.deliver(event, sink) == KeyboardService::Delivery::kBufferFull) bell();
-}
-
-bool WebPlatform::deliverHeld(KeySink& sink, bool forceOne) {
-  bool delivered = false;
-  while (!held_.empty() && !keyboard_.full()) {
-    deliver(held_.front(), sink);
-    held_.pop_front();
-    delivered = true;
-  }
-  if (!delivered && forceOne && !held_.empty()) {
-    deliver(held_.front(), sink);
-    held_.pop_front();
-    delivered = true;
-  }
-  return delivered;
 }
 
 // --- Clock and waiting ---
@@ -231,7 +208,7 @@ bool WebPlatform::atOneInstant(Deliver deliver) {
 
 WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   for (;;) {
-    if (atOneInstant([&] { return deliverHeld(sink, /*forceOne=*/true); }))
+    if (atOneInstant([&] { return held_.deliver(sink, /*forceOne=*/true); }))
       return WaitResult::kEvent;
     if (atOneInstant([&] { return typist_.typeKeys(keyboard_, sink); })) {
       // A long script still lets the page draw and take keys now and then. The clock is a

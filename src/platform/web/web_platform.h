@@ -6,14 +6,13 @@
 // and the sound; this side calls it through a few functions on `Module`.
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "platform/host_keymap.h"
+#include "platform/held_keys.h"
 #include "platform/keyboard_service.h"
 #include "platform/platform.h"
 #include "platform/script.h"
@@ -78,8 +77,6 @@ class WebPlatform final : public Platform {
   static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
   bool handleKey(int eventType, const EmscriptenKeyboardEvent& event);
   void releaseHeldKeys();
-  bool deliverHeld(KeySink& sink, bool forceOne);
-  void deliver(const HostKey& key, KeySink& sink);
   void presentIfChanged();
   Micros clock() const;  // the page's clock, read now
   template <class Deliver>
@@ -89,7 +86,7 @@ class WebPlatform final : public Platform {
   double start_;
   KeyboardService keyboard_;
   ScriptTypist typist_;
-  std::deque<HostKey> held_;
+  HeldKeys held_{keyboard_, [this] { bell(); }};
   std::vector<bool> down_ = std::vector<bool>(256, false);  // by usage, as the page saw them
   const PixelPlane* plane_ = nullptr;
   const ScreenPalette* palette_ = nullptr;

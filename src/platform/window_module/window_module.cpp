@@ -36,14 +36,13 @@ std::unique_ptr<Backend> openWindowBackend(const BackendOptions& options, std::s
   if (module.empty()) {
     why = std::string("cannot open the window: its module ") + kWindowModuleName +
           " is not installed (looked in " + (dir / kModuleDirs[0]).lexically_normal().string() +
-          "); use --headless with redirected input to draw without a window";
+          "); " + kWithoutWindowHint;
     return nullptr;
   }
   // The module stays loaded until the process ends: SDL keeps threads and handlers.
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    why = std::string("cannot load the window library: ") + dlerror() +
-          "; use --headless with redirected input to draw without a window";
+    why = std::string("cannot load the window library: ") + dlerror() + "; " + kWithoutWindowHint;
     return nullptr;
   }
   auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(handle, kWindowModuleEntry));

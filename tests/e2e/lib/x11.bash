@@ -15,8 +15,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A 24-bit screen larger than the window, on a display number the server picks itself.
+# start_xvfb [WIDTHxHEIGHT]: a 24-bit screen larger than the window (default 1280x1024), on
+# a display number the server picks itself.
 start_xvfb() {
+  local screen=${1:-1280x1024}
   if ! command -v Xvfb >/dev/null; then
     # ctest reports exit status 77 as "skipped"; in CI a missing server is a failure.
     [ "${CI:-}" = true ] && fail "Xvfb is not installed (tools/install-deps.sh installs it)"
@@ -34,7 +36,7 @@ start_xvfb() {
   for _ in 1 2 3; do
     : >"$WORK/display"
     exec 5>"$WORK/display"
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 6>&- &
+    Xvfb -displayfd 5 -screen 0 "${screen}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 6>&- &
     XVFB_PID=$!
     exec 5>&-
     for _ in $(seq 500); do [ -s "$WORK/display" ] && break; sleep 0.01; done
@@ -108,6 +110,17 @@ wait_exit() {
   STATUS=0
   wait "$APP_PID" || STATUS=$?
   APP_PID=
+}
+
+# press_until_exit: presses Space every quarter second, for up to 10 s, while the program
+# runs (a key wait may discard the keys that come too early), then wait_exit 5.
+press_until_exit() {
+  for _ in $(seq 40); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    xdotool key space
+    sleep 0.25
+  done
+  wait_exit 5
 }
 
 # CPU time (in clock ticks) that the program has used so far.
