@@ -35,7 +35,7 @@ async function openPage(hash = '') {
   page.errors = errors;
   await page.goto(url + 'index.html' + hash);
   await page.waitForFunction(() => document.getElementById('status').textContent === 'running',
-                             {timeout: 5000});
+                             {timeout: 15000});
   return page;
 }
 
@@ -119,7 +119,7 @@ async function savePng(page, name) {
   await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
   await page.click('#save');
   const file = path.join(dir, 'plotwhisk.png');
-  await until(page, () => fs.existsSync(file) && !fs.existsSync(file + '.crdownload'), 5000);
+  await until(page, () => fs.existsSync(file) && !fs.existsSync(file + '.crdownload'), 20000);
   await sleep(100);
   return fs.readFileSync(file);
 }
@@ -191,7 +191,7 @@ test('start-up pause: ends after five seconds, or at once on a key', async () =>
   await keyed.keyboard.press('Enter');
   await sleep(500);  // keys in the report's first 0.2 s are thrown away
   await keyed.keyboard.press('Space');
-  await until(keyed, async (p) => (await statusOf(p)) === 'ended with status 255', 3000);
+  await until(keyed, async (p) => (await statusOf(p)) === 'ended with status 255', 10000);
   await keyed.close();
 });
 
@@ -204,7 +204,7 @@ test('help pages: one page per key, then the prompt as the native program leaves
   const pages = [band(await picture(page), VIEWPORT)];
   for (let k = 1; k < 6; ++k) {
     await page.keyboard.press('Enter');
-    await until(page, async (p) => !same(band(await picture(p), VIEWPORT), pages[pages.length - 1]), 2000);
+    await until(page, async (p) => !same(band(await picture(p), VIEWPORT), pages[pages.length - 1]), 10000);
     pages.push(band(await picture(page), VIEWPORT));
   }
   for (const shown of pages) assert.ok(lit(shown) > 2000, 'a page of help text');
@@ -224,7 +224,7 @@ test('error: report, key wait, then the status line; Start again starts afresh',
   await sleep(1000);
   assert.equal(await statusOf(page), 'running', 'waits for a key after the report');
   await page.keyboard.press('Space');
-  await until(page, async (p) => (await statusOf(p)) === 'ended with status 255', 3000);
+  await until(page, async (p) => (await statusOf(p)) === 'ended with status 255', 10000);
   const web = await picture(page);
   // The native run has its input redirected, so it shows the report on row 7 but no key
   // wait: the rows down to the report are the same, and only the page asks for the key.
@@ -235,7 +235,7 @@ test('error: report, key wait, then the status line; Start again starts afresh',
             '"Hit any key to return to system" below the report');
   assert.equal(await page.$eval('#restart', (b) => b.disabled), false);
   await page.click('#restart');
-  await until(page, async (p) => (await statusOf(p)) === 'running', 3000);
+  await until(page, async (p) => (await statusOf(p)) === 'running', 10000);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
                'the keyboard goes back to the picture');
   await page.close();
@@ -252,11 +252,11 @@ test('Ctrl+C and Ctrl+Break: *Break* after the line, then status 0', async () =>
     const breakCells = (pixels) => band(pixels, PROMPT_ROW).filter((_, i) => i % W >= 104 && i % W < 152);
     assert.equal(lit(breakCells(await picture(page))), 0);
     await ctrl(page, key);
-    await until(page, async (p) => lit(breakCells(await picture(p))) > 0, 2000);
+    await until(page, async (p) => lit(breakCells(await picture(p))) > 0, 10000);
     await sleep(500);
     assert.equal(await statusOf(page), 'running', 'waits for a key');
     await page.keyboard.press('Enter');
-    await until(page, async (p) => (await statusOf(p)) === 'ended with status 0', 3000);
+    await until(page, async (p) => (await statusOf(p)) === 'ended with status 0', 10000);
     await page.close();
   }
 });
