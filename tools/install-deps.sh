@@ -3,8 +3,9 @@
 # CMake, SDL2, libpng, GoogleTest, Google Benchmark, the X tools of the window tests,
 # clang with its runtime libraries for the libFuzzer targets, clang-format for the format
 # check, and the tools that build and check the Debian package, the manual page, the
-# desktop entry and the MIME type; python3 runs the end-to-end tests' picture and pipe helpers. The web page builds with emscripten
-# and is tested in chromium through puppeteer-core (npm, from tests/web/package-lock.json).
+# desktop entry and the MIME type; python3 runs the end-to-end tests' picture and pipe
+# helpers. The web page builds with emscripten and is tested in chromium through
+# puppeteer-core (npm, from tests/web/package-lock.json).
 set -euo pipefail
 
 packages=(
