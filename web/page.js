@@ -117,11 +117,7 @@ var Module = (function () {
     if (!name) return;
     const reply = await fetch('examples/' + encodeURIComponent(name));
     if (!reply.ok) { say('Example "' + name + '" could not be loaded.'); return; }
-    // The examples end with "exit" for batch runs; here the user draws on after them.
-    let bytes = new Uint8Array(await reply.arrayBuffer());
-    const end = new TextDecoder('latin1').decode(bytes.slice(-7)).match(/(^|\n)exit\r?\n?$/);
-    if (end) bytes = bytes.slice(0, bytes.length - end[0].length + end[1].length);
-    offerBytes(bytes, 'Example "' + name + '"');
+    offerBytes(new Uint8Array(await reply.arrayBuffer()), 'Example "' + name + '"');
   });
   fetch('examples/index.json').then((r) => (r.ok ? r.json() : [])).then((names) => {
     for (const name of names) {
