@@ -16,9 +16,16 @@ constexpr float kDegreeToRadian = std::bit_cast<float>(kDegreeToRadianBits);
 float sineOf(float r) { return static_cast<float>(std::sin(static_cast<double>(r))); }
 float cosineOf(float r) { return static_cast<float>(std::cos(static_cast<double>(r))); }
 
-// A turned displacement in 1/256 pixel, rounded to nearest with ties to even (the default
-// rounding mode, which nothing in the program changes).
-int32_t toSubPixels(float v) { return static_cast<int32_t>(std::nearbyint(v * 256.0f)); }
+// A turned displacement in 1/256 pixel, rounded to nearest with ties to even. v * 256 is
+// exact, and well below 2^31 (|v| is under 3 * 32768). Adding 1.5 * 2^52 in double leaves no
+// bits below the units, so the sum is rounded there (nearest, ties to even: the default
+// mode, which nothing in the program changes); subtracting it again is exact. This is what
+// nearbyint gives, without the library call.
+int32_t toSubPixels(float v) {
+  constexpr double kRoundToUnits = 6755399441055744.0;  // 1.5 * 2^52
+  const double scaled = static_cast<double>(v * 256.0f);
+  return static_cast<int32_t>((scaled + kRoundToUnits) - kRoundToUnits);
+}
 
 }  // namespace
 
@@ -61,21 +68,15 @@ MoveEnd resolveRelativeMove(const DrawState& state, const GraphicsCursor& cursor
   // Split into whole pixels (floor) and a fraction 0-255: -1752 is -7 and 40/256.
   const int32_t vx = toSubPixels(turnedX);
   const int32_t vy = toSubPixels(turnedY);
-  int16_t ix = wrap16(vx >> 8);
-  int16_t iy = wrap16(vy >> 8);
-  unsigned sx = static_cast<unsigned>(vx & 0xFF) + cursor.fracX;
-  unsigned sy = static_cast<unsigned>(vy & 0xFF) + cursor.fracY;
-  if (sx >= 256) {
-    ix = wrapAdd(ix, 1);
-    sx -= 256;
-  }
-  if (sy >= 256) {
-    iy = wrapAdd(iy, 1);
-    sy -= 256;
-  }
+  // The fractions add up to 0-510: bit 8 carries a whole pixel (no branch: which way it
+  // goes is as good as random from move to move).
+  const unsigned sx = static_cast<unsigned>(vx & 0xFF) + cursor.fracX;
+  const unsigned sy = static_cast<unsigned>(vy & 0xFF) + cursor.fracY;
+  const int16_t ix = wrapAdd(wrap16(vx >> 8), static_cast<int16_t>(sx >> 8));
+  const int16_t iy = wrapAdd(wrap16(vy >> 8), static_cast<int16_t>(sy >> 8));
   return {{wrapAdd(cursor.x, ix), wrapAdd(cursor.y, iy)},
-          static_cast<uint8_t>(sx),
-          static_cast<uint8_t>(sy)};
+          static_cast<uint8_t>(sx & 0xFF),
+          static_cast<uint8_t>(sy & 0xFF)};
 }
 
 }  // namespace pw

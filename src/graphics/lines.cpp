@@ -1,11 +1,30 @@
 #include "graphics/lines.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace pw {
 
 namespace {
+
+// Walks `count` pixels from `pixel`, painting each: every step adds `majorStep`, and the
+// steps where the error term is not negative add `minorStep` too. The error grows by
+// `flatGain` on the other steps and by `minorGain` (negative) on those. The choice is made
+// with a mask rather than a branch, because on drawings the minor steps come too
+// irregularly to predict.
+// REQUIRES: count >= 1. The last pixel is painted without a step after it, so the pointer
+// never leaves the plane.
+void walk(uint8_t* pixel, int count, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep, int e,
+          int flatGain, int minorGain, uint8_t colour) {
+  for (int k = 1; k < count; ++k) {
+    *pixel = colour;
+    const int minor = -static_cast<int>(e >= 0);  // all ones on a minor step, else 0
+    pixel += majorStep + (minorStep & minor);
+    e += flatGain + ((minorGain - flatGain) & minor);
+  }
+  *pixel = colour;
+}
 
 // The pixels of the segment P-Q in `colour`. REQUIRES: both points on the plane.
 //
@@ -18,36 +37,19 @@ void rasterise(PixelPlane& plane, Point p, Point q, uint8_t colour) {
   const int x0 = p.x, y0 = p.y, x1 = q.x, y1 = q.y;
   const int nx = x1 - x0;
   const int dy = y1 - y0;
-  const int s = dy >= 0 ? 1 : -1;
   const int my = dy >= 0 ? dy : -dy;
+  // One row down the plane, or up when the segment rises to the right.
+  const std::ptrdiff_t rowStep = dy >= 0 ? kPlaneWidth : -kPlaneWidth;
+  uint8_t* const first = plane.row(y0) + x0;
 
   if (dy == 0) {  // horizontal
-    uint8_t* row = plane.row(y0);
-    std::fill(row + x0, row + x1 + 1, colour);
+    std::fill(first, first + nx + 1, colour);
   } else if (nx == 0) {  // vertical
-    for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y) plane.set(x0, y, colour);
+    walk(first, my + 1, rowStep, 0, -1, 0, 0, colour);
   } else if (my < nx) {  // x-major
-    int e = 4 * my - nx;
-    for (int x = x0, y = y0; x <= x1; ++x) {
-      plane.set(x, y, colour);
-      if (e >= 0) {
-        y += s;
-        e += 4 * (my - nx);
-      } else {
-        e += 4 * my;
-      }
-    }
+    walk(first, nx + 1, 1, rowStep, 4 * my - nx, 4 * my, 4 * (my - nx), colour);
   } else {  // y-major, exact diagonals included
-    int e = 4 * nx - my;
-    for (int k = 0, x = x0, y = y0; k <= my; ++k, y += s) {
-      plane.set(x, y, colour);
-      if (e >= 0) {
-        x += 1;
-        e += 4 * (nx - my);
-      } else {
-        e += 4 * nx;
-      }
-    }
+    walk(first, my + 1, rowStep, 1, 4 * nx - my, 4 * nx, 4 * (nx - my), colour);
   }
 }
 

@@ -176,6 +176,20 @@ TEST(MoveGeometry, RelativeMoveSplitsIntoPixelsAndCarriedFractions) {
   EXPECT_EQ(carried.fracX, 41);
   EXPECT_EQ(carried.fracY, 217);
 
+  // Halves round to even. At TA30, y of R n is n * -0.365234375 (sine times the aspect, both
+  // exact), so 256 y is n * -93.5. R1: vy = -94 (not -93 by truncation) = -1 * 256 + 162, and
+  // 162 + 128 carries: y 210, 34; vx = 221.70 rounds to 222, which carries too: x 321, 94.
+  // R3: vy = -280.5 gives -280 (not -281 by flooring or rounding away) = -2 * 256 + 232, and
+  // 232 + 128 carries: y 209, 104; vx = 665.11 rounds to 665 = 2 * 256 + 153: x 323, 25.
+  const MoveEnd halfDown = resolveRelativeMove(state, cursor, 1, 0);
+  EXPECT_EQ(halfDown.end, (Point{321, 210}));
+  EXPECT_EQ(halfDown.fracX, 94);
+  EXPECT_EQ(halfDown.fracY, 34);
+  const MoveEnd halfUp = resolveRelativeMove(state, cursor, 3, 0);
+  EXPECT_EQ(halfUp.end, (Point{323, 209}));
+  EXPECT_EQ(halfUp.fracX, 25);
+  EXPECT_EQ(halfUp.fracY, 104);
+
   // The end point wraps at 16 bits like any other sum. At 0 degrees a move of 1 is vx = 256:
   // one whole pixel and no fraction, so from x 32767 it reaches -32768 and keeps fraction 255.
   setTurnAngle(state, 0);

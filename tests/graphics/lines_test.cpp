@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "graphics/graphics_test.h"
@@ -76,6 +78,41 @@ TEST_F(LineTest, RasteriserPixels) {
       EXPECT_EQ(plane_.count(1),
                 static_cast<int>(std::count(c.pixels.begin(), c.pixels.end(), '1')));
     }
+  }
+}
+
+// Random segments anywhere on the plane, against the rule itself: from the left end, the
+// k-th pixel along the major axis (length n) is floor(k * m / n + 3/4) = (4km + 3n) / (4n)
+// along the minor one (length m), toward the other end; a tie (m = n) is y-major.
+TEST_F(LineTest, RandomSegmentsFollowTheMinorAxisRule) {
+  std::mt19937 rng(1987);
+  std::uniform_int_distribution<int> anyX(0, kPlaneWidth - 1), anyY(0, kPlaneHeight - 1);
+  std::uniform_int_distribution<int> shortOffset(-12, 12);
+  for (int i = 0; i < 3000; ++i) {
+    const Point from{static_cast<int16_t>(anyX(rng)), static_cast<int16_t>(anyY(rng))};
+    Point to{static_cast<int16_t>(anyX(rng)), static_cast<int16_t>(anyY(rng))};
+    if (i % 2 == 1) {  // every other one short, where the rounding of each step shows most
+      to.x = static_cast<int16_t>(std::clamp(from.x + shortOffset(rng), 0, kPlaneWidth - 1));
+      to.y = static_cast<int16_t>(std::clamp(from.y + shortOffset(rng), 0, kPlaneHeight - 1));
+    }
+    SCOPED_TRACE(testing::Message()
+                 << "(" << from.x << "," << from.y << ")-(" << to.x << "," << to.y << ")");
+    plane_.fill(0);
+    segment(from, to);
+
+    const Point left = from.x <= to.x ? from : to, right = from.x <= to.x ? to : from;
+    const int n = right.x - left.x, m = std::abs(right.y - left.y);
+    const int s = right.y >= left.y ? 1 : -1;
+    const bool xMajor = m < n;
+    const int major = xMajor ? n : m, minor = xMajor ? m : n;
+    int wrong = 0;
+    for (int k = 0; k <= major; ++k) {
+      const int along = major == 0 ? 0 : (4 * k * minor + 3 * major) / (4 * major);
+      const int x = left.x + (xMajor ? k : along), y = left.y + s * (xMajor ? along : k);
+      if (plane_.get(x, y) != 1) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(plane_.count(1), major + 1);  // nothing painted besides
   }
 }
 
