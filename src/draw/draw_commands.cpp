@@ -25,6 +25,7 @@ struct DrawCommands::Table {
       {'S', TakesNumber::kYes, &DrawCommands::setScale},
       {'P', TakesNumber::kNo, &DrawCommands::paint},
   };
+  static constexpr CommandIndex<DrawCommands> kIndex{kEntries};
 };
 
 DrawCommands::DrawCommands(GraphicsScreen& screen, DrawState& state)
@@ -38,7 +39,7 @@ void DrawCommands::executeDrawString(std::string_view line) {
   // A prefix left pending by the previous line is dropped.
   state_.pendingB = false;
   state_.pendingN = false;
-  MacroScanner::runCommandString(line, commandTable(), *this, &rejectedColumn_);
+  MacroScanner::runCommandString(line, Table::kIndex, *this, &rejectedColumn_);
 }
 
 void DrawCommands::finishMove(const MoveEnd& move) {

@@ -9,6 +9,7 @@
 // every other byte is taken as it is. A table entry matches on the low 7 bits of the
 // character, so the code 128 above a command letter selects that command too.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -46,6 +47,28 @@ struct CommandEntry {
 template <class Target>
 using CommandTable = std::span<const CommandEntry<Target>>;
 
+// A CommandTable with, for each 7-bit code, the entry the ordered search would find, so
+// that a command is found with one look-up (each command of a line is a different letter,
+// and a search loop ends in a branch that cannot be predicted).
+template <class Target>
+class CommandIndex {
+ public:
+  constexpr explicit CommandIndex(CommandTable<Target> table) : table_(table) {
+    // From the last entry back, so the first entry of a letter is the one kept.
+    for (std::size_t i = table.size(); i-- > 0;)
+      slots_[static_cast<uint8_t>(table[i].letter) & 0x7F] = static_cast<uint8_t>(i + 1);
+  }
+  // The entry of the code's low 7 bits, or null.
+  constexpr const CommandEntry<Target>* find(uint8_t c) const {
+    const uint8_t slot = slots_[c & 0x7F];
+    return slot == 0 ? nullptr : &table_[slot - 1];
+  }
+
+ private:
+  CommandTable<Target> table_;
+  std::array<uint8_t, 128> slots_{};  // entry number + 1; 0 for none
+};
+
 class MacroScanner {
  public:
   // `text` must outlive the scanner.
@@ -53,12 +76,12 @@ class MacroScanner {
   MacroScanner(const MacroScanner&) = delete;
   MacroScanner& operator=(const MacroScanner&) = delete;
 
-  // Executes every command of `text` in order with the handlers of `table` on `target`.
+  // Executes every command of `text` in order with the handlers of `commands` on `target`.
   // A character at a command position that matches no entry raises error 5. When an error
   // gives the string up, `stopColumn` (if given) receives stopColumn() as it then stood.
   template <class Target>
-  static void runCommandString(std::string_view text, CommandTable<Target> table, Target& target,
-                               std::size_t* stopColumn = nullptr);
+  static void runCommandString(std::string_view text, const CommandIndex<Target>& commands,
+                               Target& target, std::size_t* stopColumn = nullptr);
 
   // Skips blanks; returns the next character folded to upper case and consumes it, or
   // nothing when only blanks are left. Inline: it runs several times per command.
@@ -106,7 +129,7 @@ class MacroScanner {
 };
 
 template <class Target>
-void MacroScanner::runCommandString(std::string_view text, CommandTable<Target> table,
+void MacroScanner::runCommandString(std::string_view text, const CommandIndex<Target>& commands,
                                     Target& target, std::size_t* stopColumn) {
   MacroScanner scanner(text);
   // Notes where the scanner stood if an error unwinds through here; nothing is caught.
@@ -120,13 +143,7 @@ void MacroScanner::runCommandString(std::string_view text, CommandTable<Target> 
     }
   } note{scanner, stopColumn};
   while (std::optional<uint8_t> c = scanner.nextChar()) {
-    const CommandEntry<Target>* entry = nullptr;
-    for (const CommandEntry<Target>& candidate : table) {
-      if ((*c & 0x7F) == static_cast<uint8_t>(candidate.letter)) {
-        entry = &candidate;
-        break;
-      }
-    }
+    const CommandEntry<Target>* entry = commands.find(*c);
     if (entry == nullptr) raiseError(kIllegalFunctionCall);
     CommandArgument argument;
     if (entry->takesNumber == TakesNumber::kYes) argument = scanner.readCommandArgument();

@@ -66,11 +66,12 @@ constexpr CommandEntry<Recorder> kRecorderTable[] = {
     {'S', TakesNumber::kYes, &Recorder::record<'S'>},
     {'P', TakesNumber::kNo, &Recorder::pair<'P'>},
 };
+constexpr CommandIndex<Recorder> kRecorderCommands{kRecorderTable};
 
 std::string traceOf(std::string_view line) {
   Recorder recorder;
   try {
-    MacroScanner::runCommandString<Recorder>(line, kRecorderTable, recorder);
+    MacroScanner::runCommandString(line, kRecorderCommands, recorder);
   } catch (const RunTimeError& e) {
     recorder.trace += (recorder.trace.empty() ? "error " : " error ") + std::to_string(e.number());
   }
@@ -207,6 +208,22 @@ TEST(MacroScanner, DrawingTableOrderAndNumberFlags) {
     if (entry.takesNumber == TakesNumber::kYes) shape += '#';
   }
   EXPECT_EQ(shape, "U#D#L#R#ME#F#G#H#A#TBNXC#S#P");
+}
+
+// The index finds what the ordered search would: the first entry of a letter, on the
+// code's low 7 bits, and nothing for a letter without an entry.
+TEST(MacroScanner, CommandIndexKeepsTheFirstEntryOfALetter) {
+  static constexpr CommandEntry<Recorder> kTwice[] = {
+      {'D', TakesNumber::kYes, &Recorder::record<'D'>},
+      {'U', TakesNumber::kYes, &Recorder::record<'U'>},
+      {'D', TakesNumber::kNo, &Recorder::prefix<'D'>},
+  };
+  static constexpr CommandIndex<Recorder> kIndex{kTwice};
+  EXPECT_EQ(kIndex.find('D'), &kTwice[0]);
+  EXPECT_EQ(kIndex.find('D' | 0x80), &kTwice[0]);
+  EXPECT_EQ(kIndex.find('U'), &kTwice[1]);
+  EXPECT_EQ(kIndex.find('R'), nullptr);
+  EXPECT_EQ(kIndex.find(0), nullptr);
 }
 
 }  // namespace
