@@ -2,7 +2,8 @@
 # A window destroyed from outside (xkill breaks the program's X connection) ends the run as
 # the close button does: the end sequence runs (the snapshot is written), the status is the
 # current one (0 at the prompt, 255 after an error report), and standard error holds one
-# line of ours instead of Xlib's message and status 1.
+# line of ours instead of Xlib's message and status 1. A display that goes away while the
+# program is ending does not keep it from ending.
 set -euo pipefail
 APP=$1
 source "$(dirname "$0")/lib/x11.bash"
@@ -46,4 +47,20 @@ wait_exit 10
 [ "$STATUS" = 0 ] || fail "destroyed by a client: status $STATUS, expected 0 ($(cat "$WORK/err"))"
 [ "$(cat "$WORK/err")" = "plotwhisk: the window was destroyed from outside; ending as when it is closed" ] ||
   fail "destroyed by a client: stderr '$(cat "$WORK/err")'"
+# The server going away just as the program ends (a TERM, then the display killed at
+# once, as a session ends): the window's teardown then meets a dead connection, where some
+# of Xlib's waits would go round for ever at full speed. The program ends all the same,
+# every time. (Before this was handled, about one try in three was left running.)
+for try in $(seq 10); do
+  start_app "$APP" <&- >/dev/null 2>"$WORK/err"
+  wait_window
+  sleep "0.$((try % 3))"
+  kill -TERM "$APP_PID"
+  kill "$XVFB_PID"
+  wait_exit 5
+  [ "$STATUS" = 0 ] || fail "display gone at the end (try $try): status $STATUS ($(cat "$WORK/err"))"
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=
+  start_xvfb
+done
 echo "PASS: a window destroyed from outside ends as the close button does"

@@ -36,7 +36,24 @@ void DisplayWatch::watch(SDL_Window* window, std::function<void()> lost) {
   XSetIOErrorHandler(quietIoError);
   XSetIOErrorExitHandler(
       info.info.x11.display,
-      [](Display*, void* self) { static_cast<DisplayWatch*>(self)->lost_(); }, this);
+      [](Display*, void* self) { connectionBroke(*static_cast<DisplayWatch*>(self)); }, this);
+}
+
+void DisplayWatch::connectionBroke(DisplayWatch& watch) {
+  // Returning would leave Xlib to go on with a dead connection, which may never end.
+  if (watch.tearingDown_) std::longjmp(watch.tearDownExit_, 1);
+  watch.lost_();
+}
+
+bool DisplayWatch::tearDownSafely(void (*tearDown)(void*), void* context) {
+  if (setjmp(tearDownExit_) != 0) {
+    tearingDown_ = false;
+    return false;
+  }
+  tearingDown_ = true;
+  tearDown(context);
+  tearingDown_ = false;
+  return true;
 }
 
 bool DisplayWatch::windowDestroyed(const SDL_Event& event) const {

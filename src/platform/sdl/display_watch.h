@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <csetjmp>
 #include <functional>
 
 namespace pw::sdl {
@@ -31,9 +32,23 @@ class DisplayWatch {
   // connection stays, but the window is gone, as if it had been closed.
   bool windowDestroyed(const SDL_Event& event) const;
 
+  // Runs `tearDown(context)`, the end of the window and of SDL's video part. Some of Xlib's
+  // waits for an event go round for ever, at full speed, once the connection has broken
+  // (hiding a window waits for its UnmapNotify), and the server may go away at any moment,
+  // just as the program ends. So when the connection breaks inside `tearDown`, the watch
+  // leaves Xlib at once and comes back here, and this returns false: the connection is
+  // dead, and nothing may touch X any more (Xlib still holds its display lock). `lost` is
+  // not called then; the run was ending anyway. `tearDown` must leave no C++ object with a
+  // destructor on the stack between here and SDL.
+  bool tearDownSafely(void (*tearDown)(void*), void* context);
+
  private:
+  static void connectionBroke(DisplayWatch& watch);
+
   std::function<void()> lost_;
   unsigned long window_ = 0;  // the X window's id (Xlib's Window)
+  bool tearingDown_ = false;
+  std::jmp_buf tearDownExit_{};
 };
 
 }  // namespace pw::sdl

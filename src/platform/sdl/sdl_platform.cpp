@@ -157,6 +157,8 @@ class SdlPlatform final : public Backend {
   // close button does, instead of Xlib's message and exit status 1.
   void displayConnectionLost();
   void closeWindow();
+  // The window, the renderer and SDL's video part, in that order.
+  void destroyVideo();
   void present();
   void presentIfNeeded();
   // Takes every event SDL has, without waiting.
@@ -278,6 +280,11 @@ void SdlPlatform::displayConnectionLost() {
 }
 
 void SdlPlatform::closeWindow() {
+  // The connection may also break while the window goes; then the rest is left as below.
+  if (!displayLost_ &&
+      !displayWatch_.tearDownSafely(
+          [](void* self) { static_cast<SdlPlatform*>(self)->destroyVideo(); }, this))
+    displayLost_ = true;
   if (displayLost_) {
     // Every X request would now wait for an answer that never comes (destroying the
     // window waits for its DestroyNotify): leave it all to the end of the process.
@@ -285,8 +292,10 @@ void SdlPlatform::closeWindow() {
     static_cast<void>(planeTexture_.release());
     static_cast<void>(renderer_.release());
     static_cast<void>(window_.release());
-    return;
   }
+}
+
+void SdlPlatform::destroyVideo() {
   scaledTexture_.reset();
   planeTexture_.reset();
   renderer_.reset();

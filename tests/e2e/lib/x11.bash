@@ -8,7 +8,16 @@ APP_PID=
 
 cleanup() {
   set +e
-  [ -n "$APP_PID" ] && kill -TERM "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
+  if [ -n "$APP_PID" ] && kill -TERM "$APP_PID" 2>/dev/null; then
+    # The program is not always our child (one started through the desktop), so its end is
+    # waited for by looking: gone, or a zombie. Then the server can go.
+    for _ in $(seq 100); do
+      [ -e "/proc/$APP_PID" ] && [ "$(awk '{print $3}' "/proc/$APP_PID/stat")" != Z ] || break
+      sleep 0.05
+    done
+    kill -KILL "$APP_PID" 2>/dev/null
+    wait "$APP_PID" 2>/dev/null
+  fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   [ -n "${KEEP_WORK:-}" ] && echo "work files kept in $WORK" >&2 && return
   rm -rf "$WORK"
