@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -179,6 +180,31 @@ void BM_FillBoxSameRectangle(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FillBoxSameRectangle);
+
+// What any fill of the empty viewport does at the least: it cannot paint a row before it
+// has read it for border pixels, so each row is searched (memchr) and then painted up to
+// what the search found (memset), rows in the order the fill visits them (outward from the
+// seed row, alternately up and down). No queue, no runs: the floor under
+// BM_FillEmptyViewport.
+void BM_FillFloorSearchThenPaintRows(benchmark::State& state) {
+  ProgramScreen s;
+  const int seedRow = s.screen.cursor().y;
+  uint8_t paint = 1;
+  for (auto _ : state) {
+    for (int step = 0; step <= 2 * (kBottom - kTop); ++step) {
+      const int y = step % 2 == 0 ? seedRow - step / 2 : seedRow + (step + 1) / 2;
+      if (y < kTop || y > kBottom) continue;
+      uint8_t* row = s.screen.plane().row(y);
+      const auto* hit = static_cast<const uint8_t*>(
+          std::memchr(row + kLeft, kBorder, static_cast<std::size_t>(kRight - kLeft + 1)));
+      const int end = hit != nullptr ? static_cast<int>(hit - row) : kRight + 1;
+      std::memset(row + kLeft, paint, static_cast<std::size_t>(end - kLeft));
+    }
+    paint = paint == 1 ? 2 : 1;
+    benchmark::DoNotOptimize(s.screen.plane().row(kTop));
+  }
+}
+BENCHMARK(BM_FillFloorSearchThenPaintRows);
 
 void BM_FillComb(benchmark::State& state) { runFill(state, combRegion, kAmpleMemory); }
 BENCHMARK(BM_FillComb);
