@@ -37,6 +37,15 @@ class LineBuffer {
   // REQUIRES: 0 <= position <= length().
   void setPosition(int position) { position_ = position; }
 
+  // Empties the line for the next one, in overtype. Only the NUL is written, since nothing
+  // past it is ever read (zeroing all 256 bytes took a slow string instruction a line).
+  void clear() {
+    chars_[0] = '\0';
+    length_ = 0;
+    position_ = 0;
+    insert_ = false;
+  }
+
   // Places `group` at the edit position: inserted in insert mode, else written over the
   // line, which first grows by blanks for the characters that run past its end. The edit
   // position ends after the group. Returns false, changing nothing, when the line would

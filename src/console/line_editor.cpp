@@ -107,7 +107,7 @@ std::string_view LineEditor::readLine(std::string_view prompt) {
   console_.printText(prompt);
   platform_.lineInputStarts();
 
-  line_ = LineBuffer{};
+  line_.clear();
   pending_.clear();
   done_ = false;
   // With both streams redirected nothing of the editing appears on the screen.

@@ -1,5 +1,7 @@
 #include "shell/shell.h"
 
+#include <string_view>
+
 #include "console/key_waits.h"
 #include "console/line_editor.h"
 #include "console/text_console.h"
@@ -11,6 +13,8 @@
 #include "shell/startup_layout.h"
 
 namespace pw {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -83,12 +87,14 @@ void Shell::promptOnce() {
   runtime_.setCodeLocation(kAfterReadLine);
   commandLine_.assign(editor_.readLine(kPrompt));
 
-  // Exact comparisons: same length, same bytes, case significant.
-  if (commandLine_ == "help" || commandLine_ == "HELP") {
+  // Exact comparisons: same length, same bytes, case significant. (As string views, the
+  // lengths are compared first, so an ordinary line costs no byte comparison.)
+  const std::string_view line = commandLine_;
+  if (line == "help"sv || line == "HELP"sv) {
     runtime_.setCodeLocation(kAfterShowHelp);
     showHelp();
     console_.setTextColor(4);
-  } else if (commandLine_ == "exit" || commandLine_ == "EXIT") {
+  } else if (line == "exit"sv || line == "EXIT"sv) {
     endProgram();
   } else {
     runtime_.setCodeLocation(kAfterExecuteDrawString);
