@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -205,6 +206,41 @@ void BM_FillFloorSearchThenPaintRows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FillFloorSearchThenPaintRows);
+
+// The same rows and work, but each row reached as the fill reaches it: taken from a
+// first-in first-out queue, into which every painted row puts the next row on its side.
+// The smallest queued fill of the empty viewport (one entry a row, no runs to split):
+// the order of the rows, which a fill must keep, now hangs on the queue.
+void BM_FillFloorQueuedRows(benchmark::State& state) {
+  ProgramScreen s;
+  const int seedRow = s.screen.cursor().y;
+  uint8_t paint = 1;
+  struct Entry {
+    int y;
+    int step;  // -1 up, +1 down
+  };
+  std::array<Entry, 8> ring{};
+  for (auto _ : state) {
+    std::size_t head = 0, tail = 0;
+    const auto searchThenPaint = [&](int y, int step) {
+      uint8_t* row = s.screen.plane().row(y);
+      const auto* hit = static_cast<const uint8_t*>(
+          std::memchr(row + kLeft, kBorder, static_cast<std::size_t>(kRight - kLeft + 1)));
+      const int end = hit != nullptr ? static_cast<int>(hit - row) : kRight + 1;
+      std::memset(row + kLeft, paint, static_cast<std::size_t>(end - kLeft));
+      ring[tail++ % ring.size()] = {y + step, step};
+    };
+    searchThenPaint(seedRow, +1);
+    ring[tail++ % ring.size()] = {seedRow - 1, -1};
+    while (head != tail) {
+      const Entry next = ring[head++ % ring.size()];
+      if (next.y >= kTop && next.y <= kBottom) searchThenPaint(next.y, next.step);
+    }
+    paint = paint == 1 ? 2 : 1;
+    benchmark::DoNotOptimize(s.screen.plane().row(kTop));
+  }
+}
+BENCHMARK(BM_FillFloorQueuedRows);
 
 void BM_FillComb(benchmark::State& state) { runFill(state, combRegion, kAmpleMemory); }
 BENCHMARK(BM_FillComb);

@@ -7,7 +7,9 @@
 #    same pixels (the in-process benchmark BM_FillBoxSameRectangle of this build). The
 #    fill alone (P line less C line) is also shown against the memset row fill, and in
 #    process the floor under any fill (each row searched for the border with memchr, then
-#    painted: BM_FillFloorSearchThenPaintRows) against the memset row fill and the fill.
+#    painted: BM_FillFloorSearchThenPaintRows, and the same with the rows taken from a
+#    first-in first-out queue as a fill takes them: BM_FillFloorQueuedRows) against the
+#    memset row fill and the fill.
 #  - short moves: 255-character lines of one-pixel moves ("U1R1D1L1" cut at 255: 128
 #    commands), in commands per second, beside the in-process time of drawing the same
 #    line (BM_ShortMoves): the rest of a line's time is reading and echoing it.
@@ -78,20 +80,23 @@ colour=$(per_line_us "$FILLS" "C1" "C2")
 moves_us=$(per_line_us "$MOVE_LINES" "$moves")
 memset_ns=$(in_process BM_FillBoxSameRectangle)
 floor_ns=$(in_process BM_FillFloorSearchThenPaintRows)
+queued_ns=$(in_process BM_FillFloorQueuedRows)
 fill_ns=$(in_process BM_FillEmptyViewport)
 short_ns=$(in_process BM_ShortMoves)
 
 awk -v p="$fill" -v l="$colour" -v n="$FILLS" -v m="$memset_ns" -v f="$floor_ns" \
-  -v i="$fill_ns" -v runs="$RUNS" '
+  -v q="$queued_ns" -v i="$fill_ns" -v runs="$RUNS" '
 BEGIN {
-  m /= 1000; f /= 1000; i /= 1000
+  m /= 1000; f /= 1000; q /= 1000; i /= 1000
   printf "fill end to end (scripts of %d and %d lines, fastest of %d runs each):\n", n, 2 * n, runs
   printf "  a P line %.2f us against a C line %.2f us plus the memset row fill %.2f us: %.2fx (target 1.5x)\n",
     p, l, m, p / (l + m)
   printf "  the fill alone (P line less C line) %.2f us against the memset row fill: %.2fx\n",
     p - l, (p - l) / m
-  printf "  in process: searching each row for the border, then painting it (the least a fill does)"
-  printf " %.2f us = %.2fx the memset row fill; the fill %.2f us = %.2fx that floor\n", f, f / m, i, i / f
+  printf "  in process, the least a fill does, each row searched for the border and then painted:\n"
+  printf "    rows one after another %.2f us = %.2fx the memset row fill;", f, f / m
+  printf " rows taken from a queue, as a fill takes them, %.2f us = %.2fx\n", q, q / m
+  printf "    the fill %.2f us = %.2fx the memset row fill, %.2fx the queued floor\n", i, i / m, i / q
 }'
 awk -v per="$moves_us" -v n="$MOVE_LINES" -v inproc="$short_ns" '
 BEGIN {
