@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, used as a person would: it opens at 1280x960 with the
 # start-up screen in the exact palette colours, "exit" typed at the keyboard ends the
-# program with status 0, and the window showed exactly the picture of the snapshot.
+# program with status 0, and the window showed exactly the picture of the snapshot. SDL's
+# OpenGL renderer works as well.
 set -euo pipefail
 APP=$1
 source "$(dirname "$0")/lib/x11.bash"
@@ -40,4 +41,17 @@ python3 "$E2E_LIB/picture.py" same "$WORK/start.rgb" "$SHOT_W" "$SHOT_H" "$WORK/
   fail "the start-up screen differs from the snapshot outside row 5"
 python3 "$E2E_LIB/picture.py" same "$WORK/typed.rgb" "$SHOT_W" "$SHOT_H" "$WORK/end.png" 104-111,56-69 ||
   fail "the screen with the typed line differs from the snapshot"
+# SDL's OpenGL renderer, chosen from the environment, replaces the first X window with
+# one it can draw in: the run goes on in that one (it used to end at once, taking the
+# first window's end for the window destroyed from outside). A line draws; closing the
+# window ends with 0.
+SDL_RENDER_DRIVER=opengl start_app "$APP" </dev/null >/dev/null 2>"$WORK/gl.err"
+wait_window
+wait_colours "AA00AA AA00AA" 1,70 639,349
+xdotool type --delay 20 "c2 bm300,200 r40"
+xdotool key Return
+wait_colours "00AA00 00AA00" 300,200 340,200
+xdotool windowclose "$WIN"
+wait_exit 10
+[ "$STATUS" = 0 ] || fail "with the OpenGL renderer: status $STATUS ($(cat "$WORK/gl.err"))"
 echo "PASS: window smoke test"

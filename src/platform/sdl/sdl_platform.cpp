@@ -247,9 +247,11 @@ bool SdlPlatform::openWindow(std::string& why) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 320, 240);
-  displayWatch_.watch(window_.get(), [this] { displayConnectionLost(); });
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  // Watched only now: an OpenGL renderer (SDL_RENDER_DRIVER=opengl) replaces the X window
+  // with one it can draw in, and the end of the first one is no reason to end the run.
+  displayWatch_.watch(window_.get(), [this] { displayConnectionLost(); });
   if (renderer_)
     planeTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STREAMING, kPlaneWidth, kPlaneHeight));
