@@ -51,8 +51,18 @@ wait_exit 10
 # once, as a session ends): the window's teardown then meets a dead connection, where some
 # of Xlib's waits would go round for ever at full speed. The program ends all the same,
 # every time. (Before this was handled, about one try in three was left running.)
+# A server just started now and then turns the first client away (see start_xvfb); a try
+# whose program found no display to open its window on is made again, a few times at most.
+refused=0
 for try in $(seq 10); do
   start_app "$APP" <&- >/dev/null 2>"$WORK/err"
+  if ! (wait_window 2>/dev/null); then
+    wait_exit 5
+    grep -q "^plotwhisk: \(no display\|cannot open the window\)" "$WORK/err" &&
+      [ $((refused += 1)) -le 3 ] ||
+      fail "display gone at the end (try $try): no window, status $STATUS ($(cat "$WORK/err"))"
+    continue
+  fi
   wait_window
   sleep "0.$((try % 3))"
   kill -TERM "$APP_PID"
