@@ -15,7 +15,7 @@
 #    line (BM_ShortMoves): the rest of a line's time is reading and echoing it.
 # Each time per line is the difference between scripts of 2N and N lines over N, so that
 # the start-up and the end drop out; each script's time is the fastest of RUNS runs, the
-# one least disturbed by other work on the machine.
+# one least disturbed by other work on the machine, the two scripts' runs taking turns.
 # Usage: tools/measure-drawing.sh [PROGRAM] [RUNS]
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
@@ -36,18 +36,13 @@ sys.stdout.write("".join(texts[i % len(texts)] + "\r\n" for i in range(count)) +
 PY
 }
 
-# run_us SCRIPT: the fewest microseconds of RUNS runs of SCRIPT; every run must end with 0.
-run_us() {
-  local times=$WORK/times status start
-  : >"$times"
-  for _ in $(seq "$RUNS"); do
-    start=$(now_us)
-    status=0
-    "$APP" --headless <"$1" >"$WORK/out.txt" 2>"$WORK/err" || status=$?
-    [ "$status" = 0 ] || { echo "run of $1 ended with status $status: $(cat "$WORK/err")" >&2; exit 1; }
-    echo $(($(now_us) - start)) >>"$times"
-  done
-  sort -n "$times" | head -1
+# run_once_us SCRIPT: microseconds of one run of SCRIPT, which must end with 0.
+run_once_us() {
+  local status=0 start
+  start=$(now_us)
+  "$APP" --headless <"$1" >"$WORK/out.txt" 2>"$WORK/err" || status=$?
+  [ "$status" = 0 ] || { echo "run of $1 ended with status $status: $(cat "$WORK/err")" >&2; exit 1; }
+  echo $(($(now_us) - start))
 }
 
 # in_process NAME: the fastest cpu time in ns of 9 repetitions of a Google Benchmark of this
@@ -66,9 +61,15 @@ per_line_us() {
   shift
   script "$n" "$WORK/once.txt" "$@"
   script $((2 * n)) "$WORK/twice.txt" "$@"
-  local once twice
-  once=$(run_us "$WORK/once.txt")
-  twice=$(run_us "$WORK/twice.txt")
+  # The two scripts take turns, so that a spell of other work on the machine slows both
+  # alike rather than one of them; each keeps its fastest run.
+  local once=0 twice=0 t
+  for _ in $(seq "$RUNS"); do
+    t=$(run_once_us "$WORK/once.txt")
+    [ "$once" = 0 ] || [ "$t" -lt "$once" ] && once=$t
+    t=$(run_once_us "$WORK/twice.txt")
+    [ "$twice" = 0 ] || [ "$t" -lt "$twice" ] && twice=$t
+  done
   awk -v a="$once" -v b="$twice" -v n="$n" 'BEGIN { printf "%.4f", (b - a) / n }'
 }
 
