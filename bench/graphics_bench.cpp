@@ -182,11 +182,19 @@ void BM_FillBoxSameRectangle(benchmark::State& state) {
 }
 BENCHMARK(BM_FillBoxSameRectangle);
 
-// What any fill of the empty viewport does at the least: it cannot paint a row before it
-// has read it for border pixels, so each row is searched (memchr) and then painted up to
-// what the search found (memset), rows in the order the fill visits them (outward from the
-// seed row, alternately up and down). No queue, no runs: the floor under
-// BM_FillEmptyViewport.
+// What any fill of the empty viewport does to a row at the least: it cannot paint the row
+// before it has read it for border pixels, so the row is searched (memchr) and then
+// painted up to what the search found (memset).
+void searchThenPaint(ProgramScreen& s, int y, uint8_t paint) {
+  uint8_t* row = s.screen.plane().row(y);
+  const auto* hit = static_cast<const uint8_t*>(
+      std::memchr(row + kLeft, kBorder, static_cast<std::size_t>(kRight - kLeft + 1)));
+  const int end = hit != nullptr ? static_cast<int>(hit - row) : kRight + 1;
+  std::memset(row + kLeft, paint, static_cast<std::size_t>(end - kLeft));
+}
+
+// searchThenPaint on every row, in the order the fill visits them (outward from the seed
+// row, alternately up and down). No queue, no runs: the floor under BM_FillEmptyViewport.
 void BM_FillFloorSearchThenPaintRows(benchmark::State& state) {
   ProgramScreen s;
   const int seedRow = s.screen.cursor().y;
@@ -194,12 +202,7 @@ void BM_FillFloorSearchThenPaintRows(benchmark::State& state) {
   for (auto _ : state) {
     for (int step = 0; step <= 2 * (kBottom - kTop); ++step) {
       const int y = step % 2 == 0 ? seedRow - step / 2 : seedRow + (step + 1) / 2;
-      if (y < kTop || y > kBottom) continue;
-      uint8_t* row = s.screen.plane().row(y);
-      const auto* hit = static_cast<const uint8_t*>(
-          std::memchr(row + kLeft, kBorder, static_cast<std::size_t>(kRight - kLeft + 1)));
-      const int end = hit != nullptr ? static_cast<int>(hit - row) : kRight + 1;
-      std::memset(row + kLeft, paint, static_cast<std::size_t>(end - kLeft));
+      if (y >= kTop && y <= kBottom) searchThenPaint(s, y, paint);
     }
     paint = paint == 1 ? 2 : 1;
     benchmark::DoNotOptimize(s.screen.plane().row(kTop));
@@ -222,19 +225,15 @@ void BM_FillFloorQueuedRows(benchmark::State& state) {
   std::array<Entry, 8> ring{};
   for (auto _ : state) {
     std::size_t head = 0, tail = 0;
-    const auto searchThenPaint = [&](int y, int step) {
-      uint8_t* row = s.screen.plane().row(y);
-      const auto* hit = static_cast<const uint8_t*>(
-          std::memchr(row + kLeft, kBorder, static_cast<std::size_t>(kRight - kLeft + 1)));
-      const int end = hit != nullptr ? static_cast<int>(hit - row) : kRight + 1;
-      std::memset(row + kLeft, paint, static_cast<std::size_t>(end - kLeft));
+    const auto paintAndQueueNext = [&](int y, int step) {
+      searchThenPaint(s, y, paint);
       ring[tail++ % ring.size()] = {y + step, step};
     };
-    searchThenPaint(seedRow, +1);
+    paintAndQueueNext(seedRow, +1);
     ring[tail++ % ring.size()] = {seedRow - 1, -1};
     while (head != tail) {
       const Entry next = ring[head++ % ring.size()];
-      if (next.y >= kTop && next.y <= kBottom) searchThenPaint(next.y, next.step);
+      if (next.y >= kTop && next.y <= kBottom) paintAndQueueNext(next.y, next.step);
     }
     paint = paint == 1 ? 2 : 1;
     benchmark::DoNotOptimize(s.screen.plane().row(kTop));
