@@ -3,8 +3,6 @@
 #include <bit>
 #include <cmath>
 
-#include "runtime/wrap16.h"
-
 namespace pw {
 namespace {
 

@@ -63,7 +63,7 @@ for try in $(seq 10); do
       fail "display gone at the end (try $try): no window, status $STATUS ($(cat "$WORK/err"))"
     continue
   fi
-  wait_window
+  wait_window  # again outside the subshell, to set WIN here (the window is up by now)
   sleep "0.$((try % 3))"
   kill -TERM "$APP_PID"
   kill "$XVFB_PID"
