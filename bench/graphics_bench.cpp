@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -240,6 +241,68 @@ void BM_FillFloorQueuedRows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FillFloorQueuedRows);
+
+// The queued floor with what a correct fill cannot leave out on these rows either: entries
+// that are spans (x, y, length, direction) in a queue whose capacity is checked on every
+// push, and on each row the tests that tell this row's case from the others: no run at
+// the span's start (the border search stops at once), a left part (the pixel left of the
+// run interior), the run changed (its first pixel not yet in the paint colour), the run
+// ending at the extent's end (no further runs, no overhang). Every test comes out the
+// same way on every row here, so this is the fill's common path with nothing else. The
+// queue is the cheapest that holds this fill, eight entries; a fill's own queue, reserved
+// from work memory for the worst region, costs more.
+void BM_FillFloorQueuedSpans(benchmark::State& state) {
+  ProgramScreen s;
+  const Point seed = s.screen.cursor().point();
+  uint8_t paint = 1;
+  struct Ring {
+    std::array<PendingSpan, 8> entries{};
+    std::size_t head = 0, tail = 0;
+    bool empty() const { return head == tail; }
+    void push(const PendingSpan& span) {
+      if (tail - head == entries.size()) std::abort();  // a fill raises error 7 here
+      entries[tail++ % entries.size()] = span;
+    }
+    PendingSpan pop() { return entries[head++ % entries.size()]; }
+  };
+  for (auto _ : state) {
+    Ring queue;
+    // The run from x on `row`, painted when changed: one past its last pixel (x itself
+    // when x is a border pixel), and whether it was changed.
+    const auto paintRun = [&](uint8_t* row, int x, bool& changed) {
+      const auto* hit = static_cast<const uint8_t*>(
+          std::memchr(row + x, kBorder, static_cast<std::size_t>(kRight - x + 1)));
+      const int end = hit != nullptr ? static_cast<int>(hit - row) : kRight + 1;
+      changed = end > x && row[x] != paint;
+      if (changed) std::memset(row + x, paint, static_cast<std::size_t>(end - x));
+      return end;
+    };
+    const auto visit = [&](const PendingSpan& span) {
+      const bool up = span.direction == SpanDirection::kUp;
+      const int y = up ? span.y - 1 : span.y + 1;
+      if (y < kTop || y > kBottom) return;
+      uint8_t* row = s.screen.plane().row(y);
+      bool changed = false;
+      const int end = paintRun(row, span.x, changed);
+      if (end == span.x) state.SkipWithError("the first pixel a border pixel");
+      if (span.x > kLeft && row[span.x - 1] != kBorder) state.SkipWithError("a left part");
+      if (changed) {
+        queue.push(
+            {span.x, static_cast<int16_t>(y), static_cast<int16_t>(end - span.x), span.direction});
+      }
+      if (end != span.x + span.length) state.SkipWithError("more runs");
+    };
+    bool changed = false;
+    const auto length =
+        static_cast<int16_t>(paintRun(s.screen.plane().row(seed.y), kLeft, changed) - kLeft);
+    queue.push({kLeft, seed.y, length, SpanDirection::kDown});
+    visit({kLeft, seed.y, length, SpanDirection::kUp});
+    while (!queue.empty()) visit(queue.pop());
+    paint = paint == 1 ? 2 : 1;
+    benchmark::DoNotOptimize(s.screen.plane().row(kTop));
+  }
+}
+BENCHMARK(BM_FillFloorQueuedSpans);
 
 void BM_FillComb(benchmark::State& state) { runFill(state, combRegion, kAmpleMemory); }
 BENCHMARK(BM_FillComb);

@@ -8,8 +8,10 @@
 #    fill alone (P line less C line) is also shown against the memset row fill, and in
 #    process the floor under any fill (each row searched for the border with memchr, then
 #    painted: BM_FillFloorSearchThenPaintRows, and the same with the rows taken from a
-#    first-in first-out queue as a fill takes them: BM_FillFloorQueuedRows) against the
-#    memset row fill and the fill.
+#    first-in first-out queue as a fill takes them: BM_FillFloorQueuedRows, and with the
+#    entries spans and the tests that a fill makes on every row: BM_FillFloorQueuedSpans)
+#    against the memset row fill and the fill. The last floor, plus a C line, is the least
+#    a P line can take end to end, shown against the target.
 #  - short moves: 255-character lines of one-pixel moves ("U1R1D1L1" cut at 255: 128
 #    commands), in commands per second, beside the in-process time of drawing the same
 #    line (BM_ShortMoves): the rest of a line's time is reading and echoing it.
@@ -45,14 +47,29 @@ run_once_us() {
   echo $(($(now_us) - start))
 }
 
-# in_process NAME: the fastest cpu time in ns of 9 repetitions of a Google Benchmark of this
-# build, like the fastest of the runs above.
+# in_process NAME...: the fastest cpu time in ns of each named Google Benchmark of this
+# build, like the fastest of the runs above: RUNS rounds of 5 repetitions of all of them,
+# so that benchmarks compared with each other take turns as the scripts do. One number a
+# line, in the order of the names.
 in_process() {
-  "$BENCH" --benchmark_filter="^$1\$" --benchmark_repetitions=9 --benchmark_format=json 2>/dev/null |
-    python3 -c '
-import json, sys
-times = [b["cpu_time"] for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
-print(min(times) if times else "")'
+  local filter round
+  filter="^($(IFS='|' && echo "$*"))\$"
+  for round in $(seq "$RUNS"); do
+    "$BENCH" --benchmark_filter="$filter" --benchmark_repetitions=5 --benchmark_min_time=0.1 \
+      --benchmark_format=json \
+      >"$WORK/bench-$round.json" 2>/dev/null
+  done
+  python3 - "$WORK" "$@" <<'PY'
+import glob, json, sys
+fastest = {}
+for path in glob.glob(sys.argv[1] + "/bench-*.json"):
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("run_type") == "iteration":
+            name = b["run_name"]
+            fastest[name] = min(fastest.get(name, b["cpu_time"]), b["cpu_time"])
+for name in sys.argv[2:]:
+    print(fastest.get(name, ""))
+PY
 }
 
 # per_line_us N TEXT...: microseconds per line, from scripts of N and 2N lines.
@@ -79,16 +96,20 @@ moves=$(python3 -c 'print(("U1R1D1L1" * 32)[:255])')
 fill=$(per_line_us "$FILLS" "P1,5" "P2,5")
 colour=$(per_line_us "$FILLS" "C1" "C2")
 moves_us=$(per_line_us "$MOVE_LINES" "$moves")
-memset_ns=$(in_process BM_FillBoxSameRectangle)
-floor_ns=$(in_process BM_FillFloorSearchThenPaintRows)
-queued_ns=$(in_process BM_FillFloorQueuedRows)
-fill_ns=$(in_process BM_FillEmptyViewport)
-short_ns=$(in_process BM_ShortMoves)
+{
+  read -r memset_ns
+  read -r floor_ns
+  read -r queued_ns
+  read -r spans_ns
+  read -r fill_ns
+  read -r short_ns
+} < <(in_process BM_FillBoxSameRectangle BM_FillFloorSearchThenPaintRows BM_FillFloorQueuedRows \
+  BM_FillFloorQueuedSpans BM_FillEmptyViewport BM_ShortMoves)
 
 awk -v p="$fill" -v l="$colour" -v n="$FILLS" -v m="$memset_ns" -v f="$floor_ns" \
-  -v q="$queued_ns" -v i="$fill_ns" -v runs="$RUNS" '
+  -v q="$queued_ns" -v sp="$spans_ns" -v i="$fill_ns" -v runs="$RUNS" '
 BEGIN {
-  m /= 1000; f /= 1000; q /= 1000; i /= 1000
+  m /= 1000; f /= 1000; q /= 1000; sp /= 1000; i /= 1000
   printf "fill end to end (scripts of %d and %d lines, fastest of %d runs each):\n", n, 2 * n, runs
   printf "  a P line %.2f us against a C line %.2f us plus the memset row fill %.2f us: %.2fx (target 1.5x)\n",
     p, l, m, p / (l + m)
@@ -97,7 +118,9 @@ BEGIN {
   printf "  in process, the least a fill does, each row searched for the border and then painted:\n"
   printf "    rows one after another %.2f us = %.2fx the memset row fill;", f, f / m
   printf " rows taken from a queue, as a fill takes them, %.2f us = %.2fx\n", q, q / m
-  printf "    the fill %.2f us = %.2fx the memset row fill, %.2fx the queued floor\n", i, i / m, i / q
+  printf "    the same with spans for entries and the tests a fill makes on each row %.2f us = %.2fx;", sp, sp / m
+  printf " with a C line, the least a P line takes: %.2fx (target 1.5x)\n", (l + sp) / (l + m)
+  printf "    the fill %.2f us = %.2fx the memset row fill, %.2fx the floor with spans\n", i, i / m, i / sp
 }'
 awk -v per="$moves_us" -v n="$MOVE_LINES" -v inproc="$short_ns" '
 BEGIN {
