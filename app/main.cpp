@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "backends/backends.h"
+#include "backends/window_module/window_module.h"
+#include "ground/errors.h"
+#include "ground/messages.h"
 #include "options.h"
-#include "platform/backends.h"
-#include "platform/record.h"
-#include "platform/script_file.h"
-#include "platform/script_session.h"
-#include "platform/window_module/window_module.h"
-#include "runtime/errors.h"
-#include "runtime/machine.h"
-#include "runtime/messages.h"
+#include "program/machine.h"
+#include "session/record.h"
+#include "session/script_file.h"
+#include "session/script_session.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "batch_script.h"
-#include "runtime/machine.h"
+#include "program/machine.h"
 #include "support/scripted_platform.h"
 
 namespace pw {

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "backends/backends.h"
 #include "graphics/pixel_plane.h"
-#include "platform/backends.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string_view>
 
-#include "runtime/errors.h"
-#include "runtime/machine.h"
+#include "ground/errors.h"
+#include "program/machine.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/errors.h"
-#include "runtime/machine.h"
+#include "ground/errors.h"
+#include "program/machine.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 

@@ -19,8 +19,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/script.h"
-#include "platform/script_link.h"
+#include "session/script.h"
+#include "session/script_link.h"
 
 namespace {
 

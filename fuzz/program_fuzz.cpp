@@ -36,8 +36,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc_keys.h"
-#include "runtime/machine.h"
+#include "keys/pc_keys.h"
+#include "program/machine.h"
 #include "support/key_strokes.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"

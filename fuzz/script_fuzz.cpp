@@ -25,10 +25,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/record.h"
-#include "platform/script.h"
-#include "platform/script_session.h"
-#include "runtime/machine.h"
+#include "program/machine.h"
+#include "session/record.h"
+#include "session/script.h"
+#include "session/script_session.h"
 #include "support/scripted_platform.h"
 
 namespace {

@@ -25,7 +25,7 @@
 
 #include "console/text_console.h"
 #include "graphics/pixel_plane.h"
-#include "runtime/errors.h"
+#include "ground/errors.h"
 #include "support/scripted_platform.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "console/key_waits.h"
 
 #include "console/text_console.h"
-#include "platform/pc_keys.h"
-#include "runtime/errors.h"
+#include "ground/errors.h"
+#include "platform/pc_codes.h"
 
 namespace pw {
 

@@ -5,9 +5,9 @@
 
 #include "console/key_waits.h"
 #include "console/text_console.h"
-#include "platform/pc_keys.h"
+#include "ground/errors.h"
+#include "platform/pc_codes.h"
 #include "platform/platform.h"
-#include "runtime/errors.h"
 
 namespace pw {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "console/font.h"
+#include "ground/errors.h"
 #include "platform/platform.h"
-#include "runtime/errors.h"
 
 namespace pw {
 namespace {

@@ -1,7 +1,7 @@
 #include "draw/draw_commands.h"
 
-#include "runtime/errors.h"
-#include "runtime/wrap16.h"
+#include "ground/errors.h"
+#include "ground/wrap16.h"
 
 namespace pw {
 

@@ -1,6 +1,6 @@
 #include "draw/macro_scanner.h"
 
-#include "runtime/wrap16.h"
+#include "ground/wrap16.h"
 
 namespace pw {
 namespace {

@@ -17,7 +17,7 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/errors.h"
+#include "ground/errors.h"
 
 namespace pw {
 

@@ -7,7 +7,7 @@
 
 #include "draw/draw_state.h"
 #include "graphics/graphics_screen.h"
-#include "runtime/wrap16.h"
+#include "ground/wrap16.h"
 
 namespace pw {
 

@@ -19,7 +19,7 @@
 #include "graphics/point.h"
 #include "graphics/region_fill.h"
 #include "graphics/viewport.h"
-#include "runtime/errors.h"
+#include "ground/errors.h"
 
 namespace pw {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/errors.h"
+#include "ground/errors.h"
 
 namespace pw {
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "graphics/pixel_plane.h"
-#include "runtime/errors.h"
-#include "runtime/wrap16.h"
+#include "ground/errors.h"
+#include "ground/wrap16.h"
 
 namespace pw {
 

@@ -4,8 +4,8 @@
 
 #include "console/key_waits.h"
 #include "console/text_console.h"
+#include "ground/messages.h"
 #include "platform/platform.h"
-#include "runtime/messages.h"
 
 namespace pw {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/errors.h"
-#include "runtime/messages.h"
+#include "ground/errors.h"
+#include "ground/messages.h"
 
 namespace pw {
 

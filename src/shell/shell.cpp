@@ -7,7 +7,7 @@
 #include "console/text_console.h"
 #include "draw/draw_commands.h"
 #include "graphics/graphics_screen.h"
-#include "runtime/errors.h"
+#include "ground/errors.h"
 #include "runtime/run_time.h"
 #include "shell/shell_locations.h"
 #include "shell/startup_layout.h"

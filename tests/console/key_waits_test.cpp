@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/errors.h"
-#include "runtime/machine.h"
+#include "ground/errors.h"
+#include "program/machine.h"
 #include "support/key_strokes.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/text_console.h"
-#include "runtime/errors.h"
-#include "runtime/machine.h"
+#include "ground/errors.h"
+#include "program/machine.h"
 #include "support/key_strokes.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"

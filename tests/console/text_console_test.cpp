@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/font.h"
-#include "runtime/errors.h"
+#include "ground/errors.h"
 #include "support/scripted_platform.h"
 
 namespace pw {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/errors.h"
+#include "ground/errors.h"
 #include "support/started_screen.h"
 
 namespace pw {

@@ -14,7 +14,7 @@
 #include "graphics/graphics_screen.h"
 #include "graphics/pixel_plane.h"
 #include "graphics/viewport.h"
-#include "runtime/errors.h"
+#include "ground/errors.h"
 #include "shell/startup_layout.h"
 #include "support/scripted_platform.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/machine.h"
+#include "program/machine.h"
 #include "shell/shell_locations.h"
 #include "support/key_strokes.h"
 #include "support/machine_rooms.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/text_console.h"
-#include "runtime/machine.h"
+#include "program/machine.h"
 #include "shell/shell.h"
 #include "support/key_strokes.h"
 #include "support/machine_rooms.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "graphics/graphics_screen.h"
-#include "runtime/errors.h"
-#include "runtime/machine.h"
+#include "ground/errors.h"
+#include "program/machine.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 #include "support/text_cells.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "runtime/machine.h"
+#include "program/machine.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
 #include "support/text_cells.h"

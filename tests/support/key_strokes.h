@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/pc_keys.h"
+#include "keys/pc_keys.h"
 #include "platform/platform.h"
 
 namespace pw::pc {

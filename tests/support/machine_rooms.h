@@ -3,7 +3,7 @@
 // run one operation at a time (start-up alone, the start-up screen, one readLine, one
 // drawing line) and to look at the state each room keeps.
 
-#include "runtime/machine.h"
+#include "program/machine.h"
 
 namespace pw {
 

@@ -16,7 +16,7 @@
 #include "graphics/pixel_plane.h"
 #include "platform/keyboard_service.h"
 #include "platform/platform.h"
-#include "platform/script_session.h"
+#include "session/script_session.h"
 
 namespace pw {
 

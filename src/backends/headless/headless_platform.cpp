@@ -1,0 +1,161 @@
+// The headless backend: no window and no keyboard, for batch drawing from scripts or a
+// redirected standard input. Time is the real clock plus whatever the waits skipped: a wait with a
+// deadline jumps the clock to it at once, so a timed pause costs no real time and the
+// core's tick counting still sees the whole wait.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+#include "backends/backends.h"
+#include "backends/printer.h"
+#include "backends/std_streams.h"
+#include "platform/keyboard_service.h"
+#include "session/snapshot.h"
+
+namespace pw {
+
+namespace {
+
+class HeadlessPlatform final : public Backend {
+ public:
+  explicit HeadlessPlatform(const BackendOptions& options)
+      : snapshotPath_(options.snapshotPath),
+        session_(options.session),
+        start_(std::chrono::steady_clock::now()),
+        stdinConsole_(streamIsConsole(STDIN_FILENO) ||
+                      (options.session != nullptr && options.session->hasScripts())),
+        stdoutConsole_(streamIsConsole(STDOUT_FILENO)) {}
+
+  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override {
+    plane_ = &plane;
+    palette_ = &palette;
+    return true;
+  }
+
+  void restoreDisplayMode() override {
+    stdout_.flush();  // the run's output is complete before the snapshot is written
+    if (plane_ != nullptr && !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
+      snapshotFailed_ = true;
+    }
+    plane_ = nullptr;
+    palette_ = nullptr;
+  }
+
+  bool displayActive() const override { return plane_ != nullptr; }
+  bool snapshotFailed() const override { return snapshotFailed_; }
+  void finishRun() override {
+    stdout_.flush();
+    closePrinter();
+  }
+  bool streamFailed() const override {
+    return stdout_.cutShort() || printerFailed_ || stdinFailed_;
+  }
+
+  void bell() override {}
+
+  // No keyboard: only a script's keys reach the keyboard service, and only at the prompt.
+  bool hasKeyboard() const override { return false; }
+  bool keyWaiting() const override { return keyboard_.keyWaiting(); }
+  std::optional<BufferedKey> takeKey() override { return keyboard_.takeKey(); }
+  void flushKeys() override { keyboard_.flush(); }
+  ShiftState shiftState() const override { return keyboard_.shiftState(); }
+
+  Micros now() const override {
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() + skipped_;
+  }
+
+  WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
+    if (session_ != nullptr && session_->typist().typeKeys(keyboard_, sink))
+      return WaitResult::kEvent;
+    if (deadline == kForever) return WaitResult::kQuit;  // no key can ever end it
+    const Micros t = now();
+    if (deadline > t) skipped_ += deadline - t;
+    return WaitResult::kDeadline;
+  }
+
+  bool stdinIsConsole() const override { return stdinConsole_; }
+  bool stdoutIsConsole() const override { return stdoutConsole_; }
+
+  StdinRead readStdinByte(KeySink&) override {
+    if (next_ == end_) {
+      if (ended_) return {StdinRead::Kind::kEnd, 0};
+      // Whoever feeds the input through a pipe may wait for the prompt before the next line.
+      stdout_.flush();
+      ssize_t n;
+      do n = read(STDIN_FILENO, buffer_, sizeof buffer_);
+      while (n < 0 && errno == EINTR);
+      if (n <= 0) {
+        ended_ = true;  // a read error ends the input like its end, and is said
+        if (n < 0) {
+          stdinFailed_ = true;
+          reportStdinError(errno);
+        }
+        return {StdinRead::Kind::kEnd, 0};
+      }
+      next_ = 0;
+      end_ = static_cast<std::size_t>(n);
+    }
+    const uint8_t byte = buffer_[next_++];
+    if (session_ != nullptr) session_->stdinByteRead(byte);
+    return {StdinRead::Kind::kByte, byte};
+  }
+
+  bool showsFrameDuringStdinRead() const override { return false; }  // no display at all
+  std::span<const uint8_t> stdinAtHand() const override { return {buffer_ + next_, end_ - next_}; }
+  void takeStdin(std::size_t count) override { next_ += count; }
+
+  void writeStdout(std::span<const uint8_t> bytes) override { stdout_.write(bytes); }
+
+  bool openPrinter() override { return printer_.open(); }
+  bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
+  void closePrinter() override {
+    if (!endPrinterJob(printer_)) printerFailed_ = true;
+  }
+
+  void lineInputStarts() override {
+    if (session_ != nullptr) session_->lineInputStarts();
+  }
+  void lineReturned(std::string_view line) override {
+    if (session_ != nullptr) session_->lineReturned(line);
+  }
+
+ private:
+  std::optional<std::string> snapshotPath_;
+  ScriptSession* session_;
+  KeyboardService keyboard_;
+  std::chrono::steady_clock::time_point start_;
+  Micros skipped_ = 0;
+  const PixelPlane* plane_ = nullptr;
+  const ScreenPalette* palette_ = nullptr;
+  PrinterPipe printer_;
+  BufferedOutput stdout_{STDOUT_FILENO};
+  uint8_t buffer_[4096];
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+  bool stdinConsole_;
+  bool stdoutConsole_;
+  bool snapshotFailed_ = false;
+  bool stdinFailed_ = false;
+  bool printerFailed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> openHeadlessPlatform(const BackendOptions& options, std::string& why) {
+  const bool scripts = options.session != nullptr && options.session->hasScripts();
+  if (!scripts && streamIsConsole(STDIN_FILENO)) {
+    why =
+        "--headless needs standard input redirected from a file or a pipe, or a script "
+        "named on the command line";
+    return nullptr;
+  }
+  ignoreWriteSignals();
+  return std::make_unique<HeadlessPlatform>(options);
+}
+
+}  // namespace pw

@@ -1,0 +1,640 @@
+// The window backend (SDL2). The 640x350 plane is shown as a sharp 4:3 picture: the plane
+// goes into a streaming texture, which is copied with nearest scaling into a target
+// texture of an integer multiple of its size, and that is drawn letterboxed at 4:3 into
+// the window with linear filtering. At the default window (1280x960) the multiples are
+// exactly 2 and 3 and each plane pixel keeps its exact palette colour over most of its
+// area; only the 350-to-960 rows blend at their edges.
+//
+// Keys: SDL's key events are kept in a queue of host keys and turned into set-1 scan codes
+// when the keyboard service has room for them, so keys typed while the buffer is full wait
+// in the backend instead of being lost. Alt+Enter switches full screen and never reaches
+// the program. Closing the window ends every wait with kQuit.
+//
+// Redirected standard output is buffered and written out before anything waits.
+//
+// Scripts: the session's typist types into the keyboard service while the prompt reads.
+// Keys the user presses meanwhile wait for the script's end, except the break keys, which
+// go ahead of the script's next keys, and keys pressed between two script lines (a help
+// page, the exit key wait), which answer that wait; what such a key leaves in the keyboard
+// buffer is dropped when the next script line starts, so it never joins a script line.
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "backends/backends.h"
+#include "backends/printer.h"
+#include "backends/sdl/alt_enter_gate.h"
+#include "backends/sdl/display_watch.h"
+#include "backends/sdl/sdl_keymap.h"
+#include "backends/sdl/stdin_feed.h"
+#include "backends/std_streams.h"
+#include "graphics/pixel_plane.h"
+#include "keys/held_keys.h"
+#include "keys/pc_keys.h"
+#include "platform/keyboard_service.h"
+#include "session/snapshot.h"
+
+namespace pw {
+
+namespace {
+
+constexpr int kAspectWidth = 4, kAspectHeight = 3;
+constexpr Micros kPumpInterval = 50 * 1000;       // how often a busy stdin read looks at events
+constexpr Micros kScriptPumpInterval = 5 * 1000;  // how often a script's typing looks at them
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+bool isSet(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// The largest 4:3 window of the usual sizes that fits the desktop.
+void defaultWindowSize(int& width, int& height) {
+  width = 1280;
+  height = 960;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;
+  constexpr int kSizes[][2] = {{1280, 960}, {960, 720}, {640, 480}};
+  for (const auto& size : kSizes) {
+    width = size[0];
+    height = size[1];
+    if (size[0] <= mode.w && size[1] + 64 <= mode.h) return;
+  }
+}
+
+class SdlPlatform final : public Backend {
+ public:
+  SdlPlatform(const BackendOptions& options, uint32_t wakeEvent)
+      : snapshotPath_(options.snapshotPath),
+        session_(options.session),
+        wakeEvent_(wakeEvent),
+        start_(std::chrono::steady_clock::now()),
+        stdinConsole_(streamIsConsole(STDIN_FILENO) ||
+                      (options.session != nullptr && options.session->hasScripts())),
+        stdoutConsole_(streamIsConsole(STDOUT_FILENO)) {}
+
+  ~SdlPlatform() override {
+    feed_.reset();  // before SDL goes: its thread may still push events
+    closeWindow();
+    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+    if (!displayLost_) SDL_Quit();  // its video part would wait on the dead connection
+  }
+
+  // --- Display ---
+  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
+  void restoreDisplayMode() override;
+  bool displayActive() const override { return plane_ != nullptr; }
+  bool snapshotFailed() const override { return snapshotFailed_; }
+  void finishRun() override {
+    stdout_.flush();
+    closePrinter();
+  }
+  bool streamFailed() const override {
+    return stdout_.cutShort() || printerFailed_ || stdinFailed_;
+  }
+
+  // --- Bell ---
+  void bell() override;
+
+  // --- Keyboard ---
+  bool hasKeyboard() const override { return !videoFailed_; }
+  bool keyWaiting() const override { return keyboard_.keyWaiting(); }
+  std::optional<BufferedKey> takeKey() override { return keyboard_.takeKey(); }
+  void flushKeys() override { keyboard_.flush(); }
+  ShiftState shiftState() const override { return keyboard_.shiftState(); }
+
+  // --- Clock and waiting ---
+  Micros now() const override {
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+  }
+  WaitResult waitForEvent(Micros deadline, KeySink& sink) override;
+
+  // --- Standard streams ---
+  bool stdinIsConsole() const override { return stdinConsole_; }
+  bool stdoutIsConsole() const override { return stdoutConsole_; }
+  StdinRead readStdinByte(KeySink& sink) override;
+  void writeStdout(std::span<const uint8_t> bytes) override { stdout_.write(bytes); }
+
+  // --- Printer ---
+  bool openPrinter() override { return printer_.open(); }
+  bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
+  void closePrinter() override {
+    if (!endPrinterJob(printer_)) printerFailed_ = true;
+  }
+
+  // --- Line input ---
+  void lineInputStarts() override;
+  void lineReturned(std::string_view line) override {
+    if (session_ != nullptr) session_->lineReturned(line);
+  }
+
+ private:
+  bool openWindow(std::string& why);
+  // A window destroyed from outside (xkill, the X server gone) ends the program as the
+  // close button does, instead of Xlib's message and exit status 1.
+  void displayConnectionLost();
+  void closeWindow();
+  // The window, the renderer and SDL's video part, in that order.
+  void destroyVideo();
+  void present();
+  void presentIfNeeded();
+  // Takes every event SDL has, without waiting.
+  void drainEvents();
+  void handleEvent(const SDL_Event& event);
+  void handleKey(const SDL_KeyboardEvent& event);
+  // Passes a key event through the Alt+Enter gate into the held keys.
+  void hold(sdl::HostKey key, bool altDown);
+  bool scriptTyping() const { return session_ != nullptr && session_->typist().typing(); }
+  // Types the script's next keys (after any break key the user pressed); true when it typed.
+  bool typeScript(KeySink& sink);
+
+  std::optional<std::string> snapshotPath_;
+  ScriptSession* session_;
+  uint32_t wakeEvent_;
+  std::chrono::steady_clock::time_point start_;
+  bool stdinConsole_;
+  bool stdoutConsole_;
+
+  KeyboardService keyboard_;
+  HeldKeys held_{keyboard_, [this] { bell(); }};
+  std::deque<HostKey> afterScript_;                  // user keys held until the script ends
+  std::deque<std::vector<ScanEvent>> breakStrokes_;  // break keys pressed during a script
+  sdl::AltEnterGate altEnter_;
+
+  WindowPtr window_;
+  RendererPtr renderer_;
+  TexturePtr planeTexture_;
+  TexturePtr scaledTexture_;
+  int scaleX_ = 0, scaleY_ = 0;
+  const PixelPlane* plane_ = nullptr;
+  const ScreenPalette* palette_ = nullptr;
+  std::vector<uint8_t> shown_;  // the plane as last presented
+  std::vector<uint32_t> pixels_;
+  bool needsPresent_ = true;
+  bool videoFailed_ = false;
+  bool quit_ = false;
+  bool displayLost_ = false;  // the X connection broke: the window is gone
+  sdl::DisplayWatch displayWatch_;
+  bool snapshotFailed_ = false;
+  bool stdinFailed_ = false;
+  bool printerFailed_ = false;
+  Micros lastPump_ = 0;
+  Micros scriptShownAt_ = 0;  // when a script's progress was last presented
+
+  SDL_AudioDeviceID audio_ = 0;
+  bool audioTried_ = false;
+  std::vector<int16_t> beep_;
+
+  PrinterPipe printer_;
+  std::unique_ptr<sdl::StdinFeed> feed_;
+  // Redirected output, written out before every wait and when the display is restored.
+  BufferedOutput stdout_{STDOUT_FILENO};
+};
+
+// --- Display ---
+
+bool SdlPlatform::openWindow(std::string& why) {
+  const bool driverChosen = isSet("SDL_VIDEODRIVER");
+  if (!driverChosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+    why =
+        std::string("no display to open the window on (DISPLAY is not set); ") + kWithoutWindowHint;
+    return false;
+  }
+  sdl::DisplayWatch::quietFailedRequests();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  // With no display SDL falls back to drivers that show nothing; nobody would see the
+  // prompt, so they count as no window unless the user asked for one of them.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    why = std::string("no display to open the window on (SDL found only the \"") + driver +
+          "\" driver); " + kWithoutWindowHint;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  int width, height;
+  defaultWindowSize(width, height);
+  window_.reset(SDL_CreateWindow("Plotwhisk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                 height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) {
+    why = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  // Watched only now: an OpenGL renderer (SDL_RENDER_DRIVER=opengl) replaces the X window
+  // with one it can draw in, and the end of the first one is no reason to end the run.
+  displayWatch_.watch(window_.get(), [this] { displayConnectionLost(); });
+  if (renderer_)
+    planeTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, kPlaneWidth, kPlaneHeight));
+  if (!planeTexture_) {
+    why = std::string("cannot draw in the window: ") + SDL_GetError();
+    closeWindow();
+    return false;
+  }
+  SDL_SetTextureScaleMode(planeTexture_.get(), SDL_ScaleModeNearest);
+  SDL_StartTextInput();
+  // Num Lock starts as the host has it; from then on the keyboard service keeps it, since
+  // the host also switches it on Ctrl+Num Lock, which is the pause combination here.
+  keyboard_.setNumLock((SDL_GetModState() & KMOD_NUM) != 0);
+  return true;
+}
+
+void SdlPlatform::displayConnectionLost() {
+  if (!displayLost_)
+    std::fprintf(stderr,
+                 "plotwhisk: the connection to the display was lost; ending as when the "
+                 "window is closed\n");
+  displayLost_ = true;
+  quit_ = true;
+  // Called from inside SDL's event pump, which may be about to block: wake the wait.
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+void SdlPlatform::closeWindow() {
+  // The connection may also break while the window goes; then the rest is left as below.
+  if (!displayLost_ &&
+      !displayWatch_.tearDownSafely(
+          [](void* self) { static_cast<SdlPlatform*>(self)->destroyVideo(); }, this))
+    displayLost_ = true;
+  if (displayLost_) {
+    // Every X request would now wait for an answer that never comes (destroying the
+    // window waits for its DestroyNotify): leave it all to the end of the process.
+    static_cast<void>(scaledTexture_.release());
+    static_cast<void>(planeTexture_.release());
+    static_cast<void>(renderer_.release());
+    static_cast<void>(window_.release());
+  }
+}
+
+void SdlPlatform::destroyVideo() {
+  scaledTexture_.reset();
+  planeTexture_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) {
+  if (!window_) {
+    std::string why;
+    if (videoFailed_ || !openWindow(why)) {
+      if (!videoFailed_) std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
+      videoFailed_ = true;
+      return false;
+    }
+  }
+  plane_ = &plane;
+  palette_ = &palette;
+  shown_.clear();
+  needsPresent_ = true;
+  present();
+  return true;
+}
+
+void SdlPlatform::restoreDisplayMode() {
+  stdout_.flush();
+  if (plane_ != nullptr && !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
+    snapshotFailed_ = true;
+  }
+  plane_ = nullptr;
+  palette_ = nullptr;
+  closeWindow();
+}
+
+void SdlPlatform::present() {
+  if (!renderer_ || plane_ == nullptr) return;
+  const uint8_t* first = plane_->row(0);
+  shown_.assign(first, first + kPlaneWidth * kPlaneHeight);
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | palette_->rgb(static_cast<uint8_t>(i));
+  pixels_.resize(shown_.size());
+  for (std::size_t i = 0; i < shown_.size(); ++i) pixels_[i] = colours[shown_[i] & 15];
+  SDL_UpdateTexture(planeTexture_.get(), nullptr, pixels_.data(), kPlaneWidth * 4);
+
+  // The 4:3 picture, as large as the window allows, centred.
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
+  SDL_Rect picture{0, 0, outW, outW * kAspectHeight / kAspectWidth};
+  if (picture.h > outH) picture = {0, 0, outH * kAspectWidth / kAspectHeight, outH};
+  picture.x = (outW - picture.w) / 2;
+  picture.y = (outH - picture.h) / 2;
+
+  // Pre-scale by whole multiples that reach the picture's size, then filter down to it.
+  const int sx = std::clamp((picture.w + kPlaneWidth - 1) / kPlaneWidth, 1, 8);
+  const int sy = std::clamp((picture.h + kPlaneHeight - 1) / kPlaneHeight, 1, 8);
+  if (sx != scaleX_ || sy != scaleY_ || !scaledTexture_) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    scaledTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, kPlaneWidth * sx,
+                                           kPlaneHeight * sy));
+    if (scaledTexture_) SDL_SetTextureScaleMode(scaledTexture_.get(), SDL_ScaleModeLinear);
+  }
+  SDL_Texture* source = planeTexture_.get();
+  if (scaledTexture_ && SDL_SetRenderTarget(renderer_.get(), scaledTexture_.get()) == 0) {
+    SDL_RenderCopy(renderer_.get(), planeTexture_.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    source = scaledTexture_.get();
+  }
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);  // the border colour, value 0
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), source, nullptr, &picture);
+  SDL_RenderPresent(renderer_.get());
+  needsPresent_ = false;
+}
+
+void SdlPlatform::presentIfNeeded() {
+  if (plane_ == nullptr) return;
+  if (needsPresent_ || std::memcmp(shown_.data(), plane_->row(0), shown_.size()) != 0 ||
+      shown_.empty())
+    present();
+}
+
+// --- Bell ---
+
+void SdlPlatform::bell() {
+  if (!audioTried_) {
+    audioTried_ = true;
+    // Sound is optional: without a device the bell is silent.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio_ == 0) return;
+    // 150 ms of an 800 Hz square wave at a modest volume.
+    const int samples = want.freq * 150 / 1000;
+    const int half = want.freq / 800 / 2;
+    beep_.resize(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) beep_[i] = (i / half) % 2 ? 6000 : -6000;
+    SDL_PauseAudioDevice(audio_, 0);
+  }
+  if (audio_ == 0) return;
+  const auto bytes = static_cast<Uint32>(beep_.size() * sizeof(int16_t));
+  // Bells rung in a burst sound as one tone rather than piling up a long queue.
+  if (SDL_GetQueuedAudioSize(audio_) < bytes / 2) SDL_QueueAudio(audio_, beep_.data(), bytes);
+}
+
+// --- Events ---
+
+void SdlPlatform::drainEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+  lastPump_ = now();
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          needsPresent_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_SYSWMEVENT:
+      if (displayWatch_.windowDestroyed(event)) {
+        if (!quit_)
+          std::fprintf(stderr,
+                       "plotwhisk: the window was destroyed from outside; ending as when it "
+                       "is closed\n");
+        quit_ = true;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      scaledTexture_.reset();
+      needsPresent_ = true;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handleKey(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      // Text with no key before it.
+      hold({sdl::HostKey::Kind::kTextOnly, SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, event.text.text,
+            false},
+           false);
+      break;
+    default:
+      break;  // the stdin feed's wake event needs no work of its own
+  }
+}
+
+void SdlPlatform::handleKey(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode scancode = event.keysym.scancode;
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
+  const bool down = event.type == SDL_KEYDOWN;
+
+  // A break key pressed while a script is typed acts as soon as the line editor reads it.
+  if (down && !event.repeat && (event.keysym.mod & KMOD_CTRL) && scriptTyping()) {
+    if (event.keysym.sym == SDLK_c) {
+      breakStrokes_.push_back(pc::pressCtrlLetter('C'));
+      return;
+    }
+    if (scancode == SDL_SCANCODE_PAUSE) {
+      breakStrokes_.push_back(pc::pressCtrlBreak());
+      return;
+    }
+  }
+
+  sdl::HostKey key;
+  key.kind = !down          ? sdl::HostKey::Kind::kRelease
+             : event.repeat ? sdl::HostKey::Kind::kRepeat
+                            : sdl::HostKey::Kind::kPress;
+  key.scancode = scancode;
+  key.sym = event.keysym.sym;
+  key.altGr = (event.keysym.mod & KMOD_RALT) && !(event.keysym.mod & KMOD_LALT);
+  if (down) {
+    // SDL queues the text a key typed right after its key event: take it with the key.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT &&
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+      key.text = next.text.text;
+  }
+  hold(std::move(key), (event.keysym.mod & KMOD_ALT) != 0);
+}
+
+void SdlPlatform::hold(sdl::HostKey key, bool altDown) {
+  sdl::AltEnterGate::Passed passed = altEnter_.take(std::move(key), altDown);
+  if (passed.toggleFullScreen && window_) {
+    const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    needsPresent_ = true;
+  }
+  for (const sdl::HostKey& k : passed.keys) held_.hold(sdl::toHostKey(k));
+}
+
+bool SdlPlatform::typeScript(KeySink& sink) {
+  if (session_ == nullptr) return false;
+  ScriptTypist& typist = session_->typist();
+  if (!typist.typing()) {
+    // The script is done: the keys held for its end come first, in the order pressed.
+    held_.holdFirst(std::exchange(afterScript_, {}));
+    return false;
+  }
+  if (!breakStrokes_.empty()) {
+    if (keyboard_.full()) return false;  // the editor reads the script's keys first
+    // The program ends when the editor reads the break: the rest of the script is not
+    // typed, and every key after it (the exit key wait's) is the user's again.
+    for (const ScanEvent& event : breakStrokes_.front()) keyboard_.deliver(event, sink);
+    breakStrokes_.clear();
+    typist.stop();
+    typeScript(sink);  // hands the held keys back
+    return true;
+  }
+  if (!typist.betweenLines()) {
+    std::deque<HostKey> pressed = held_.takeAll();
+    afterScript_.insert(afterScript_.end(), std::make_move_iterator(pressed.begin()),
+                        std::make_move_iterator(pressed.end()));
+  }
+  return typist.typeKeys(keyboard_, sink);
+}
+
+void SdlPlatform::lineInputStarts() {
+  if (session_ == nullptr) return;
+  if (scriptTyping() && session_->typist().betweenLines()) {
+    // Keys that answered a wait between two script lines stay out of the next one; a break
+    // key among them still ends the program at this prompt.
+    while (std::optional<BufferedKey> key = keyboard_.takeKey())
+      if (key->charCode == 3 || (key->charCode == 0 && key->keyCode == 0))
+        breakStrokes_.push_back(pc::pressCtrlLetter('C'));
+  }
+  session_->lineInputStarts();
+}
+
+WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
+  stdout_.flush();
+  for (;;) {
+    // While a script is typed, the host's events are looked at every few milliseconds
+    // rather than for every few keys: asking the window system costs more than a line.
+    if (!scriptTyping() || now() - lastPump_ >= kScriptPumpInterval) drainEvents();
+    if (typeScript(sink)) {
+      // A long script shows its progress now and then, and the close button still works.
+      if (quit_) return WaitResult::kQuit;
+      if (now() - scriptShownAt_ >= kPumpInterval) {
+        presentIfNeeded();
+        scriptShownAt_ = now();
+      }
+      return WaitResult::kEvent;
+    }
+    if (held_.deliver(sink, /*forceOne=*/true)) return WaitResult::kEvent;
+    if (quit_) return WaitResult::kQuit;
+    // Without a window no key can come: a wait for ever would never end.
+    if (!window_ && deadline == kForever) return WaitResult::kQuit;
+    const Micros t = now();
+    if (t >= deadline) return WaitResult::kDeadline;
+    presentIfNeeded();
+    int timeoutMs = -1;
+    if (deadline != kForever)
+      timeoutMs = static_cast<int>(std::min<Micros>((deadline - t + 999) / 1000, 1 << 30));
+    SDL_Event event;
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+    if (got) handleEvent(event);
+  }
+}
+
+StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
+  if (!feed_) feed_ = std::make_unique<sdl::StdinFeed>(wakeEvent_);
+  for (;;) {
+    uint8_t byte = 0;
+    const sdl::StdinFeed::Status status = feed_->next(byte);
+    if (status != sdl::StdinFeed::Status::kNothingYet) {
+      // Input that never waits still lets the window breathe now and then.
+      if (now() - lastPump_ >= kPumpInterval) {
+        drainEvents();
+        held_.deliver(sink, /*forceOne=*/false);
+        if (quit_) return {StdinRead::Kind::kQuit, 0};
+        presentIfNeeded();
+      }
+      if (status == sdl::StdinFeed::Status::kByte) {
+        if (session_ != nullptr) session_->stdinByteRead(byte);
+        return {StdinRead::Kind::kByte, byte};
+      }
+      if (feed_->error() != 0 && !stdinFailed_) {
+        stdinFailed_ = true;
+        reportStdinError(feed_->error());
+      }
+      return {StdinRead::Kind::kEnd, 0};
+    }
+    stdout_.flush();  // the input has run dry: whoever feeds it may wait for this output
+    drainEvents();
+    held_.deliver(sink, /*forceOne=*/false);
+    if (quit_) return {StdinRead::Kind::kQuit, 0};
+    presentIfNeeded();
+    SDL_Event event;
+    if (SDL_WaitEvent(&event)) handleEvent(event);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> openSdlPlatform(const BackendOptions& options, std::string& why) {
+  SDL_SetHint(SDL_HINT_APP_NAME, "Plotwhisk");
+  // SDL's software renderer, drawing straight into the window (not through an OpenGL
+  // texture): it shows the first frame in half the time the OpenGL renderer takes, since
+  // it loads no OpenGL at all (Mesa's software OpenGL is most of the memory a window run
+  // otherwise takes), and it still presents full screen at 1920x1080 faster than 60 frames
+  // a second (tools/measure-present.sh). The same variables in the environment win.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    why = std::string("cannot start SDL: ") + SDL_GetError();
+    return nullptr;
+  }
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent == static_cast<Uint32>(-1)) {
+    why = "cannot start SDL: no user event left";
+    SDL_Quit();
+    return nullptr;
+  }
+  ignoreWriteSignals();
+  return std::make_unique<SdlPlatform>(options, wakeEvent);
+}
+
+}  // namespace pw

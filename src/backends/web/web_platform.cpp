@@ -1,0 +1,233 @@
+// The page's backend. Waits hand the thread back to the browser through an asynchronous
+// sleep (-sASYNCIFY) that a key event, a script or a timer ends; between waits the core runs
+// as it does natively. The picture is sent to the page only when the plane changed since it
+// was last sent.
+
+#include "backends/web/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/pixel_plane.h"
+#include "keys/key_table.h"
+#include "session/script_link.h"
+
+namespace pw {
+
+namespace {
+
+constexpr const char* kScreenTarget = "#screen";  // the canvas that holds the keyboard
+constexpr Micros kYieldInterval = 100 * 1000;     // how long a typed script may hold the thread
+constexpr int kStrokesPerClockRead = 64;
+
+// Calls into the page's script (web/page.js).
+EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height),
+      { Module.pwPresent(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+EM_JS(void, pageBell, (), { Module.pwBell(); });
+EM_JS(void, pageWake, (), { Module.pwWake(); });
+// Sleeps until pageWake or until `ms` milliseconds have passed (none: no time limit).
+EM_ASYNC_JS(void, pageSleep, (double ms), { await Module.pwSleep(ms); });
+
+bool isPrintableAscii(const char* s) { return s[0] >= 0x20 && s[0] < 0x7F && s[1] == '\0'; }
+
+// A key name such as "Enter" is not text; one character (one UTF-8 sequence) is.
+bool isOneCharacter(const char* s) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  if (lead < 0x20 || lead == 0x7F) return false;
+  const std::size_t length = std::strlen(s);
+  const std::size_t expected = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return length == expected;
+}
+
+std::string describe(const ScriptProblem& problem) {
+  return "line " + std::to_string(problem.line) + ", character " + std::to_string(problem.column) +
+         ": " + problem.reason;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() : start_(emscripten_get_now()) {
+  emscripten_set_keydown_callback(kScreenTarget, this, false, &WebPlatform::onKey);
+  emscripten_set_keyup_callback(kScreenTarget, this, false, &WebPlatform::onKey);
+  emscripten_set_blur_callback(kScreenTarget, this, false, &WebPlatform::onBlur);
+}
+
+WebPlatform::~WebPlatform() {
+  emscripten_set_keydown_callback(kScreenTarget, nullptr, false, nullptr);
+  emscripten_set_keyup_callback(kScreenTarget, nullptr, false, nullptr);
+  emscripten_set_blur_callback(kScreenTarget, nullptr, false, nullptr);
+}
+
+void WebPlatform::beginRun() {
+  keyboard_ = KeyboardService{};
+  typist_ = ScriptTypist{};
+  atInstant_ = false;
+  held_.clear();
+  std::fill(down_.begin(), down_.end(), false);
+  shown_.clear();
+}
+
+const std::string& WebPlatform::offer(std::variant<Script, ScriptProblem> result) {
+  refusal_.clear();
+  if (auto* problem = std::get_if<ScriptProblem>(&result)) {
+    refusal_ = describe(*problem);
+    return refusal_;
+  }
+  typist_.add(std::move(std::get<Script>(result)));
+  pageWake();
+  return refusal_;
+}
+
+const std::string& WebPlatform::typeScript(std::span<const uint8_t> bytes) {
+  return offer(parseScript(bytes));
+}
+
+const std::string& WebPlatform::typeScriptLink(std::string_view encoded) {
+  return offer(decodeScriptLink(encoded));
+}
+
+// --- Display ---
+
+bool WebPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) {
+  plane_ = &plane;
+  palette_ = &palette;
+  shown_.clear();
+  presentIfChanged();
+  return true;
+}
+
+void WebPlatform::restoreDisplayMode() {
+  // The page keeps the last picture in view; it shows the run's end beside it.
+  presentIfChanged();
+  plane_ = nullptr;
+  palette_ = nullptr;
+}
+
+void WebPlatform::presentIfChanged() {
+  if (plane_ == nullptr) return;
+  const uint8_t* first = plane_->row(0);
+  const std::size_t size = static_cast<std::size_t>(kPlaneWidth) * kPlaneHeight;
+  if (shown_.size() == size && std::memcmp(shown_.data(), first, size) == 0) return;
+  shown_.assign(first, first + size);
+  // The canvas takes bytes R, G, B, A: a little-endian word A B G R.
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t rgb = palette_->rgb(static_cast<uint8_t>(i));
+    colours[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+  }
+  rgba_.resize(size);
+  for (std::size_t i = 0; i < size; ++i) rgba_[i] = colours[shown_[i] & 15];
+  pagePresent(reinterpret_cast<const uint8_t*>(rgba_.data()), kPlaneWidth, kPlaneHeight);
+}
+
+// --- Bell ---
+
+void WebPlatform::bell() { pageBell(); }
+
+// --- Keys ---
+
+int WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
+  return static_cast<WebPlatform*>(self)->handleKey(eventType, *event) ? EM_TRUE : EM_FALSE;
+}
+
+int WebPlatform::onBlur(int, const EmscriptenFocusEvent*, void* self) {
+  static_cast<WebPlatform*>(self)->releaseHeldKeys();
+  return EM_FALSE;
+}
+
+bool WebPlatform::handleKey(int eventType, const EmscriptenKeyboardEvent& event) {
+  const uint16_t usage = pc::usageOfCode(event.code);
+  const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+  if (usage == 0 || usage >= down_.size()) {
+    // A key with no place on a PC keyboard may still type a character.
+    if (!down || !isOneCharacter(event.key) || event.ctrlKey || event.altKey) return false;
+    held_.hold({HostKey::Kind::kTextOnly, 0, 0, event.key, false});
+    pageWake();
+    return true;
+  }
+  if (!down && !down_[usage]) return true;  // pressed before the picture had the focus
+  HostKey key;
+  key.kind = !down          ? HostKey::Kind::kRelease
+             : event.repeat ? HostKey::Kind::kRepeat
+                            : HostKey::Kind::kPress;
+  key.usage = usage;
+  if (isPrintableAscii(event.key)) key.layoutChar = event.key[0];
+  if (down && isOneCharacter(event.key)) key.text = event.key;
+  const uint16_t leftAlt = pc::usageOfCode("AltLeft"), rightAlt = pc::usageOfCode("AltRight");
+  key.altGr = down_[rightAlt] && !down_[leftAlt];
+  down_[usage] = down;
+  held_.hold(std::move(key));
+  pageWake();
+  return true;  // the program's key: the browser does nothing with it
+}
+
+void WebPlatform::releaseHeldKeys() {
+  // Keys still down when the focus goes never send their release here; release them now,
+  // so that the program does not keep Shift, Ctrl or Alt held.
+  for (std::size_t usage = 0; usage < down_.size(); ++usage) {
+    if (!down_[usage]) continue;
+    down_[usage] = false;
+    HostKey key;
+    key.kind = HostKey::Kind::kRelease;
+    key.usage = static_cast<uint16_t>(usage);
+    held_.hold(std::move(key));
+  }
+  pageWake();
+}
+
+// --- Clock and waiting ---
+
+Micros WebPlatform::now() const {
+  if (atInstant_) {
+    if (!deliveryTime_) deliveryTime_ = clock();
+    return *deliveryTime_;
+  }
+  return clock();
+}
+
+Micros WebPlatform::clock() const {
+  return static_cast<Micros>((emscripten_get_now() - start_) * 1000.0);
+}
+
+// The keys handed over in one go arrive at one instant: whoever looks at the clock while
+// they are delivered sees that instant, and the page is asked for it at most once (most
+// deliveries never ask, and a call into the page costs more than typing a key).
+template <class Deliver>
+bool WebPlatform::atOneInstant(Deliver deliver) {
+  // (A key that ends the run throws out of here: the clock then stands at that key's
+  // instant until the next wait comes through, which is when it was pressed.)
+  atInstant_ = true;
+  deliveryTime_.reset();
+  const bool delivered = deliver();
+  atInstant_ = false;
+  return delivered;
+}
+
+WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
+  for (;;) {
+    if (atOneInstant([&] { return held_.deliver(sink, /*forceOne=*/true); }))
+      return WaitResult::kEvent;
+    if (atOneInstant([&] { return typist_.typeKeys(keyboard_, sink); })) {
+      // A long script still lets the page draw and take keys now and then. The clock is a
+      // call into the page, so it is read only every so many strokes.
+      if (++typedSinceClock_ >= kStrokesPerClockRead && now() - lastYield_ >= kYieldInterval) {
+        presentIfChanged();
+        pageSleep(0);
+        lastYield_ = now();
+      }
+      if (typedSinceClock_ >= kStrokesPerClockRead) typedSinceClock_ = 0;
+      return WaitResult::kEvent;
+    }
+    const Micros t = now();
+    if (t >= deadline) return WaitResult::kDeadline;
+    presentIfChanged();
+    const double ms = deadline == kForever ? -1.0 : static_cast<double>(deadline - t) / 1000.0;
+    pageSleep(ms);
+    lastYield_ = now();
+  }
+}
+
+}  // namespace pw

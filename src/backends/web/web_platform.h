@@ -1,0 +1,102 @@
+#pragma once
+// The web page's backend (emscripten): the 640x350 plane drawn into a canvas of the page,
+// keys from the browser's keyboard events on that canvas, the clock from performance.now(),
+// and waits that give the browser back its thread (-sASYNCIFY) until a key, a script or the
+// deadline wakes them. The page's script (web/page.js) does the scaling, the controls
+// and the sound; this side calls it through a few functions on `Module`.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "keys/held_keys.h"
+#include "platform/keyboard_service.h"
+#include "platform/platform.h"
+#include "session/script.h"
+#include "session/script_typist.h"
+
+struct EmscriptenKeyboardEvent;
+struct EmscriptenFocusEvent;
+
+namespace pw {
+
+class WebPlatform final : public Platform {
+ public:
+  WebPlatform();
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  // A fresh start for the next run: no keys held or buffered, no scripts left to type.
+  void beginRun();
+  // Queues the lines of a script file, or of a page address's escaped script (the part
+  // after "script="). Returns why it cannot be typed ("line L, character C: ..."), empty
+  // when it is queued; the text stays until the next call.
+  const std::string& typeScript(std::span<const uint8_t> bytes);
+  const std::string& typeScriptLink(std::string_view encoded);
+
+  // --- Display ---
+  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
+  void restoreDisplayMode() override;
+  bool displayActive() const override { return plane_ != nullptr; }
+
+  // --- Bell ---
+  void bell() override;
+
+  // --- Keyboard ---
+  bool hasKeyboard() const override { return true; }
+  bool keyWaiting() const override { return keyboard_.keyWaiting(); }
+  std::optional<BufferedKey> takeKey() override { return keyboard_.takeKey(); }
+  void flushKeys() override { keyboard_.flush(); }
+  ShiftState shiftState() const override { return keyboard_.shiftState(); }
+
+  // --- Clock and waiting ---
+  Micros now() const override;
+  WaitResult waitForEvent(Micros deadline, KeySink& sink) override;
+
+  // --- Standard streams: the page is the console; nothing is redirected ---
+  bool stdinIsConsole() const override { return true; }
+  bool stdoutIsConsole() const override { return true; }
+  StdinRead readStdinByte(KeySink&) override { return {StdinRead::Kind::kEnd, 0}; }
+  void writeStdout(std::span<const uint8_t>) override {}
+
+  // --- Printer: a page has none, so printer echo cannot be started ---
+  bool openPrinter() override { return false; }
+  bool printByte(uint8_t) override { return false; }
+  void closePrinter() override {}
+
+  // --- Line input ---
+  void lineInputStarts() override { typist_.lineInputStarts(); }
+  void lineReturned(std::string_view) override { typist_.lineReturned(); }
+
+ private:
+  static int onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+  static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
+  bool handleKey(int eventType, const EmscriptenKeyboardEvent& event);
+  void releaseHeldKeys();
+  void presentIfChanged();
+  Micros clock() const;  // the page's clock, read now
+  template <class Deliver>
+  bool atOneInstant(Deliver deliver);
+  const std::string& offer(std::variant<Script, ScriptProblem> result);
+
+  double start_;
+  KeyboardService keyboard_;
+  ScriptTypist typist_;
+  HeldKeys held_{keyboard_, [this] { bell(); }};
+  std::vector<bool> down_ = std::vector<bool>(256, false);  // by usage, as the page saw them
+  const PixelPlane* plane_ = nullptr;
+  const ScreenPalette* palette_ = nullptr;
+  std::vector<uint8_t> shown_;  // the plane as last drawn
+  std::vector<uint32_t> rgba_;  // the picture in the canvas's byte order
+  Micros lastYield_ = 0;
+  int typedSinceClock_ = 0;  // strokes typed since the clock was last read
+  bool atInstant_ = false;   // keys are being handed over: the clock stands still
+  mutable std::optional<Micros> deliveryTime_;  // that instant, once something asked for it
+  std::string refusal_;                         // why the last script offered was refused
+};
+
+}  // namespace pw

@@ -1,0 +1,57 @@
+#include "program/machine.h"
+
+#include "platform/platform.h"
+#include "shell/shell_locations.h"
+
+namespace pw {
+
+Machine::Machine(Platform& platform)
+    : screen_(platform),
+      console_(screen_.plane(), platform),
+      waits_(platform, console_),
+      editor_(console_, waits_, platform),
+      draw_(screen_, drawState_),
+      runtime_(platform, console_, waits_),
+      shell_(screen_, console_, waits_, editor_, draw_, runtime_) {}
+
+int Machine::run() {
+  // The only catch in the core: every way out of the shell lands here. Every end but a
+  // numbered start-up failure then runs the one end sequence, shutDown, below.
+  ExitKeyWait keyWait = ExitKeyWait::kWhenDue;
+  try {
+    const StartupResult startup = runtime_.startUp();
+    if (startup == StartupResult::kEndAtOnce) return runtime_.exitStatus();
+    if (startup == StartupResult::kReady) shell_.runShell();
+  } catch (const RunTimeError& error) {
+    runtime_.recordError(error.number());
+    runtime_.reportError();
+  } catch (const ProgramEnd& end) {
+    switch (end.reason) {
+      case EndReason::kExit:  // "exit": status 0, nothing shown
+        runtime_.recordExit();
+        break;
+      case EndReason::kBreak:  // keys discarded, "*Break*", then the key wait
+        runtime_.recordBreak();
+        break;
+      case EndReason::kWindowClosed:  // the current status; nobody is left to press a key
+        keyWait = ExitKeyWait::kNever;
+        break;
+    }
+  }
+  runtime_.shutDown(keyWait);
+  return runtime_.exitStatus();
+}
+
+}  // namespace pw
+
+namespace pw {
+
+std::optional<Machine::LineRejection> Machine::lineRejection() const {
+  const ErrorNumber error = runtime_.currentError();
+  // Run-time errors have class 0x00; the break (0x800D) and "exit" (0) are no rejection.
+  if (error == 0 || error > 0xFF || runtime_.codeLocation() != kAfterExecuteDrawString)
+    return std::nullopt;
+  return LineRejection{error, draw_.rejectedColumn()};
+}
+
+}  // namespace pw

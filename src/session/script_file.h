@@ -1,0 +1,19 @@
+#pragma once
+// Reading a script file named on the command line, whole, before anything runs.
+
+#include <optional>
+#include <string>
+
+#include "session/script.h"
+
+namespace pw {
+
+// The name a script goes by in messages: "<stdin>" for "-", which is standard input.
+std::string scriptDisplayName(const std::string& argument);
+
+// Reads the script `argument` names ("-": standard input, to its end) and checks it. On
+// failure, `why` is the message for standard error after "plotwhisk: ": "NAME: REASON"
+// when it cannot be read, "NAME:LINE:COLUMN: REASON" when it is refused.
+std::optional<Script> loadScriptFile(const std::string& argument, std::string& why);
+
+}  // namespace pw

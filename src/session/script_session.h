@@ -1,0 +1,65 @@
+#pragma once
+// ScriptSession: what a run knows about where its lines come from and where they go. It
+// holds the scripts named on the command line (typed by its ScriptTypist), the record of
+// the session's lines, and the source of the last line the prompt returned, which names a
+// rejected line on standard error. A backend that is given a session tells it when the
+// prompt starts reading a line and what it returned, and drains its typist while it waits.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "session/script.h"
+#include "session/script_typist.h"
+
+namespace pw {
+
+class SessionRecord;
+
+class ScriptSession {
+ public:
+  // Queues `script`, named `name` in diagnostics, after the scripts added before.
+  void addScript(std::string name, Script script);
+  // Every returned line goes to `record` (which must outlive the session), if given.
+  void setRecord(SessionRecord* record) { record_ = record; }
+
+  // Scripts were named: they are the program's input, not standard input.
+  bool hasScripts() const { return !names_.empty(); }
+  ScriptTypist& typist() { return typist_; }
+
+  void lineInputStarts() { typist_.lineInputStarts(); }
+  void lineReturned(std::string_view line);
+
+  // The last line the prompt returned: its number in the session (from 1), and the script
+  // and line it was typed from, if a script typed it.
+  struct LineSource {
+    std::size_t sessionLine = 0;
+    std::optional<std::string> script;
+    std::size_t scriptLine = 0;
+  };
+  std::optional<LineSource> lastLine() const { return last_; }
+
+  // A byte of redirected standard input was read. Redirected lines end at CR, so a file
+  // with LF ends reads as one unfinished line: this notes whether the line held an LF.
+  // The LF of a CR LF pair ends the line before; it is not counted.
+  void stdinByteRead(uint8_t byte) {
+    if (byte == 13) lineFeedInLine_ = false;
+    if (byte == 10 && lastStdinByte_ != 13) lineFeedInLine_ = true;
+    lastStdinByte_ = byte;
+  }
+  bool unfinishedLineHeldLineFeeds() const { return lineFeedInLine_; }
+
+ private:
+  ScriptTypist typist_;
+  std::vector<std::string> names_;
+  SessionRecord* record_ = nullptr;
+  std::size_t returned_ = 0;
+  std::optional<LineSource> last_;
+  bool lineFeedInLine_ = false;
+  uint8_t lastStdinByte_ = 0;
+};
+
+}  // namespace pw

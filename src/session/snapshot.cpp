@@ -1,0 +1,158 @@
+#include "session/snapshot.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace pw {
+
+namespace {
+
+struct PngError {
+  char message[256] = "";
+  int writeErrno = 0;  // the errno of a failed write under libpng ("Write Error"), else 0
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+  auto* error = static_cast<PngError*>(png_get_error_ptr(png));
+  std::snprintf(error->message, sizeof error->message, "%s", message);
+  error->writeErrno = errno;
+  png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// Encodes the plane into `file`. Only plain data lives in this frame, since libpng leaves
+// it by longjmp on an error.
+bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& palette,
+               PngError& error) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
+  if (png == nullptr) {
+    std::snprintf(error.message, sizeof error.message, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    if (error.message[0] == '\0') std::snprintf(error.message, sizeof error.message, "libpng");
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kPlaneWidth, kPlaneHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[16];
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t rgb = palette.rgb(static_cast<uint8_t>(i));
+    colours[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
+                  static_cast<png_byte>(rgb)};
+  }
+  png_set_PLTE(png, info, colours, 16);
+  png_write_info(png, info);
+  for (int y = 0; y < kPlaneHeight; ++y) png_write_row(png, plane.row(y));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// The path that a chain of symbolic links starting at `path` ends at, whether or not a
+// file is there; `path` itself when it is no link. A relative link is read from the
+// directory of the link. False with errno ELOOP for a chain that does not end.
+bool followLinks(const std::string& path, std::string& target) {
+  constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+  target = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = readlink(target.c_str(), next.data(), next.size());
+    if (n < 0) return false;
+    next.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = target.rfind('/');
+    if (!next.starts_with('/') && slash != std::string::npos)
+      next = target.substr(0, slash + 1) + next;
+    target = std::move(next);
+  }
+  errno = ELOOP;
+  return false;
+}
+
+std::string describeErrno(const char* what, const std::string& path) {
+  return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
+                      const ScreenPalette& palette, std::string& why) {
+  // A symbolic link is written through: the file it names is replaced, or made when it
+  // does not exist yet (a dangling link), and the link stays. Messages still name the
+  // path as given.
+  std::string target;
+  if (!followLinks(path, target)) {
+    why = describeErrno("cannot write", path);
+    return false;
+  }
+  // Only a regular file is replaced: the rename would put the picture in the place of a
+  // device, a pipe or a socket of that name (as root, /dev/null itself).
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    why = "cannot write " + path + ": " +
+          (S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    return false;
+  }
+  // The temporary file sits beside the target so that the rename cannot cross file
+  // systems; its mode follows the umask like any new file. Its name is short and of its
+  // own, so that a target name near the length limit still has room for it.
+  const std::string temporary =
+      target.substr(0, target.rfind('/') + 1) + ".plotwhisk-" + std::to_string(getpid()) + ".tmp";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    why = describeErrno("cannot write", path);
+    return false;
+  }
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    why = describeErrno("cannot write", path);
+    close(fd);
+    unlink(temporary.c_str());
+    return false;
+  }
+  PngError error;
+  errno = 0;
+  const bool encoded = encodePng(file, plane, palette, error);
+  const bool flushed = encoded && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  const int flushErrno = errno;
+  std::fclose(file);
+  if (!encoded || !flushed) {
+    // A full disk or the file-size limit shows as the reason the system gave.
+    errno = encoded ? flushErrno : error.writeErrno;
+    why = errno != 0 ? describeErrno("cannot write", path)
+                     : "cannot encode " + path + ": " + error.message;
+    unlink(temporary.c_str());
+    return false;
+  }
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    why = describeErrno("cannot write", path);
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool writeEndSnapshot(const std::optional<std::string>& path, const PixelPlane& plane,
+                      const ScreenPalette& palette) {
+  if (!path) return true;
+  std::string why;
+  if (writeSnapshotPng(*path, plane, palette, why)) return true;
+  std::fprintf(stderr, "plotwhisk: snapshot not written: %s\n", why.c_str());
+  return false;
+}
+
+}  // namespace pw
