@@ -12,7 +12,7 @@ void ScriptTypist::add(Script script) {
 }
 
 void ScriptTypist::skipEmptyScripts() {
-  while (script_ < scripts_.size() && line_ >= scripts_[script_].lines.size()) {
+  while (script_ < scripts_.size() && line_ >= scripts_[script_].lineCount()) {
     ++script_;
     line_ = 0;
     column_ = 0;
@@ -47,7 +47,7 @@ bool ScriptTypist::typeKeys(KeyboardService& keyboard, KeySink& sink) {
   }();
   bool typed = false;
   while (typing() && mayType() && !keyboard.full()) {
-    const std::string& text = scripts_[script_].lines[line_];
+    const std::string_view text = scripts_[script_].line(line_);
     const bool enter = column_ == text.size();
     const uint8_t byte = enter ? 13 : static_cast<uint8_t>(text[column_]);
     // Every stroke stores exactly one key, for which the buffer has room.

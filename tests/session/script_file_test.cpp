@@ -36,21 +36,21 @@ TEST(ScriptFile, EveryLineEndKindEndsALine) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
     const auto result = parse(c.text);
     ASSERT_TRUE(std::holds_alternative<Script>(result));
-    EXPECT_EQ(std::get<Script>(result).lines, c.lines);
+    EXPECT_EQ(std::get<Script>(result).copyLines(), c.lines);
   }
 }
 
 TEST(ScriptFile, TabAndHighBytesAreKept) {
   const auto result = parse("\tU1\x80\xE9\xFF\n");
   ASSERT_TRUE(std::holds_alternative<Script>(result));
-  EXPECT_EQ(std::get<Script>(result).lines, std::vector<std::string>{"\tU1\x80\xE9\xFF"});
+  EXPECT_EQ(std::get<Script>(result).copyLines(), std::vector<std::string>{"\tU1\x80\xE9\xFF"});
 }
 
 TEST(ScriptFile, LineOf255CharactersIsTakenAnd256Refused) {
   const std::string longest(255, 'U');
   const auto ok = parse("R1\n" + longest + "\r\n");
   ASSERT_TRUE(std::holds_alternative<Script>(ok));
-  EXPECT_EQ(std::get<Script>(ok).lines.at(1), longest);
+  EXPECT_EQ(std::get<Script>(ok).copyLines().at(1), longest);
 
   const auto refused = parse("R1\n" + longest + "U\r\nR1");
   ASSERT_TRUE(std::holds_alternative<ScriptProblem>(refused));

@@ -30,7 +30,7 @@ TEST(ScriptLink, DecodesEscapesThenSplitsLikeAScriptFile) {
     const auto result = decodeScriptLink(c.encoded);
     if (c.line == 0) {
       ASSERT_TRUE(std::holds_alternative<Script>(result));
-      EXPECT_EQ(std::get<Script>(result).lines, c.lines);
+      EXPECT_EQ(std::get<Script>(result).copyLines(), c.lines);
     } else {
       ASSERT_TRUE(std::holds_alternative<ScriptProblem>(result));
       const ScriptProblem& problem = std::get<ScriptProblem>(result);

@@ -1,0 +1,29 @@
+#include "session/link_target.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pw {
+
+bool followLinks(const std::string& path, std::string& target) {
+  constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+  target = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = readlink(target.c_str(), next.data(), next.size());
+    if (n < 0) return false;
+    next.resize(static_cast<std::size_t>(n));
+    if (!next.starts_with('/')) next = directoryPart(target) + next;
+    target = std::move(next);
+  }
+  errno = ELOOP;
+  return false;
+}
+
+std::string directoryPart(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+}  // namespace pw
