@@ -125,17 +125,17 @@ std::vector<ScanEvent> specialKey(uint8_t byte) {
     case 9:
       return pc::pressExtended(pc::kPageDown);
     case 10:
-      return pc::pressExtended(pc::kLeft, true);
+      return pc::pressExtended(pc::kLeft, pc::WithCtrl::kYes);
     case 11:
-      return pc::pressExtended(pc::kRight, true);
+      return pc::pressExtended(pc::kRight, pc::WithCtrl::kYes);
     case 12:
-      return pc::pressExtended(pc::kEnd, true);
+      return pc::pressExtended(pc::kEnd, pc::WithCtrl::kYes);
     case 13:
-      return pc::pressExtended(pc::kHome, true);
+      return pc::pressExtended(pc::kHome, pc::WithCtrl::kYes);
     case 14:
-      return pc::pressExtended(pc::kPageDown, true);
+      return pc::pressExtended(pc::kPageDown, pc::WithCtrl::kYes);
     case 15:
-      return pc::pressExtended(pc::kPageUp, true);
+      return pc::pressExtended(pc::kPageUp, pc::WithCtrl::kYes);
     case 16:
       return pc::pressPause();
     case 17:
@@ -157,11 +157,11 @@ std::vector<ScanEvent> specialKey(uint8_t byte) {
     case 25:
       return pc::pressFunctionKey(12);
     case 26:
-      return pc::pressExtended(pc::kUp, true);
+      return pc::pressExtended(pc::kUp, pc::WithCtrl::kYes);
     case 27:
-      return pc::pressExtended(pc::kInsert, true);
+      return pc::pressExtended(pc::kInsert, pc::WithCtrl::kYes);
     default:
-      return pc::pressExtended(pc::kDelete, true);
+      return pc::pressExtended(pc::kDelete, pc::WithCtrl::kYes);
   }
 }
 

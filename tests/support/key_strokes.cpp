@@ -27,7 +27,8 @@ constexpr CtrlGreyKey kCtrlGreyKeys[] = {
 
 }  // namespace
 
-std::vector<ScanEvent> pressExtended(uint8_t makeCode, bool withCtrl) {
+std::vector<ScanEvent> pressExtended(uint8_t makeCode, WithCtrl ctrl) {
+  const bool withCtrl = ctrl == WithCtrl::kYes;
   uint8_t keyCode = makeCode;
   if (withCtrl)
     for (const CtrlGreyKey& k : kCtrlGreyKeys)
