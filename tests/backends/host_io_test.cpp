@@ -20,26 +20,12 @@
 #include "backends/std_streams.h"
 #include "graphics/pixel_plane.h"
 #include "session/snapshot.h"
+#include "support/temp_dir.h"
 
 namespace pw {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string name = (fs::temp_directory_path() / "plotwhisk-test-XXXXXX").string();
-    path_ = mkdtemp(name.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  fs::path operator/(const char* name) const { return path_ / name; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
