@@ -1,10 +1,9 @@
 // plotwhisk: the program's steps, in order. It reads the command line; takes in the
-// scripts and checks every file the run will write, before anything starts; opens the
-// backend the options ask for and the record; runs the program; and ends with what is
+// scripts, checks every file the run will write and opens the record, before anything
+// starts; opens the backend the options choose; runs the program; and ends with what is
 // left to say on standard error and the exit status.
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -13,7 +12,6 @@
 
 #include "backends/backends.h"
 #include "backends/standard_descriptors.h"
-#include "backends/stop_signals.h"
 #include "backends/window_module/window_module.h"
 #include "ground/errors.h"
 #include "ground/messages.h"
@@ -86,33 +84,24 @@ class Run {
  public:
   explicit Run(const pw::Options& options) : options_(options) {}
 
-  // Steps 2 to 5: everything that can keep the run from starting. False when it cannot
-  // start, after saying why; then nothing has been drawn or written.
-  bool prepare() {
-    if (!loadScripts() || !checkOutputs()) return false;
-    // From here on a stop signal ends a headless run at its next wait, then the process.
-    // (The window's SDL makes SIGINT and SIGTERM its close button.)
-    if (options_.headless) stopSignals_.emplace();
-    return openBackend() && openRecord();
-  }
-
-  // Step 6: the run, what is said after it, and its exit status (or the end by the signal
-  // that stopped it).
+  // Step 2: every script is read and checked, every file the run writes is checked, and
+  // the record is opened, before anything starts. False after saying why it cannot start;
+  // then nothing has been drawn or written.
+  bool loadScriptsAndRecord() { return loadScripts() && checkOutputs() && openRecord(); }
+  // Step 3: the window (from its module) or, with --headless, none. False after saying why.
+  bool chooseBackend();
+  // Step 4: the run, what is said after it on standard error, and its exit status.
   int runAndReport();
 
  private:
-  // Step 2, what the run reads: every script is read and checked before anything opens,
-  // the record included, so that a refused file leaves nothing behind and a record may
-  // replace a script it continues.
+  // Every script is read whole before anything opens, the record included, so that a
+  // refused file leaves nothing behind and a record may replace a script it continues.
   bool loadScripts();
-  // Step 3, what the run writes: the record and the snapshot can be written where they are
-  // named, and share no file with each other, with a script (but a record may continue
-  // one) or with a redirected standard stream.
+  // The record and the snapshot can be written where they are named, and share no file
+  // with each other, with a script (but a record may continue one) or with a redirected
+  // standard stream.
   bool checkOutputs();
-  // Step 4, the backend: the window (from its module) or none.
-  bool openBackend();
-  // Step 5, the record: opened and locked for this run, once nothing else can keep it
-  // from starting.
+  // Opened and locked for the whole run; its old lines stay until the first new one.
   bool openRecord();
   // The stderr line for a line the program rejected: where it came from and the column at
   // which it was found wrong.
@@ -120,9 +109,8 @@ class Run {
 
   const pw::Options& options_;
   pw::ScriptSession session_;
-  std::optional<pw::StopSignals> stopSignals_;
-  std::unique_ptr<pw::Backend> backend_;
   pw::SessionRecord record_;
+  std::unique_ptr<pw::Backend> backend_;
 };
 
 bool Run::loadScripts() {
@@ -154,11 +142,10 @@ bool Run::checkOutputs() {
   return !refused;
 }
 
-bool Run::openBackend() {
+bool Run::chooseBackend() {
   pw::BackendOptions backendOptions;
   backendOptions.snapshotPath = options_.snapshotPath;
   backendOptions.session = &session_;
-  backendOptions.stopSignals = stopSignals_ ? &*stopSignals_ : nullptr;
   std::string why;
   backend_ = options_.headless ? pw::openHeadlessPlatform(backendOptions, why)
                                : pw::openWindowBackend(backendOptions, why);
@@ -206,12 +193,6 @@ int Run::runAndReport() {
   // success: a run that would end with 0 ends with 3; any other status is kept.
   if ((backend_->snapshotFailed() || backend_->streamFailed() || record_.failed()) && status == 0)
     status = 3;
-  if (stopSignals_ && stopSignals_->stopRequested()) {
-    if (options_.snapshotPath)
-      std::fprintf(stderr, "plotwhisk: stopped by a signal (%s); the snapshot is not written\n",
-                   strsignal(stopSignals_->received()));
-    stopSignals_->endByReceivedSignal();
-  }
   return status;
 }
 
@@ -225,7 +206,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> answered = answerCommandLine(options)) return *answered;
   Run run(options);
   try {
-    if (!run.prepare()) return kNotStarted;
+    if (!run.loadScriptsAndRecord() || !run.chooseBackend()) return kNotStarted;
   } catch (const std::bad_alloc&) {
     return notStarted("out of memory");  // (a script's reading says so itself, with its name)
   }

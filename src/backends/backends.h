@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "backends/stop_signals.h"
 #include "platform/platform.h"
 #include "session/script_session.h"
 
@@ -19,9 +18,6 @@ struct BackendOptions {
   // holds scripts, they are the program's input: standard input counts as the console and
   // is not read.
   ScriptSession* session = nullptr;
-  // Headless: a stop signal that has come ends the run at the next wait, and no snapshot
-  // is written; none when null. Must outlive the backend.
-  const StopSignals* stopSignals = nullptr;
 };
 
 // A platform that app/main.cpp runs the program on.

@@ -27,11 +27,26 @@ mode_t newFileMode() {
 
 ReplacedFile::~ReplacedFile() { discard(); }
 
+void ReplacedFile::holdStopSignals() {
+  if (holding_) return;
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
+  holding_ = sigprocmask(SIG_BLOCK, &stops, &oldMask_) == 0;
+}
+
+void ReplacedFile::releaseStopSignals() {
+  // A signal that came meanwhile is delivered here, once no temporary file is left.
+  if (holding_) sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
+  holding_ = false;
+}
+
 void ReplacedFile::discard() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
+  releaseStopSignals();
 }
 
 bool ReplacedFile::open(const std::string& path, std::string& why) {
@@ -53,9 +68,11 @@ bool ReplacedFile::open(const std::string& path, std::string& why) {
   group_ = existing.st_gid;
   // A short name of its own, so that a target name near the length limit leaves room.
   std::string name = directoryPart(target_) + ".plotwhisk-XXXXXX";
+  holdStopSignals();
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
     why = std::strerror(errno);
+    releaseStopSignals();
     return false;
   }
   temporary_ = std::move(name);
@@ -85,6 +102,7 @@ bool ReplacedFile::commit(std::string& why) {
   const int closed = std::fclose(std::exchange(file_, nullptr));
   if (closed != 0 || rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
   temporary_.clear();
+  releaseStopSignals();
   return true;
 }
 

@@ -8,7 +8,13 @@
 // link there, and it is removed on every way out but a commit. The new file keeps the mode
 // (and, where the system allows it, the owner) of the file it replaces; a new one gets the
 // mode any new file gets (0666 less the umask).
+//
+// While the temporary file exists, the signals that stop a program (SIGINT, SIGTERM,
+// SIGHUP) wait: one that comes during the write takes effect once the file is renamed or
+// removed, so a stopped program leaves neither a part under the final name nor the
+// temporary file beside it.
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <cstdio>
@@ -36,6 +42,8 @@ class ReplacedFile {
 
  private:
   void discard();
+  void holdStopSignals();
+  void releaseStopSignals();
 
   std::FILE* file_ = nullptr;
   std::string temporary_;
@@ -44,6 +52,8 @@ class ReplacedFile {
   mode_t mode_ = 0;
   uid_t owner_ = 0;
   gid_t group_ = 0;
+  bool holding_ = false;  // the stop signals wait; oldMask_ is the mask to go back to
+  sigset_t oldMask_{};
 };
 
 }  // namespace pw

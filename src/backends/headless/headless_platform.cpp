@@ -24,7 +24,6 @@ class HeadlessPlatform final : public Backend {
   explicit HeadlessPlatform(const BackendOptions& options)
       : snapshotPath_(options.snapshotPath),
         session_(options.session),
-        stop_(options.stopSignals),
         start_(std::chrono::steady_clock::now()),
         stdinConsole_(streamIsConsole(STDIN_FILENO) ||
                       (options.session != nullptr && options.session->hasScripts())),
@@ -38,9 +37,7 @@ class HeadlessPlatform final : public Backend {
 
   void restoreDisplayMode() override {
     stdout_.flush();  // the run's output is complete before the snapshot is written
-    // A run stopped by a signal keeps no picture: it would replace a whole one.
-    if (plane_ != nullptr && !stopRequested() &&
-        !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
+    if (plane_ != nullptr && !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
       snapshotFailed_ = true;
     }
     plane_ = nullptr;
@@ -72,7 +69,6 @@ class HeadlessPlatform final : public Backend {
   }
 
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
-    if (stopRequested()) return WaitResult::kQuit;
     if (session_ != nullptr && session_->typist().typeKeys(keyboard_, sink))
       return WaitResult::kEvent;
     if (deadline == kForever) return WaitResult::kQuit;  // no key can ever end it
@@ -91,8 +87,7 @@ class HeadlessPlatform final : public Backend {
       stdout_.flush();
       ssize_t n;
       do n = read(STDIN_FILENO, buffer_, sizeof buffer_);
-      while (n < 0 && errno == EINTR && !stopRequested());
-      if (stopRequested()) return {StdinRead::Kind::kQuit, 0};
+      while (n < 0 && errno == EINTR);
       if (n <= 0) {
         ended_ = true;  // a read error ends the input like its end, and is said
         if (n < 0) {
@@ -129,11 +124,8 @@ class HeadlessPlatform final : public Backend {
   }
 
  private:
-  bool stopRequested() const { return stop_ != nullptr && stop_->stopRequested(); }
-
   std::optional<std::string> snapshotPath_;
   ScriptSession* session_;
-  const StopSignals* stop_;
   KeyboardService keyboard_;
   std::chrono::steady_clock::time_point start_;
   Micros skipped_ = 0;
