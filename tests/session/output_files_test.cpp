@@ -1,6 +1,8 @@
 // The files that keep a user's work: how their names are shown, the checks before start-up,
 // the snapshot's replaced file and the record's lock.
 
+#include "session/output_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,7 +16,6 @@
 #include <optional>
 #include <string>
 
-#include "session/output_files.h"
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/replaced_file.h"
@@ -57,9 +58,11 @@ TEST(PrintableName, ControlCharactersAreEscapedAndTextStays) {
       {"\x7f", "\\x7F"},
       {"back\\slash", "back\\\\slash"},  // so an escape in the output is always one
       {"caf\xC3\xA9", "caf\xC3\xA9"},    // well-formed UTF-8 is shown as it is
-      {"\xC2\x9B" "2J", "\\xC2\\x9B2J"},  // but not a C1 control (CSI) written in it
-      {"\xE9t\xE9", "\\xE9t\\xE9"},        // nor bytes that are no UTF-8
-      {"\xC0\xAF", "\\xC0\\xAF"},          // nor an overlong form
+      {"\xC2\x9B"
+       "2J",
+       "\\xC2\\x9B2J"},              // but not a C1 control (CSI) written in it
+      {"\xE9t\xE9", "\\xE9t\\xE9"},  // nor bytes that are no UTF-8
+      {"\xC0\xAF", "\\xC0\\xAF"},    // nor an overlong form
       {std::string("nul\0", 4), "nul\\x00"},
   };
   for (const Case& c : kCases) {
@@ -89,7 +92,7 @@ TEST(OutputFiles, OneFileUnderTwoNamesIsRefused) {
                             ", which it would overwrite");
   }
   EXPECT_EQ(contents(script), "U1\n");
-  EXPECT_EQ(othersIn(dir.path(), "s.pwk"), (std::vector<std::string>{"hard.pwk", "link.pwk"}) );
+  EXPECT_EQ(othersIn(dir.path(), "s.pwk"), (std::vector<std::string>{"hard.pwk", "link.pwk"}));
 
   // A record may continue the script it replaces.
   OutputFiles outputs;
@@ -159,7 +162,7 @@ TEST(ReplacedFile, StopSignalDuringTheWriteLeavesNoTemporaryFile) {
         kill(getpid(), SIGTERM);  // held: the write goes on
         std::fputs(" and rest", out.file());
         if (commit && !out.commit(why)) _exit(11);
-      }  // without a commit the file is given up here: removed, then the signal comes
+      }           // without a commit the file is given up here: removed, then the signal comes
       _exit(12);  // not reached: the signal has ended the process
     }
     int status = 0;
