@@ -89,7 +89,7 @@ KeyInput::Delivered KeyInput::deliverToWait(KeySink& sink) {
     handBackAfterScript();
   }
   return held_.deliver(sink, HeldKeys::Amount::kAtLeastOne) ? Delivered::kPersonKeys
-                                                             : Delivered::kNothing;
+                                                            : Delivered::kNothing;
 }
 
 bool KeyInput::deliverPersonKeys(KeySink& sink) {

@@ -57,8 +57,8 @@ class KeyInput {
 
   enum class Delivered {
     kNothing,
-    kScriptKeys,   // the script's keys, or a break key pressed during it
-    kPersonKeys,   // keys the person pressed
+    kScriptKeys,  // the script's keys, or a break key pressed during it
+    kPersonKeys,  // keys the person pressed
   };
   // What a wait (Platform::waitForEvent) takes now: the script's next keys when it may
   // type them, otherwise the person's keys, at least one of them when any is held.
