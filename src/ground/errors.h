@@ -4,7 +4,9 @@
 // button throw a ProgramEnd. Nothing in the core catches either but Machine::run, which
 // writes the report and runs the end sequence.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace pw {
 
@@ -32,8 +34,14 @@ class RunTimeError {
   explicit RunTimeError(ErrorNumber number) : number_(number) {}
   ErrorNumber number() const { return number_; }
 
+  // Where a command line was found wrong, for an error raised while one runs: the 1-based
+  // column (see MacroScanner::stopColumn). None for an error raised anywhere else.
+  std::optional<std::size_t> rejectedColumn() const { return rejectedColumn_; }
+  void setRejectedColumn(std::size_t column) { rejectedColumn_ = column; }
+
  private:
   ErrorNumber number_;
+  std::optional<std::size_t> rejectedColumn_;
 };
 
 // Throws RunTimeError{number}. The only way an operation reports a failure.
