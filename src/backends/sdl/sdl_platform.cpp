@@ -292,7 +292,8 @@ void SdlPlatform::present() {
   picture.x = (outW - picture.w) / 2;
   picture.y = (outH - picture.h) / 2;
 
-  // Pre-scale by whole multiples that reach the picture's size, then filter down to it.
+  // Pre-scale by whole multiples that reach the picture's size, then filter down to it. The
+  // page scales its canvas by the same rule (web/page.js, layout).
   const int sx = std::clamp((picture.w + kPlaneWidth - 1) / kPlaneWidth, 1, 8);
   const int sy = std::clamp((picture.h + kPlaneHeight - 1) / kPlaneHeight, 1, 8);
   if (sx != scaleX_ || sy != scaleY_ || !scaledTexture_) {
@@ -335,7 +336,8 @@ void SdlPlatform::bell() {
     want.samples = 1024;
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audio_ == 0) return;
-    // 150 ms of an 800 Hz square wave at a modest volume.
+    // 150 ms of an 800 Hz square wave at a modest volume; the page sounds the same tone
+    // (web/page.js, bell).
     const int samples = want.freq * 150 / 1000;
     const int half = want.freq / 800 / 2;
     beep_.resize(static_cast<std::size_t>(samples));
