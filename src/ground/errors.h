@@ -1,8 +1,9 @@
 #pragma once
 // How the program ends early. An operation that meets a condition it cannot handle calls
 // raiseError, which throws a RunTimeError; "exit", the break keys and the window's close
-// button throw a ProgramEnd. Nothing in the core catches either but Machine::run, which
-// writes the report and runs the end sequence.
+// button throw a ProgramEnd. Nothing in the core handles either but Machine::run, which
+// writes the report and runs the end sequence; a drawing line only adds its rejected column
+// to a RunTimeError passing through it (DrawCommands::executeDrawString).
 
 #include <cstddef>
 #include <cstdint>
