@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "session/link_target.h"
+#include "session/output_path.h"
 #include "session/printable_name.h"
 #include "session/replaced_file.h"
 
@@ -36,7 +36,7 @@ bool identityOfPath(const std::string& path, Identity& identity) {
   if (errno != ENOENT) return false;
   std::string target;
   if (!followLinks(path, target)) return false;
-  const std::string directory = directoryPart(target);
+  const std::string directory = directoryOf(target);
   char resolved[PATH_MAX];
   if (realpath(directory.empty() ? "." : directory.c_str(), resolved) == nullptr) return false;
   identity = {};

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "session/link_target.h"
+#include "session/output_path.h"
 
 namespace pw {
 
@@ -67,7 +67,7 @@ bool ReplacedFile::open(const std::string& path, std::string& why) {
   owner_ = existing.st_uid;
   group_ = existing.st_gid;
   // A short name of its own, so that a target name near the length limit leaves room.
-  std::string name = directoryPart(target_) + ".plotwhisk-XXXXXX";
+  std::string name = directoryOf(target_) + ".plotwhisk-XXXXXX";
   holdStopSignals();
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
