@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +15,23 @@ std::variant<Script, ScriptProblem> parse(std::string_view text) {
   return parseScript(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
+// A file and the lines it holds.
+struct LinesCase {
+  std::string_view text;
+  std::vector<std::string> lines;
+};
+
+void expectLines(std::span<const LinesCase> cases) {
+  for (const LinesCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    const auto result = parse(c.text);
+    ASSERT_TRUE(std::holds_alternative<Script>(result));
+    EXPECT_EQ(std::get<Script>(result).copyLines(), c.lines);
+  }
+}
+
 TEST(ScriptFile, EveryLineEndKindEndsALine) {
-  using Lines = std::vector<std::string>;
-  struct Case {
-    std::string_view text;
-    Lines lines;
-  };
-  const Case kCases[] = {
+  const LinesCase kCases[] = {
       {"", {}},
       {"U1", {"U1"}},                                  // the last line needs no end
       {"U1\nR2\n", {"U1", "R2"}},                      // LF
@@ -33,12 +44,7 @@ TEST(ScriptFile, EveryLineEndKindEndsALine) {
       {"a\r\r\nb", {"a", "", "b"}},                    // CR, then CR LF
       {" help \n", {" help "}},                        // blanks are kept
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-    const auto result = parse(c.text);
-    ASSERT_TRUE(std::holds_alternative<Script>(result));
-    EXPECT_EQ(std::get<Script>(result).copyLines(), c.lines);
-  }
+  expectLines(kCases);
 }
 
 TEST(ScriptFile, TabAndHighBytesAreKept) {
@@ -94,12 +100,7 @@ TEST(ScriptFile, FirstProblemInTheFileIsTheOneReported) {
 // line; bytes that only begin one, or a mark further on, are characters of a line (128 to
 // 255 stand for code-page-437 glyphs), so they are kept.
 TEST(ScriptFile, LeadingByteOrderMarkIsDropped) {
-  using Lines = std::vector<std::string>;
-  struct Case {
-    std::string_view text;
-    Lines lines;
-  };
-  const Case kCases[] = {
+  const LinesCase kCases[] = {
       {"\xEF\xBB\xBFU1\r\nR2", {"U1", "R2"}},
       {"\xEF\xBB\xBF", {}},                                // the mark alone: an empty file
       {"\xEF\xBB\xBF\n", {""}},                            // then one empty line
@@ -108,12 +109,7 @@ TEST(ScriptFile, LeadingByteOrderMarkIsDropped) {
       {"U1\n\xEF\xBB\xBFR2", {"U1", "\xEF\xBB\xBFR2"}},    // not at the start
       {"\xEF\xBB\xBF\xEF\xBB\xBFU1", {"\xEF\xBB\xBFU1"}},  // only the first is dropped
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-    const auto result = parse(c.text);
-    ASSERT_TRUE(std::holds_alternative<Script>(result));
-    EXPECT_EQ(std::get<Script>(result).copyLines(), c.lines);
-  }
+  expectLines(kCases);
   // Columns count from after the mark: the bad byte is the first line's third character.
   const auto refused = parse("\xEF\xBB\xBFU1\x01");
   ASSERT_TRUE(std::holds_alternative<ScriptProblem>(refused));

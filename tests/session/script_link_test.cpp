@@ -24,6 +24,9 @@ TEST(ScriptLink, DecodesEscapesThenSplitsLikeAScriptFile) {
       {"L10%0D%0AUU%", {}, 2, 3},
       {"C2%00", {}, 1, 3},  // decoded, but no key types byte 0
       {"%0D%7F", {}, 2, 1},
+      {"%EF%BB%BFU1%0AR2", {"U1", "R2"}},  // a leading byte-order mark is skipped
+      {"%EF%BB%BFC2%01", {}, 1, 3},        // and columns count from after it
+      {"%EF%BB", {"\xEF\xBB"}},            // bytes that only begin a mark are characters
   };
   for (const LinkCase& c : kCases) {
     SCOPED_TRACE(c.encoded);
