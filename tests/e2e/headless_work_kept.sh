@@ -44,6 +44,18 @@ for snapshot in same.png ./same.png link.png; do
   [ ! -e same.png ] && [ ! -s out ] || fail "record and snapshot $snapshot: the run started"
 done
 
+# Nor may an output be the file a redirected standard stream reads or writes.
+printf 'exit\r\n' >in.txt
+STATUS=0
+"$APP" --headless --record o.txt <in.txt >o.txt 2>err || STATUS=$?
+ERR=$(cat err)
+expect_status 2 "record into standard output's file"
+expect_err "plotwhisk: --record o.txt names the file standard output goes to, which it would overwrite" \
+  "record into standard output's file"
+run_file in.txt --headless --snapshot in.txt
+expect_status 2 "snapshot over standard input's file"
+[ "$(cat in.txt)" = $'exit\r' ] || fail "snapshot over standard input's file: it changed"
+
 # 3. A snapshot over a script is refused, and the script stays; a record over the script
 # it continues stays allowed (the record is written as the lines come, the script was read
 # before).
