@@ -151,8 +151,10 @@ bool Run::chooseBackend() {
   std::string why;
   backend_ = options_.headless ? pw::openHeadlessPlatform(backendOptions, why)
                                : pw::openWindowBackend(backendOptions, why);
-  if (!backend_) notStarted(why);
-  return backend_ != nullptr;
+  if (backend_) return true;
+  notStarted(why);
+  record_.removeIfUnused();
+  return false;
 }
 
 bool Run::openRecord() {

@@ -19,7 +19,15 @@ SessionRecord::~SessionRecord() {
 
 bool SessionRecord::open(const std::string& path, std::string& why) {
   // Not truncated here: another run may hold the lock, and its record must stay whole.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  // A file that is made here is known, so that a run that never starts can take it away.
+  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+  bool created = false;
+  int fd = ::open(path.c_str(), kFlags);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);  // made meanwhile
+  }
   if (fd < 0) {
     why = std::strerror(errno);
     return false;
@@ -36,10 +44,18 @@ bool SessionRecord::open(const std::string& path, std::string& why) {
   fd_ = fd;
   path_ = path;
   regular_ = regular;
+  created_ = created;
   emptied_ = !regular;
   whole_ = 0;
   failed_ = false;
   return true;
+}
+
+void SessionRecord::removeIfUnused() {
+  if (fd_ < 0 || !created_ || whole_ > 0 || failed_) return;
+  unlink(path_.c_str());
+  close(fd_);
+  fd_ = -1;
 }
 
 void SessionRecord::fail(const char* reason) {

@@ -27,6 +27,9 @@ class SessionRecord {
   // the prompt returns a line (no display, a window closed at once) leaves it as it was.
   bool open(const std::string& path, std::string& why);
   bool isOpen() const { return fd_ >= 0; }
+  // For a run that does not start after all: a file that open made, and that holds no
+  // line, is removed, so the run leaves no record behind; any other file stays as it is.
+  void removeIfUnused();
 
   // Writes `line` and LF. The first write that fails is said on standard error, and the
   // record stops there: a record with a line missing would not redraw the picture.
@@ -39,6 +42,7 @@ class SessionRecord {
   std::string path_;
   int fd_ = -1;
   bool regular_ = false;  // a regular file, which is locked, emptied and cut back
+  bool created_ = false;  // open made the file
   bool emptied_ = false;  // the old contents are gone
   off_t whole_ = 0;       // the bytes of whole lines written
   bool failed_ = false;

@@ -141,6 +141,18 @@ if ! [ -w locked ]; then  # (root may write anywhere)
   expect_err "plotwhisk: locked/pic.png: Permission denied" "snapshot in locked/"
 fi
 
+# A run refused by its backend leaves no record it made, and a record that was there as
+# it was.
+STATUS=0
+ERR=$("$APP" --headless --record new.rec 2>&1 </dev/null) || STATUS=$?
+expect_status 2 "headless with nothing to read and a record"
+[ ! -e new.rec ] || fail "a run that did not start left the record it made"
+echo 'old line' >old.rec
+STATUS=0
+ERR=$("$APP" --headless --record old.rec 2>&1 </dev/null) || STATUS=$?
+expect_status 2 "headless with nothing to read and an old record"
+[ "$(cat old.rec)" = 'old line' ] || fail "a run that did not start changed the old record"
+
 # 7. Scripts that never end or are huge are refused at their first bad byte, at once and
 # in little memory; one whose lines do not fit in memory says so and ends with status 2.
 STATUS=0
