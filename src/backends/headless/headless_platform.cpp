@@ -24,6 +24,7 @@ class HeadlessPlatform final : public Backend {
   explicit HeadlessPlatform(const BackendOptions& options)
       : snapshotPath_(options.snapshotPath),
         session_(options.session),
+        buildUp_(options.buildUp),
         start_(std::chrono::steady_clock::now()),
         stdinConsole_(streamIsConsole(STDIN_FILENO) ||
                       (options.session != nullptr && options.session->hasScripts())),
@@ -37,6 +38,7 @@ class HeadlessPlatform final : public Backend {
 
   void restoreDisplayMode() override {
     stdout_.flush();  // the run's output is complete before the snapshot is written
+    if (plane_ != nullptr && buildUp_ != nullptr) buildUp_->runEnds(*plane_, *palette_);
     if (plane_ != nullptr && !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
       snapshotFailed_ = true;
     }
@@ -117,6 +119,7 @@ class HeadlessPlatform final : public Backend {
   }
 
   void lineInputStarts() override {
+    if (buildUp_ != nullptr && plane_ != nullptr) buildUp_->lineInputStarts(*plane_, *palette_);
     if (session_ != nullptr) session_->lineInputStarts();
   }
   void lineReturned(std::string_view line) override {
@@ -126,6 +129,7 @@ class HeadlessPlatform final : public Backend {
  private:
   std::optional<std::string> snapshotPath_;
   ScriptSession* session_;
+  BuildUpRecorder* buildUp_;
   KeyboardService keyboard_;
   std::chrono::steady_clock::time_point start_;
   Micros skipped_ = 0;

@@ -89,6 +89,7 @@ class SdlPlatform final : public Backend {
   SdlPlatform(const BackendOptions& options, uint32_t wakeEvent)
       : snapshotPath_(options.snapshotPath),
         session_(options.session),
+        buildUp_(options.buildUp),
         wakeEvent_(wakeEvent),
         start_(std::chrono::steady_clock::now()),
         stdinConsole_(streamIsConsole(STDIN_FILENO) ||
@@ -173,6 +174,7 @@ class SdlPlatform final : public Backend {
 
   std::optional<std::string> snapshotPath_;
   ScriptSession* session_;
+  BuildUpRecorder* buildUp_;
   uint32_t wakeEvent_;
   std::chrono::steady_clock::time_point start_;
   bool stdinConsole_;
@@ -324,6 +326,7 @@ bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette
 
 void SdlPlatform::restoreDisplayMode() {
   stdout_.flush();
+  if (plane_ != nullptr && buildUp_ != nullptr) buildUp_->runEnds(*plane_, *palette_);
   if (plane_ != nullptr && !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
     snapshotFailed_ = true;
   }
@@ -537,6 +540,7 @@ bool SdlPlatform::typeScript(KeySink& sink) {
 }
 
 void SdlPlatform::lineInputStarts() {
+  if (buildUp_ != nullptr && plane_ != nullptr) buildUp_->lineInputStarts(*plane_, *palette_);
   if (session_ == nullptr) return;
   if (scriptTyping() && session_->typist().betweenLines()) {
     // Keys that answered a wait between two script lines stay out of the next one; a break
