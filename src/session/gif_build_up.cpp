@@ -54,8 +54,7 @@ void BuildUpAnimation::runEnds(const PixelPlane& plane, const ScreenPalette& pal
   ended_ = true;
 }
 
-void BuildUpAnimation::take(const PixelPlane& plane, const ScreenPalette& palette,
-                            uint32_t input) {
+void BuildUpAnimation::take(const PixelPlane& plane, const ScreenPalette& palette, uint32_t input) {
   if (ended_ || encoder_.failed()) return;
   FrameArea area{0, 0, kPlaneWidth, kPlaneHeight};
   if (!held_) {

@@ -71,8 +71,8 @@ bool GifEncoder::start(const ScreenPalette& palette) {
   GifFreeMapObject(map);
   if (!check(described)) return false;
   // The loop: the application extension that browsers read, with a count of 0 (for ever).
-  static constexpr GifByteType kLoopName[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E',
-                                              '2', '.', '0'};
+  static constexpr GifByteType kLoopName[] = {'N', 'E', 'T', 'S', 'C', 'A',
+                                              'P', 'E', '2', '.', '0'};
   static constexpr GifByteType kLoopForEver[] = {1, 0, 0};
   return check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE)) &&
          check(EGifPutExtensionBlock(gif_, sizeof kLoopName, kLoopName)) &&
@@ -90,8 +90,7 @@ bool GifEncoder::addFrame(const PixelPlane& screen, const FrameArea& area, int d
   GifByteType extension[4];
   const auto size = static_cast<int>(EGifGCBToExtension(&control, extension));
   if (!check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, size, extension)) ||
-      !check(EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false,
-                              nullptr)))
+      !check(EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, nullptr)))
     return false;
   // giflib masks the pixels of the row it is given in place: it gets a copy.
   std::array<GifPixelType, kPlaneWidth> row{};

@@ -191,7 +191,8 @@ bool GifFile::open(const std::string& path, std::optional<std::size_t> lines, st
   return true;
 }
 
-std::string GifFile::writeFailure(const TemporaryFile& file, const BuildUpAnimation& animation) const {
+std::string GifFile::writeFailure(const TemporaryFile& file,
+                                  const BuildUpAnimation& animation) const {
   return file.error() != 0 ? "cannot write " + path_ + ": " + reasonOf(file.error())
                            : "cannot encode " + path_ + ": " + animation.error();
 }

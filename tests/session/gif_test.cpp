@@ -122,7 +122,7 @@ constexpr FrameArea kWholeScreen{0, 0, 640, 350};
 TEST(BuildUpPace, LinesPerFrameKeepsTheFramesTo280) {
   // ceil(lines / 280), and never fewer than one line a frame.
   const std::pair<std::size_t, std::size_t> kCases[] = {
-      {0, 1},   {1, 1},     {280, 1},   {281, 2},       {560, 2},
+      {0, 1},   {1, 1},     {280, 1},    {281, 2},       {560, 2},
       {561, 3}, {3000, 11}, {10000, 36}, {300000, 1072},
   };
   for (const auto& [lines, perFrame] : kCases) {
@@ -184,8 +184,7 @@ TEST(BuildUpAnimation, AFrameForEachLineThatChangedTheScreenThenTheHold) {
                                               {{200, 100, 101, 201}, kFrameDelay},
                                               {{0, 0, 1, 1}, kHoldDelay},
                                           }));
-  EXPECT_EQ(animation.frameInputs(),
-            (std::vector<uint32_t>{0, 1, 3, BuildUpAnimation::kRunEnd}));
+  EXPECT_EQ(animation.frameInputs(), (std::vector<uint32_t>{0, 1, 3, BuildUpAnimation::kRunEnd}));
   EXPECT_EQ(animation.lineInputs(), 4u);
 }
 
@@ -220,8 +219,7 @@ TEST(BuildUpAnimation, SeveralLinesAFrameTakeTheScreenAfterEachGroup) {
                                               {{40, 100, 21, 1}, kFrameDelay},
                                               {{70, 100, 1, 1}, kHoldDelay},
                                           }));
-  EXPECT_EQ(animation.frameInputs(),
-            (std::vector<uint32_t>{0, 3, 6, BuildUpAnimation::kRunEnd}));
+  EXPECT_EQ(animation.frameInputs(), (std::vector<uint32_t>{0, 3, 6, BuildUpAnimation::kRunEnd}));
 }
 
 TEST(BuildUpAnimation, ASinkThatRefusesEndsTheEncoding) {
@@ -297,7 +295,7 @@ TEST_F(GifFileTest, AnUnknownCountGivesTheFileThatTheCountWouldHaveGiven) {
   EXPECT_EQ(read(dir_ + "/a.gif"), known.bytes);
   // Inputs 0, 3, ... 600; the end changed nothing, so the last of them is held.
   EXPECT_EQ(readBlocks(known.bytes).frames.size(), 201u);
-  EXPECT_EQ(names(), std::vector<std::string>{"a.gif"});               // no temporary file
+  EXPECT_EQ(names(), std::vector<std::string>{"a.gif"});  // no temporary file
 }
 
 TEST_F(GifFileTest, AKnownCountIsPacedFromTheStart) {

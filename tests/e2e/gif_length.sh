@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# How long a --gif plays. A short drawing: a tenth of a second a line. A 3,000-line
+# script: 11 lines a frame (the fewest that keep it to 280 frames), about 29 seconds in
+# all. Redirected input, whose number of lines is not known in advance, gives the same
+# GIF as the same lines named as a script.
+set -euo pipefail
+APP=$1
+source "$(dirname "$0")/lib/work.bash"
+source "$(dirname "$0")/lib/gif.bash"
+require_imagemagick
+cd "$WORK"
+
+# Line i sets two pixels where no other line does (12 characters at most, so that the
+# prompt row is blank again after each), so every frame differs from the one before.
+lines() { awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "BM%d,%d R1\n", 10 + (i % 60) * 10, 80 + int(i / 60) * 5 }'; }
+
+# 20 lines: the start-up screen, a frame after each line, and the end, which shows the
+# caret at the prompt that the frame after the last line does not (lib/gif.bash).
+lines 20 >short.pwk
+"$APP" --headless --gif short.gif short.pwk >/dev/null
+frames=$(gif_frames short.gif short)
+[ "$frames" = 22 ] || fail "20 lines: $frames frames, expected 22"
+# 21 frames of 0.1 s and the 2 s hold.
+[ "$(gif_play_time short.gif)" = 410 ] || fail "20 lines: $(gif_play_time short.gif) cs"
+
+# 3,000 lines: 3,001 line inputs (0 is the start-up screen, 3,000 waits after the last
+# line); a frame at inputs 0, 11, ..., 2992 (273 of them), then the end: 274 frames,
+# 273 x 0.1 s + 2 s = 29.3 s.
+lines 3000 >long.pwk
+"$APP" --headless --gif long.gif long.pwk >/dev/null
+frames=$(gif_frames long.gif long)
+[ "$frames" = 274 ] || fail "3,000 lines: $frames frames, expected 274"
+[ "$(gif_play_time long.gif)" = 2930 ] || fail "3,000 lines: $(gif_play_time long.gif) cs"
+[ "$(gif_delays long.gif | sort -u | tr '\n' ' ')" = "10 200 " ] || fail "3,000 lines: delays"
+[ "$(gif_delays long.gif | tail -1)" = 200 ] || fail "3,000 lines: the hold is not last"
+
+# The same lines and "exit", redirected (CR LF ends) and as a script: the redirected run
+# counts its lines as they come, writes a frame for each and paces them at the end; the
+# script's run knows the count (3,001) from the start. 3,001 line inputs each way: the
+# same 11 lines a frame and the same frames.
+{ lines 3000; echo exit; } >exit.pwk
+sed 's/$/\r/' exit.pwk >exit.crlf
+"$APP" --headless --gif script.gif exit.pwk >/dev/null
+"$APP" --headless --gif stdin.gif <exit.crlf >/dev/null
+cmp -s script.gif stdin.gif || fail "redirected input gives another GIF than the script"
+frames=$(gif_frames stdin.gif stdin)
+[ "$frames" = 274 ] || fail "3,000 lines and exit: $frames frames, expected 274"
+echo "PASS: a tenth of a second a line, and a long drawing within 30 seconds"
