@@ -1,6 +1,7 @@
 #include "session/gif_build_up.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace pw {
@@ -37,12 +38,12 @@ FrameArea changedArea(const PixelPlane& a, const PixelPlane& b) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-BuildUpAnimation::BuildUpAnimation(GifEncoder::Sink sink, std::size_t linesPerFrame)
-    : encoder_(std::move(sink)), linesPerFrame_(std::max<std::size_t>(linesPerFrame, 1)) {}
+BuildUpAnimation::BuildUpAnimation(GifEncoder::Sink sink, FramePace pace)
+    : encoder_(std::move(sink)), pace_(pace) {}
 
 void BuildUpAnimation::lineInputStarts(const PixelPlane& plane, const ScreenPalette& palette) {
   const std::size_t input = lineInputs_++;
-  if (input % linesPerFrame_ == 0)
+  if (pace_.takes(input))
     take(plane, palette, static_cast<uint32_t>(std::min<std::size_t>(input, kRunEnd - 1)));
 }
 
@@ -56,13 +57,38 @@ void BuildUpAnimation::runEnds(const PixelPlane& plane, const ScreenPalette& pal
 
 void BuildUpAnimation::take(const PixelPlane& plane, const ScreenPalette& palette, uint32_t input) {
   if (ended_ || encoder_.failed()) return;
+  const bool first = !held_;
   FrameArea area{0, 0, kPlaneWidth, kPlaneHeight};
-  if (!held_) {
+  if (first) {
     if (!encoder_.start(palette)) return;
   } else {
     area = changedArea(shown_, plane);
     if (area.empty()) return;
     writeHeldFrame(kFrameDelay);
+  }
+  // The new frame's pixels; which colours its changed pixels take.
+  heldPixels_.resize(static_cast<std::size_t>(area.width) * area.height);
+  unsigned used = 0;
+  for (int y = 0; y < area.height; ++y) {
+    const uint8_t* now = plane.row(area.top + y) + area.left;
+    const uint8_t* before = shown_.row(area.top + y) + area.left;
+    uint8_t* out = &heldPixels_[static_cast<std::size_t>(y) * area.width];
+    for (int x = 0; x < area.width; ++x) {
+      out[x] = now[x];
+      if (first || now[x] != before[x]) used |= 1u << (now[x] & 15);
+    }
+  }
+  // The pixels that stayed as they were are left out, in a colour that no changed one has.
+  heldTransparent_.reset();
+  if (!first && used != 0xFFFF) {
+    const auto free = static_cast<uint8_t>(std::countr_one(used));
+    heldTransparent_ = free;
+    for (int y = 0; y < area.height; ++y) {
+      const uint8_t* before = shown_.row(area.top + y) + area.left;
+      uint8_t* out = &heldPixels_[static_cast<std::size_t>(y) * area.width];
+      for (int x = 0; x < area.width; ++x)
+        if (out[x] == before[x]) out[x] = free;
+    }
   }
   for (int y = area.top; y < area.top + area.height; ++y)
     std::memcpy(shown_.row(y) + area.left, plane.row(y) + area.left, area.width);
@@ -71,7 +97,8 @@ void BuildUpAnimation::take(const PixelPlane& plane, const ScreenPalette& palett
 }
 
 void BuildUpAnimation::writeHeldFrame(int delay) {
-  if (encoder_.addFrame(shown_, *held_, delay)) frameInputs_.push_back(heldInput_);
+  if (encoder_.addFrame(heldPixels_, *held_, delay, heldTransparent_))
+    frameInputs_.push_back(heldInput_);
 }
 
 }  // namespace pw

@@ -6,8 +6,10 @@
 // screen at the end of the run, the one --snapshot writes. Every frame is shown for
 // kFrameDelay and the last one for kHoldDelay: a frame is held back until the next one, or
 // the end, shows which it is. Each frame holds only the rectangle that changed since the
-// frame before, so the memory is the screen held back and giflib's tables, however long
-// the drawing.
+// frame before, and within it the pixels that stayed as they were are transparent (drawn
+// in a colour that no changed pixel of the frame has), which the compression packs into
+// next to nothing. The memory is the screen shown and the frame held back, and giflib's
+// tables, however long the drawing.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +29,32 @@ inline constexpr int kHoldDelay = 200;  // the last frame, before the animation 
 // At most so many frames after the start-up screen's (28 seconds) before the last one.
 inline constexpr std::size_t kMostLineFrames = 280;
 
-// The lines that one frame takes for a drawing of `lines` lines: one each while there are
-// at most kMostLineFrames, else the fewest that keep the frames to kMostLineFrames.
+// The lines that one frame takes for a drawing of `lines` lines: the smallest power of two
+// that keeps the frames to kMostLineFrames (1 up to 280 lines, 2 up to 560, 4 up to 1,120
+// ...). Powers of two let a count that grows as the lines are read (GifFile) keep the
+// frames that any later pace needs: each pace's frames are among those of the pace before.
 constexpr std::size_t linesPerFrame(std::size_t lines) {
-  return lines <= kMostLineFrames ? 1 : (lines + kMostLineFrames - 1) / kMostLineFrames;
+  std::size_t perFrame = 1;
+  while (lines > kMostLineFrames * perFrame) perFrame *= 2;
+  return perFrame;
 }
+
+// How many lines a frame takes: always the same number, or what the lines read so far call
+// for (linesPerFrame of the line inputs so far), for a drawing whose length is not known.
+class FramePace {
+ public:
+  static FramePace every(std::size_t lines) { return {lines < 1 ? 1 : lines, false}; }
+  static FramePace growing() { return {1, true}; }
+  // Whether the screen of line input `input` (from 0) is a frame's.
+  bool takes(std::size_t input) const {
+    return input % (growing_ ? linesPerFrame(input) : lines_) == 0;
+  }
+
+ private:
+  FramePace(std::size_t lines, bool growing) : lines_(lines), growing_(growing) {}
+  std::size_t lines_;
+  bool growing_;
+};
 
 // The smallest rectangle that holds every pixel in which `a` and `b` differ; empty when
 // they are the same.
@@ -42,8 +65,7 @@ class BuildUpAnimation final : public BuildUpRecorder {
   // The frame of the run's end in frameInputs().
   static constexpr uint32_t kRunEnd = std::numeric_limits<uint32_t>::max();
 
-  // REQUIRES: linesPerFrame >= 1.
-  BuildUpAnimation(GifEncoder::Sink sink, std::size_t linesPerFrame);
+  BuildUpAnimation(GifEncoder::Sink sink, FramePace pace);
 
   void lineInputStarts(const PixelPlane& plane, const ScreenPalette& palette) override;
   // Writes the last frame and the trailer; nothing is taken after it.
@@ -63,11 +85,14 @@ class BuildUpAnimation final : public BuildUpRecorder {
   void writeHeldFrame(int delay);
 
   GifEncoder encoder_;
-  std::size_t linesPerFrame_;
+  FramePace pace_;
   std::size_t lineInputs_ = 0;
   bool ended_ = false;
-  PixelPlane shown_;  // the screen of the frame held back
+  PixelPlane shown_;  // the screen once the frame held back is shown
+  // The frame held back: its rectangle, its pixels row by row, its transparent colour.
   std::optional<FrameArea> held_;
+  std::vector<uint8_t> heldPixels_;
+  std::optional<uint8_t> heldTransparent_;
   uint32_t heldInput_ = 0;
   std::vector<uint32_t> frameInputs_;
 };

@@ -80,13 +80,14 @@ bool GifEncoder::start(const ScreenPalette& palette) {
          check(EGifPutExtensionTrailer(gif_));
 }
 
-bool GifEncoder::addFrame(const PixelPlane& screen, const FrameArea& area, int delay) {
+bool GifEncoder::addFrame(std::span<const uint8_t> pixels, const FrameArea& area, int delay,
+                          std::optional<uint8_t> transparent) {
   if (failed_) return false;
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
   control.DelayTime = delay;
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  control.TransparentColor = transparent ? *transparent : NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   const auto size = static_cast<int>(EGifGCBToExtension(&control, extension));
   if (!check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, size, extension)) ||
@@ -94,9 +95,9 @@ bool GifEncoder::addFrame(const PixelPlane& screen, const FrameArea& area, int d
     return false;
   // giflib masks the pixels of the row it is given in place: it gets a copy.
   std::array<GifPixelType, kPlaneWidth> row{};
-  for (int y = area.top; y < area.top + area.height; ++y) {
-    const uint8_t* pixels = screen.row(y) + area.left;
-    std::copy(pixels, pixels + area.width, row.begin());
+  for (int y = 0; y < area.height; ++y) {
+    const auto start = pixels.begin() + static_cast<std::ptrdiff_t>(y) * area.width;
+    std::copy(start, start + area.width, row.begin());
     if (!check(EGifPutLine(gif_, row.data(), area.width))) return false;
   }
   return true;

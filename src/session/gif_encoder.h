@@ -4,10 +4,12 @@
 // logical screen is the whole plane and its global colour table the palette; the header's
 // pixel aspect ratio is that of the plane shown at 4:3, as the window shows it; the
 // animation loops for ever. Each frame is a rectangle of the screen drawn over the frames
-// before it (nothing is disposed of), so that a frame holds only what changed.
+// before it (nothing is disposed of), so that a frame holds only what changed, and may have
+// a transparent colour, whose pixels leave the screen as it was.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -48,9 +50,12 @@ class GifEncoder {
 
   // The header, the palette and the loop. REQUIRES: called once, before any frame.
   bool start(const ScreenPalette& palette);
-  // The rectangle `area` of `screen`, shown for `delay` hundredths of a second.
-  // REQUIRES: `area` lies inside the plane and is not empty.
-  bool addFrame(const PixelPlane& screen, const FrameArea& area, int delay);
+  // A frame of the rectangle `area` with `pixels` (its rows from the top, colour indices
+  // 0-15), shown for `delay` hundredths of a second; pixels of the colour `transparent`
+  // leave the screen as it was. REQUIRES: `area` lies inside the plane and is not empty,
+  // and `pixels` holds its width times its height.
+  bool addFrame(std::span<const uint8_t> pixels, const FrameArea& area, int delay,
+                std::optional<uint8_t> transparent);
   // The trailer. No frame can follow.
   bool finish();
 

@@ -217,7 +217,7 @@ bool GifFile::startFrames() {
   TemporaryFile* file = frames_.get();
   animation_ = std::make_unique<BuildUpAnimation>(
       [file](std::span<const uint8_t> bytes) { return file->write(bytes); },
-      lines_ ? linesPerFrame(*lines_) : 1);
+      lines_ ? FramePace::every(linesPerFrame(*lines_)) : FramePace::growing());
   return true;
 }
 
@@ -277,9 +277,10 @@ int readFrames(GifFileType* gif, GifByteType* bytes, int length) {
 
 }  // namespace
 
-// Plays the frames written one a line back into a new animation that takes `lines` lines'
-// pace. Each frame shows the screen of its line input, and the screen stayed so until the
-// next frame's input: the new animation sees every line input with the screen it had.
+// Plays the frames written at the growing pace back into a new animation with the pace of
+// `lines` lines. Each frame shows the screen of its line input, and the screen stayed so
+// until the next frame's input, as far as any frame of the new pace can tell: the new
+// animation sees every line input with that screen, and keeps those its pace takes.
 bool GifFile::remake(const ScreenPalette& palette, std::size_t lines, TemporaryFile& out) {
   const std::vector<uint32_t> inputs = animation_->frameInputs();
   const std::size_t lineInputs = animation_->lineInputs();
@@ -295,13 +296,16 @@ bool GifFile::remake(const ScreenPalette& palette, std::size_t lines, TemporaryF
     return false;
   }
   BuildUpAnimation paced([&out](std::span<const uint8_t> bytes) { return out.write(bytes); },
-                         linesPerFrame(lines));
+                         FramePace::every(linesPerFrame(lines)));
   PixelPlane screen;
   std::size_t frame = 0;
   auto catchUp = [&](std::size_t input) {
     while (paced.lineInputs() < input) paced.lineInputStarts(screen, palette);
   };
   bool read = true;
+  // The transparent colour of the frame that comes next, from its control block.
+  int transparent = NO_TRANSPARENT_COLOR;
+  std::array<GifPixelType, kPlaneWidth> row{};
   for (GifRecordType record = UNDEFINED_RECORD_TYPE; read && record != TERMINATE_RECORD_TYPE;) {
     read = DGifGetRecordType(source, &record) == GIF_OK;
     if (!read) break;
@@ -309,6 +313,10 @@ bool GifFile::remake(const ScreenPalette& palette, std::size_t lines, TemporaryF
       int kind = 0;
       GifByteType* block = nullptr;
       read = DGifGetExtension(source, &kind, &block) == GIF_OK;
+      GraphicsControlBlock control{};
+      if (read && kind == GRAPHICS_EXT_FUNC_CODE && block != nullptr &&
+          DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+        transparent = control.TransparentColor;
       while (read && block != nullptr) read = DGifGetExtensionNext(source, &block) == GIF_OK;
     } else if (record == IMAGE_DESC_RECORD_TYPE) {
       read = DGifGetImageDesc(source) == GIF_OK && frame < inputs.size();
@@ -316,8 +324,13 @@ bool GifFile::remake(const ScreenPalette& palette, std::size_t lines, TemporaryF
       const uint32_t input = inputs[frame++];
       catchUp(input == BuildUpAnimation::kRunEnd ? lineInputs : input);
       const GifImageDesc& area = source->Image;
-      for (int y = area.Top; read && y < area.Top + area.Height; ++y)
-        read = DGifGetLine(source, screen.row(y) + area.Left, area.Width) == GIF_OK;
+      for (int y = area.Top; read && y < area.Top + area.Height; ++y) {
+        read = DGifGetLine(source, row.data(), area.Width) == GIF_OK;
+        uint8_t* pixels = screen.row(y) + area.Left;
+        for (int x = 0; read && x < area.Width; ++x)
+          if (row[x] != transparent) pixels[x] = row[x];
+      }
+      transparent = NO_TRANSPARENT_COLOR;
       if (input != BuildUpAnimation::kRunEnd) paced.lineInputStarts(screen, palette);
     }
   }

@@ -10,10 +10,10 @@
 // How many lines a frame takes follows from how many lines the drawing has
 // (linesPerFrame). When the count is known as the run starts (the scripts of a headless
 // run), the frames are paced from the start. Otherwise (the window, where the keyboard
-// goes on after any script; redirected input) every line that changes the screen gets a
-// frame, and when the run has read more than kMostLineFrames lines, the GIF is made again
-// at the end from those frames, with the lines a frame that the count calls for: the same
-// GIF as if the count had been known.
+// goes on after any script; redirected input) the frames are paced as the lines read so
+// far call for, a pace that only ever doubles, and when it went up, the GIF is made again
+// at the end from those frames with the pace of the whole count: the same GIF as if the
+// count had been known, since every frame that pace needs is among them.
 
 #include <sys/types.h>
 

@@ -5,6 +5,7 @@
 # see lib/gif.bash), and the last frame is the run's own snapshot, pixel for pixel.
 set -euo pipefail
 APP=$1
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/lib/work.bash"
 source "$(dirname "$0")/lib/gif.bash"
 require_imagemagick
@@ -50,4 +51,14 @@ want="$(printf '10 %.0s' $(seq $((frames - 1))))200 "
 # The 640x350 screen's pixels, shown at 4:3, are 0.729 as wide as high: (32 + 15) / 64.
 [ "$(gif_aspect draw.gif)" = 32 ] || fail "pixel aspect byte $(gif_aspect draw.gif), expected 32"
 [ "$("$IDENTIFY" -format '%W %H\n' draw.gif | head -1)" = "640 350" ] || fail "not 640x350"
+
+# The README's animation is the tour as the program draws it now: the same frames, decoded,
+# with the same delays.
+"$APP" --headless --gif tour.gif "$ROOT/examples/tour.pwk" >/dev/null
+[ "$(gif_frames tour.gif now)" = "$(gif_frames "$ROOT/docs/tour.gif" docs)" ] ||
+  fail "docs/tour.gif has another number of frames than the tour now gives"
+for frame in now-*.rgb; do
+  cmp -s "$frame" "docs-${frame#now-}" || fail "docs/tour.gif: frame ${frame#now-} differs"
+done
+[ "$(gif_delays tour.gif)" = "$(gif_delays "$ROOT/docs/tour.gif")" ] || fail "docs/tour.gif: delays"
 echo "PASS: the GIF's frames are the screens after the lines, and the last is the snapshot"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How long a --gif plays. A short drawing: a tenth of a second a line. A 3,000-line
-# script: 11 lines a frame (the fewest that keep it to 280 frames), about 29 seconds in
-# all. Redirected input, whose number of lines is not known in advance, gives the same
+# script: 16 lines a frame (the smallest power of two that keeps it to 280 frames),
+# about 21 seconds in all. Redirected input, whose number of lines is not known in advance, gives the same
 # GIF as the same lines named as a script.
 set -euo pipefail
 APP=$1
@@ -24,25 +24,25 @@ frames=$(gif_frames short.gif short)
 [ "$(gif_play_time short.gif)" = 410 ] || fail "20 lines: $(gif_play_time short.gif) cs"
 
 # 3,000 lines: 3,001 line inputs (0 is the start-up screen, 3,000 waits after the last
-# line); a frame at inputs 0, 11, ..., 2992 (273 of them), then the end: 274 frames,
-# 273 x 0.1 s + 2 s = 29.3 s.
+# line); a frame at inputs 0, 16, ..., 2992 (188 of them), then the end: 189 frames,
+# 188 x 0.1 s + 2 s = 20.8 s.
 lines 3000 >long.pwk
 "$APP" --headless --gif long.gif long.pwk >/dev/null
 frames=$(gif_frames long.gif long)
-[ "$frames" = 274 ] || fail "3,000 lines: $frames frames, expected 274"
-[ "$(gif_play_time long.gif)" = 2930 ] || fail "3,000 lines: $(gif_play_time long.gif) cs"
+[ "$frames" = 189 ] || fail "3,000 lines: $frames frames, expected 189"
+[ "$(gif_play_time long.gif)" = 2080 ] || fail "3,000 lines: $(gif_play_time long.gif) cs"
 [ "$(gif_delays long.gif | sort -u | tr '\n' ' ')" = "10 200 " ] || fail "3,000 lines: delays"
 [ "$(gif_delays long.gif | tail -1)" = 200 ] || fail "3,000 lines: the hold is not last"
 
 # The same lines and "exit", redirected (CR LF ends) and as a script: the redirected run
-# counts its lines as they come, writes a frame for each and paces them at the end; the
-# script's run knows the count (3,001) from the start. 3,001 line inputs each way: the
-# same 11 lines a frame and the same frames.
+# counts its lines as they come, doubling the lines a frame as the count grows, and paces
+# the frames again at the end; the script's run knows the count (3,001) from the start.
+# 3,001 line inputs each way: the same 16 lines a frame and the same frames.
 { lines 3000; echo exit; } >exit.pwk
 sed 's/$/\r/' exit.pwk >exit.crlf
 "$APP" --headless --gif script.gif exit.pwk >/dev/null
 "$APP" --headless --gif stdin.gif <exit.crlf >/dev/null
 cmp -s script.gif stdin.gif || fail "redirected input gives another GIF than the script"
 frames=$(gif_frames stdin.gif stdin)
-[ "$frames" = 274 ] || fail "3,000 lines and exit: $frames frames, expected 274"
+[ "$frames" = 189 ] || fail "3,000 lines and exit: $frames frames, expected 189"
 echo "PASS: a tenth of a second a line, and a long drawing within 30 seconds"

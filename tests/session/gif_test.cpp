@@ -120,10 +120,12 @@ ScreenPalette defaultPalette() {
 constexpr FrameArea kWholeScreen{0, 0, 640, 350};
 
 TEST(BuildUpPace, LinesPerFrameKeepsTheFramesTo280) {
-  // ceil(lines / 280), and never fewer than one line a frame.
+  // The smallest power of two p with lines <= 280 p: 3,000 lines need more than
+  // 3000 / 280 = 10.7 a frame, so 16; 10,000 more than 35.7, so 64; 300,000 more than
+  // 1,071.4, so 2,048. Never fewer than one line a frame.
   const std::pair<std::size_t, std::size_t> kCases[] = {
       {0, 1},   {1, 1},     {280, 1},    {281, 2},       {560, 2},
-      {561, 3}, {3000, 11}, {10000, 36}, {300000, 1072},
+      {561, 4}, {3000, 16}, {10000, 64}, {300000, 2048},
   };
   for (const auto& [lines, perFrame] : kCases) {
     SCOPED_TRACE(lines);
@@ -146,7 +148,7 @@ TEST(BuildUpPace, ChangedAreaIsTheBoxAroundEveryChangedPixel) {
 
 TEST(BuildUpAnimation, HeaderHasThePlaneThePaletteTheAspectAndTheLoop) {
   Recorded out;
-  BuildUpAnimation animation(out.sink(), 1);
+  BuildUpAnimation animation(out.sink(), FramePace::every(1));
   PixelPlane plane;
   const ScreenPalette palette = defaultPalette();
   animation.runEnds(plane, palette);
@@ -166,7 +168,7 @@ TEST(BuildUpAnimation, HeaderHasThePlaneThePaletteTheAspectAndTheLoop) {
 
 TEST(BuildUpAnimation, AFrameForEachLineThatChangedTheScreenThenTheHold) {
   Recorded out;
-  BuildUpAnimation animation(out.sink(), 1);
+  BuildUpAnimation animation(out.sink(), FramePace::every(1));
   PixelPlane plane;
   const ScreenPalette palette = defaultPalette();
   animation.lineInputStarts(plane, palette);  // the start-up screen
@@ -190,7 +192,7 @@ TEST(BuildUpAnimation, AFrameForEachLineThatChangedTheScreenThenTheHold) {
 
 TEST(BuildUpAnimation, AnEndThatChangedNothingHoldsTheFrameBefore) {
   Recorded out;
-  BuildUpAnimation animation(out.sink(), 1);
+  BuildUpAnimation animation(out.sink(), FramePace::every(1));
   PixelPlane plane;
   const ScreenPalette palette = defaultPalette();
   animation.lineInputStarts(plane, palette);
@@ -203,7 +205,7 @@ TEST(BuildUpAnimation, AnEndThatChangedNothingHoldsTheFrameBefore) {
 
 TEST(BuildUpAnimation, SeveralLinesAFrameTakeTheScreenAfterEachGroup) {
   Recorded out;
-  BuildUpAnimation animation(out.sink(), 3);
+  BuildUpAnimation animation(out.sink(), FramePace::every(3));
   PixelPlane plane;
   const ScreenPalette palette = defaultPalette();
   // Eight line inputs, each after a line that sets one pixel of its own in row 100.
@@ -229,7 +231,7 @@ TEST(BuildUpAnimation, ASinkThatRefusesEndsTheEncoding) {
         offered += bytes.size();
         return offered < 100;  // the header (61 bytes) and the loop (19) fit, no frame does
       },
-      1);
+      FramePace::every(1));
   PixelPlane plane;
   const ScreenPalette palette = defaultPalette();
   animation.lineInputStarts(plane, palette);  // the start-up frame is held back
@@ -282,7 +284,7 @@ class GifFileTest : public ::testing::Test {
 };
 
 TEST_F(GifFileTest, AnUnknownCountGivesTheFileThatTheCountWouldHaveGiven) {
-  // 600 lines read one a frame, then paced at three lines a frame (linesPerFrame(600)),
+  // 600 lines read at the growing pace, then paced at four lines a frame (linesPerFrame(600)),
   // against the same lines paced so from the start.
   GifFile gif;
   std::string why;
@@ -290,11 +292,11 @@ TEST_F(GifFileTest, AnUnknownCountGivesTheFileThatTheCountWouldHaveGiven) {
   drawLines(gif, 600);
   EXPECT_FALSE(gif.failed());
   Recorded known;
-  BuildUpAnimation paced(known.sink(), linesPerFrame(600));
+  BuildUpAnimation paced(known.sink(), FramePace::every(linesPerFrame(600)));
   drawLines(paced, 600);
   EXPECT_EQ(read(dir_ + "/a.gif"), known.bytes);
-  // Inputs 0, 3, ... 600; the end changed nothing, so the last of them is held.
-  EXPECT_EQ(readBlocks(known.bytes).frames.size(), 201u);
+  // Inputs 0, 4, ... 600; the end changed nothing, so the last of them is held.
+  EXPECT_EQ(readBlocks(known.bytes).frames.size(), 151u);
   EXPECT_EQ(names(), std::vector<std::string>{"a.gif"});  // no temporary file
 }
 
@@ -304,7 +306,7 @@ TEST_F(GifFileTest, AKnownCountIsPacedFromTheStart) {
   ASSERT_TRUE(gif.open(dir_ + "/a.gif", 600, why)) << why;
   drawLines(gif, 600);
   Recorded known;
-  BuildUpAnimation paced(known.sink(), 3);
+  BuildUpAnimation paced(known.sink(), FramePace::every(4));
   drawLines(paced, 600);
   EXPECT_EQ(read(dir_ + "/a.gif"), known.bytes);
 }

@@ -97,7 +97,7 @@ ScriptGif gifOfScript(Script script) {
         gif.bytes.insert(gif.bytes.end(), bytes.begin(), bytes.end());
         return true;
       },
-      linesPerFrame(lines));
+      FramePace::every(linesPerFrame(lines)));
   GifRunPlatform platform(std::move(script), *animation);
   std::make_unique<Machine>(platform)->run();
   if (animation->failed() || !animation->ended()) {
