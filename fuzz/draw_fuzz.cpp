@@ -6,28 +6,26 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "ground/errors.h"
-#include "program/machine.h"
-#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
+#include "support/started_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 4096) return 0;
   pw::ScriptedPlatform platform;
   platform.removeKeyboard();  // the start-up pause ends at once
-  auto machine = std::make_unique<pw::Machine>(platform);
-  if (rooms(*machine).runtime().startUp() != pw::StartupResult::kReady) return 0;
-  rooms(*machine).shell().buildStartupScreen();
+  const pw::StartedMachine started(platform);
+  if (started.startup != pw::StartupResult::kReady) return 0;
+  started.rooms().shell().buildStartupScreen();
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   try {
     for (int line = 0; line < 16 && !rest.empty(); ++line) {
       const std::size_t end = rest.find('\n');
       std::string_view text = rest.substr(0, end);
       rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-      rooms(*machine).draw().executeDrawString(text.substr(0, 255));
+      started.rooms().draw().executeDrawString(text.substr(0, 255));
     }
   } catch (const pw::RunTimeError&) {
   }

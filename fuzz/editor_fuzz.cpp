@@ -11,14 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "ground/errors.h"
-#include "program/machine.h"
-#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
+#include "support/started_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 1 || size > 8192) return 0;
@@ -32,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       e.key = pw::BufferedKey{data[i + 2], data[i + 3]};
     platform.keysAt(at, {e});
   }
-  auto machine = std::make_unique<pw::Machine>(platform);
-  if (rooms(*machine).runtime().startUp() != pw::StartupResult::kReady) return 0;
-  rooms(*machine).console().resetTextState();
+  const pw::StartedMachine started(platform);
+  if (started.startup != pw::StartupResult::kReady) return 0;
+  started.rooms().console().resetTextState();
   try {
     for (int line = 0; line < 64; ++line) {
-      rooms(*machine).console().locateCursor(5, 1);
-      const std::string_view text = rooms(*machine).editor().readLine("Command> ");
+      started.rooms().console().locateCursor(5, 1);
+      const std::string_view text = started.rooms().editor().readLine("Command> ");
       if (text.size() > 255 || text.find('\0') != std::string::npos) std::abort();
     }
   } catch (const pw::ProgramEnd&) {

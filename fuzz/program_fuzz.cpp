@@ -17,7 +17,7 @@
 // Typed input, one key stroke per byte, 30 ms apart: printable ASCII is typed as such,
 // CR and LF as Enter, 8 Backspace, 9 Tab, 27 Esc, the other codes 1-26 as Ctrl+letter
 // (3 is Ctrl+C), 0x80-0xDF as a key that gives that character (an Alt+digits entry),
-// 0xE0-0xFC the special keys of specialKey. 0xFD d waits d × 50 ms; 0xFE d is a pause of
+// 0xE0-0xFC the special keys of kSpecialKeys. 0xFD d waits d × 50 ms; 0xFE d is a pause of
 // d seconds. 0xFF d s c k is one raw scan code s after (d & 0x7F) × 10 ms, carrying the key
 // (c, k) when c or k is not 0 or bit 7 of d is set (Ctrl+Break's key is 0, 0).
 //
@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,68 +103,39 @@ StartupCase startupCase(int pick) {
   }
 }
 
-std::vector<ScanEvent> specialKey(uint8_t byte) {
-  switch (byte - 0xE0) {
-    case 0:
-      return pc::pressExtended(pc::kHome);
-    case 1:
-      return pc::pressExtended(pc::kEnd);
-    case 2:
-      return pc::pressExtended(pc::kLeft);
-    case 3:
-      return pc::pressExtended(pc::kRight);
-    case 4:
-      return pc::pressExtended(pc::kUp);
-    case 5:
-      return pc::pressExtended(pc::kDown);
-    case 6:
-      return pc::pressExtended(pc::kInsert);
-    case 7:
-      return pc::pressExtended(pc::kDelete);
-    case 8:
-      return pc::pressExtended(pc::kPageUp);
-    case 9:
-      return pc::pressExtended(pc::kPageDown);
-    case 10:
-      return pc::pressExtended(pc::kLeft, true);
-    case 11:
-      return pc::pressExtended(pc::kRight, true);
-    case 12:
-      return pc::pressExtended(pc::kEnd, true);
-    case 13:
-      return pc::pressExtended(pc::kHome, true);
-    case 14:
-      return pc::pressExtended(pc::kPageDown, true);
-    case 15:
-      return pc::pressExtended(pc::kPageUp, true);
-    case 16:
-      return pc::pressPause();
-    case 17:
-      return pc::pressCtrlBreak();
-    case 18:
-      return pc::pressCtrlNumLock();
-    case 19:
-      return pc::pressCtrlPrtSc();
-    case 20:
-      return pc::pressShiftAlone();
-    case 21:
-      return pc::pressFunctionKey(1);
-    case 22:
-      return pc::pressFunctionKey(2);
-    case 23:
-      return pc::pressFunctionKey(10);
-    case 24:
-      return pc::pressFunctionKey(11);
-    case 25:
-      return pc::pressFunctionKey(12);
-    case 26:
-      return pc::pressExtended(pc::kUp, true);
-    case 27:
-      return pc::pressExtended(pc::kInsert, true);
-    default:
-      return pc::pressExtended(pc::kDelete, true);
-  }
+// The scan codes of one key stroke.
+using Stroke = std::vector<ScanEvent> (*)();
+
+template <uint8_t kMake>
+std::vector<ScanEvent> grey() {
+  return pc::pressExtended(kMake);
 }
+template <uint8_t kMake>
+std::vector<ScanEvent> ctrlGrey() {
+  return pc::pressExtended(kMake, pc::WithCtrl::kYes);
+}
+template <int kN>
+std::vector<ScanEvent> functionKey() {
+  return pc::pressFunctionKey(kN);
+}
+
+// The special keys of the bytes 0xE0-0xFC, in the order of the bytes.
+constexpr Stroke kSpecialKeys[] = {
+    // 0xE0: the grey keys
+    grey<pc::kHome>, grey<pc::kEnd>, grey<pc::kLeft>, grey<pc::kRight>, grey<pc::kUp>,
+    grey<pc::kDown>, grey<pc::kInsert>, grey<pc::kDelete>, grey<pc::kPageUp>, grey<pc::kPageDown>,
+    // 0xEA: grey keys with Ctrl held
+    ctrlGrey<pc::kLeft>, ctrlGrey<pc::kRight>, ctrlGrey<pc::kEnd>, ctrlGrey<pc::kHome>,
+    ctrlGrey<pc::kPageDown>, ctrlGrey<pc::kPageUp>,
+    // 0xF0: keys with rules of their own (the pause, break, printer echo, a lone Shift)
+    pc::pressPause, pc::pressCtrlBreak, pc::pressCtrlNumLock, pc::pressCtrlPrtSc,
+    pc::pressShiftAlone,
+    // 0xF5: function keys
+    functionKey<1>, functionKey<2>, functionKey<10>, functionKey<11>, functionKey<12>,
+    // 0xFA: more grey keys with Ctrl held
+    ctrlGrey<pc::kUp>, ctrlGrey<pc::kInsert>, ctrlGrey<pc::kDelete>};
+constexpr uint8_t kFirstSpecialKey = 0xE0;
+static_assert(std::size(kSpecialKeys) == 0xFD - kFirstSpecialKey);
 
 // The keyboard script of the typed-input mode.
 void typeScript(pw::ScriptedPlatform& platform, std::string_view bytes) {
@@ -202,7 +174,7 @@ void typeScript(pw::ScriptedPlatform& platform, std::string_view bytes) {
     } else if (b >= 0x80 && b < 0xE0) {
       events = {{pc::kSpace, pw::BufferedKey{b, 0}}, {pc::kSpace | pc::kReleaseBit, {}}};
     } else if (b >= 0xE0) {
-      events = specialKey(b);
+      events = kSpecialKeys[b - kFirstSpecialKey]();
     }
     if (events.empty()) continue;
     platform.keysAt(at, events);

@@ -2,7 +2,7 @@
 // byte, control codes included (bell, tab, line feed, home, form feed, the cursor moves).
 // The first byte is the setting: bit 0 standard output redirected; bit 1 the printer cannot
 // be started; bits 2-7, when not 0, let the printer take that many × 4 bytes and then fail.
-// Then each operation is a byte (its low 4 bits pick it) with its arguments.
+// Then each operation is a byte (its low 4 bits pick it in kOperations) with its arguments.
 //
 // Two consoles run side by side on their own planes: one writes strings with printText or
 // putTextScreen, which paint runs of glyphs in one pass and write redirected text in
@@ -149,26 +149,15 @@ void writeChecked(Side& s, uint8_t ch, bool onScreen, pw::PixelPlane& before) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  if (size < 1 || size > 4096) return 0;
-  auto a = std::make_unique<Side>();
-  auto b = std::make_unique<Side>();
-  auto scratch = std::make_unique<pw::PixelPlane>();
-  const uint8_t setting = data[0];
-  for (Side* s : {a.get(), b.get()}) {
-    s->console.resetTextState();
-    s->console.setStdoutConsole(!(setting & 1));
-    if (setting & 2) s->platform.failPrinterOpen();
-    if (setting >> 2) s->platform.failPrinterAfter((setting >> 2) * 4u);
-  }
-  Reader in{std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)};
+// The two sides, the scratch plane and the input: what every operation works on.
+struct Run {
+  explicit Run(std::string_view bytes) : in{bytes} {}
 
   // Runs `op` on both sides; both must throw alike. Returns the error number, if any.
-  auto both = [&](auto&& op) -> std::optional<pw::ErrorNumber> {
+  template <typename Op>
+  std::optional<pw::ErrorNumber> both(Op&& op) {
     std::optional<pw::ErrorNumber> errors[2];
-    Side* sides[2] = {a.get(), b.get()};
+    Side* sides[2] = {&a, &b};
     for (int i = 0; i < 2; ++i) {
       try {
         op(*sides[i], i);
@@ -178,133 +167,195 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     check(errors[0] == errors[1]);
     return errors[0];
-  };
-
-  while (!in.done()) {
-    const uint8_t op = in.next();
-    std::optional<pw::ErrorNumber> error;
-    bool writes = false;  // the operation is one that never leaves a caret drawn
-    switch (op & 15) {
-      case 0:
-      case 1: {  // a string: printText (or putTextScreen) on one side, putChar (putCharScreen)
-                 // byte by byte on the other
-        const bool onScreen = (op & 15) == 1;
-        const std::string_view text = in.take(in.next() & 63);
-        error = both([&](Side& s, int i) {
-          if (i == 0 && onScreen) {
-            s.console.putTextScreen(text);
-          } else if (i == 0) {
-            s.console.printText(text);
-          } else {
-            for (char ch : text) writeChecked(s, static_cast<uint8_t>(ch), onScreen, *scratch);
-          }
-        });
-        writes = !text.empty();  // an empty string does nothing, to a caret neither
-        break;
-      }
-      case 2: {  // printLine
-        const std::string_view text = in.take(in.next());
-        error = both([&](Side& s, int) { s.console.printLine(text); });
-        writes = true;
-        break;
-      }
-      case 3:
-      case 4: {  // one byte through putChar, or through putCharScreen (the editor's echo)
-        const uint8_t ch = in.next();
-        const bool onScreen = (op & 15) == 4;
-        error = both([&](Side& s, int) { writeChecked(s, ch, onScreen, *scratch); });
-        writes = true;
-        break;
-      }
-      case 5: {  // a control code, the commonest ones picked by the argument's low bits
-        static constexpr uint8_t kControls[16] = {7,  9,  10, 11, 12, 13, 28, 29,
-                                                  30, 31, 9,  28, 29, 30, 31, 10};
-        const uint8_t ch = kControls[in.next() & 15];
-        error = both([&](Side& s, int) { writeChecked(s, ch, (op & 16) != 0, *scratch); });
-        writes = true;
-        break;
-      }
-      case 6: {  // locateCursor: bit 0 of the flags gives the row, bit 1 the column
-        const uint8_t flags = in.next();
-        const auto row = static_cast<int8_t>(in.next());
-        const auto col = static_cast<int8_t>(in.next());
-        const std::optional<int> r = (flags & 1) ? std::optional<int>(row) : std::nullopt;
-        const std::optional<int> c = (flags & 2) ? std::optional<int>(col) : std::nullopt;
-        const pw::TextCursor before = a->console.cursor();
-        error = both([&](Side& s, int) { s.console.locateCursor(r, c); });
-        const bool bad = (r && (*r < 1 || *r > 25)) || (c && (*c < 1 || *c > 80));
-        check(bad == (error == pw::kIllegalFunctionCall));
-        if (bad) check(a->console.cursor() == before);
-        writes = !bad;
-        break;
-      }
-      case 7: {  // setTextColor
-        const auto colour = static_cast<int8_t>(in.next());
-        const uint8_t before = a->console.textColor();
-        error = both([&](Side& s, int) { s.console.setTextColor(colour); });
-        const bool bad = colour < 0 || colour > 15;
-        check(bad == (error == pw::kIllegalFunctionCall));
-        check(a->console.textColor() == (bad ? before : colour));
-        break;
-      }
-      case 8: {  // the caret
-        const uint8_t kind = in.next() % 3;
-        both([&](Side& s, int) {
-          if (kind == 0) {
-            s.console.hideCaret();
-          } else {
-            s.console.showCaret(kind == 1 ? pw::CaretKind::kNormal : pw::CaretKind::kInsert);
-          }
-        });
-        break;
-      }
-      case 9:
-        both([&](Side& s, int) { s.console.newLine(); });
-        break;
-      case 10:
-        both([&](Side& s, int) { s.console.scrollTextWindow(); });
-        break;
-      case 11:  // clearScreen with no viewport: the graphics side blanks the plane first
-        both([&](Side& s, int) {
-          s.plane.fill(0);
-          s.console.clearScreenText();
-        });
-        check((a->console.cursor() == pw::TextCursor{1, 1}));
-        break;
-      case 12: {  // printer echo on or off
-        const bool on = in.next() & 1;
-        error = both([&](Side& s, int) { s.console.setPrinterEcho(on); });
-        break;
-      }
-      case 13: {  // the report writer's teletype text
-        const std::string_view text = in.take(in.next() & 127);
-        both([&](Side& s, int) {
-          for (char ch : text) s.console.teletypeWrite(static_cast<uint8_t>(ch));
-        });
-        break;
-      }
-      case 14: {  // a cell painted directly, opaque or exclusive-or, anywhere (off-grid too)
-        const auto row = static_cast<int8_t>(in.next());
-        const auto col = static_cast<int8_t>(in.next());
-        const uint8_t ch = in.next();
-        const uint8_t colour = in.next();
-        const auto mode = (op & 16) ? pw::CellMode::kExclusiveOr : pw::CellMode::kOpaque;
-        both([&](Side& s, int) { s.console.writeCell(row, col, ch, colour, mode); });
-        break;
-      }
-      default: {  // a direct cursor placement, as the line editor makes (any row, column)
-        const int row = 1 + in.next() % pw::kTextRows;
-        const int col = 1 + in.next() % (pw::kTextColumns + 1);
-        both([&](Side& s, int) { s.console.placeCursor({row, col}); });
-        break;
-      }
-    }
-    check(sameOutcome(*a, *b));
-    check(cursorInRange(a->console.cursor()));
-    if (writes && !error) check(a->console.caret() == pw::CaretKind::kNone);
-    // A printer that failed has ended the program; nothing more would be written.
-    if (error == pw::kDeviceIoError) break;
   }
-  check(samePlane(a->plane, b->plane));
+
+  Side a;
+  Side b;
+  pw::PixelPlane scratch;
+  Reader in;
+};
+
+// What an operation leaves for the checks made after each one.
+struct Outcome {
+  std::optional<pw::ErrorNumber> error;  // only where the checks look at it
+  bool writes = false;                   // the operation is one that never leaves a caret drawn
+};
+
+// One operation with its arguments read from the input. `op` is its byte, whose high bits
+// some operations read.
+using Operation = Outcome (*)(Run& run, uint8_t op);
+
+// A string: printText (or putTextScreen) on one side, putChar (putCharScreen) byte by byte
+// on the other.
+Outcome writeString(Run& run, uint8_t op) {
+  const bool onScreen = (op & 15) == 1;
+  const std::string_view text = run.in.take(run.in.next() & 63);
+  const auto error = run.both([&](Side& s, int i) {
+    if (i == 0 && onScreen) {
+      s.console.putTextScreen(text);
+    } else if (i == 0) {
+      s.console.printText(text);
+    } else {
+      for (char ch : text) writeChecked(s, static_cast<uint8_t>(ch), onScreen, run.scratch);
+    }
+  });
+  return {error, !text.empty()};  // an empty string does nothing, to a caret neither
+}
+
+Outcome printLine(Run& run, uint8_t) {
+  const std::string_view text = run.in.take(run.in.next());
+  return {run.both([&](Side& s, int) { s.console.printLine(text); }), true};
+}
+
+// One byte through putChar, or through putCharScreen (the editor's echo).
+Outcome writeByte(Run& run, uint8_t op) {
+  const uint8_t ch = run.in.next();
+  const bool onScreen = (op & 15) == 4;
+  return {run.both([&](Side& s, int) { writeChecked(s, ch, onScreen, run.scratch); }), true};
+}
+
+// A control code, the commonest ones picked by the argument's low bits; bit 4 of the
+// operation writes it through putCharScreen.
+Outcome writeControl(Run& run, uint8_t op) {
+  static constexpr uint8_t kControls[16] = {7,  9,  10, 11, 12, 13, 28, 29,
+                                            30, 31, 9,  28, 29, 30, 31, 10};
+  const uint8_t ch = kControls[run.in.next() & 15];
+  return {run.both([&](Side& s, int) { writeChecked(s, ch, (op & 16) != 0, run.scratch); }), true};
+}
+
+// locateCursor: bit 0 of the flags gives the row, bit 1 the column.
+Outcome locate(Run& run, uint8_t) {
+  const uint8_t flags = run.in.next();
+  const auto row = static_cast<int8_t>(run.in.next());
+  const auto col = static_cast<int8_t>(run.in.next());
+  const std::optional<int> r = (flags & 1) ? std::optional<int>(row) : std::nullopt;
+  const std::optional<int> c = (flags & 2) ? std::optional<int>(col) : std::nullopt;
+  const pw::TextCursor before = run.a.console.cursor();
+  const auto error = run.both([&](Side& s, int) { s.console.locateCursor(r, c); });
+  const bool bad = (r && (*r < 1 || *r > 25)) || (c && (*c < 1 || *c > 80));
+  check(bad == (error == pw::kIllegalFunctionCall));
+  if (bad) check(run.a.console.cursor() == before);
+  return {error, !bad};
+}
+
+Outcome setTextColor(Run& run, uint8_t) {
+  const auto colour = static_cast<int8_t>(run.in.next());
+  const uint8_t before = run.a.console.textColor();
+  const auto error = run.both([&](Side& s, int) { s.console.setTextColor(colour); });
+  const bool bad = colour < 0 || colour > 15;
+  check(bad == (error == pw::kIllegalFunctionCall));
+  check(run.a.console.textColor() == (bad ? before : colour));
+  return {error, false};
+}
+
+Outcome showOrHideCaret(Run& run, uint8_t) {
+  const uint8_t kind = run.in.next() % 3;
+  run.both([&](Side& s, int) {
+    if (kind == 0) {
+      s.console.hideCaret();
+    } else {
+      s.console.showCaret(kind == 1 ? pw::CaretKind::kNormal : pw::CaretKind::kInsert);
+    }
+  });
+  return {};
+}
+
+Outcome newLine(Run& run, uint8_t) {
+  run.both([&](Side& s, int) { s.console.newLine(); });
+  return {};
+}
+
+Outcome scrollTextWindow(Run& run, uint8_t) {
+  run.both([&](Side& s, int) { s.console.scrollTextWindow(); });
+  return {};
+}
+
+// clearScreen with no viewport: the graphics side blanks the plane first.
+Outcome clearScreen(Run& run, uint8_t) {
+  run.both([&](Side& s, int) {
+    s.plane.fill(0);
+    s.console.clearScreenText();
+  });
+  check((run.a.console.cursor() == pw::TextCursor{1, 1}));
+  return {};
+}
+
+Outcome setPrinterEcho(Run& run, uint8_t) {
+  const bool on = run.in.next() & 1;
+  return {run.both([&](Side& s, int) { s.console.setPrinterEcho(on); }), false};
+}
+
+// The report writer's teletype text.
+Outcome teletypeWrite(Run& run, uint8_t) {
+  const std::string_view text = run.in.take(run.in.next() & 127);
+  run.both([&](Side& s, int) {
+    for (char ch : text) s.console.teletypeWrite(static_cast<uint8_t>(ch));
+  });
+  return {};
+}
+
+// A cell painted directly, opaque or (bit 4 of the operation) exclusive-or, anywhere
+// (off-grid too).
+Outcome writeCell(Run& run, uint8_t op) {
+  const auto row = static_cast<int8_t>(run.in.next());
+  const auto col = static_cast<int8_t>(run.in.next());
+  const uint8_t ch = run.in.next();
+  const uint8_t colour = run.in.next();
+  const auto mode = (op & 16) ? pw::CellMode::kExclusiveOr : pw::CellMode::kOpaque;
+  run.both([&](Side& s, int) { s.console.writeCell(row, col, ch, colour, mode); });
+  return {};
+}
+
+// A direct cursor placement, as the line editor makes (any row, column).
+Outcome placeCursor(Run& run, uint8_t) {
+  const int row = 1 + run.in.next() % pw::kTextRows;
+  const int col = 1 + run.in.next() % (pw::kTextColumns + 1);
+  run.both([&](Side& s, int) { s.console.placeCursor({row, col}); });
+  return {};
+}
+
+// The operations, picked by the low 4 bits of their byte.
+constexpr Operation kOperations[16] = {
+    writeString,       // 0: printText beside putChar
+    writeString,       // 1: putTextScreen beside putCharScreen
+    printLine,         // 2
+    writeByte,         // 3: putChar
+    writeByte,         // 4: putCharScreen
+    writeControl,      // 5
+    locate,            // 6
+    setTextColor,      // 7
+    showOrHideCaret,   // 8
+    newLine,           // 9
+    scrollTextWindow,  // 10
+    clearScreen,       // 11
+    setPrinterEcho,    // 12
+    teletypeWrite,     // 13
+    writeCell,         // 14
+    placeCursor,       // 15
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size < 1 || size > 4096) return 0;
+  auto run =
+      std::make_unique<Run>(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const uint8_t setting = data[0];
+  for (Side* s : {&run->a, &run->b}) {
+    s->console.resetTextState();
+    s->console.setStdoutConsole(!(setting & 1));
+    if (setting & 2) s->platform.failPrinterOpen();
+    if (setting >> 2) s->platform.failPrinterAfter((setting >> 2) * 4u);
+  }
+  while (!run->in.done()) {
+    const uint8_t op = run->in.next();
+    const Outcome outcome = kOperations[op & 15](*run, op);
+    check(sameOutcome(run->a, run->b));
+    check(cursorInRange(run->a.console.cursor()));
+    if (outcome.writes && !outcome.error) check(run->a.console.caret() == pw::CaretKind::kNone);
+    // A printer that failed has ended the program; nothing more would be written.
+    if (outcome.error == pw::kDeviceIoError) break;
+  }
+  check(samePlane(run->a.plane, run->b.plane));
   return 0;
 }

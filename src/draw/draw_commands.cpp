@@ -1,5 +1,6 @@
 #include "draw/draw_commands.h"
 
+#include "graphics/color_index.h"
 #include "ground/errors.h"
 #include "ground/wrap16.h"
 

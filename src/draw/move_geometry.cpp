@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 
+#include "graphics/aspect_ratio.h"
+
 namespace pw {
 namespace {
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "draw/draw_state.h"
-#include "graphics/graphics_screen.h"
+#include "graphics/graphics_cursor.h"
+#include "graphics/point.h"
 #include "ground/wrap16.h"
 
 namespace pw {

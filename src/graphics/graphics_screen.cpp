@@ -19,11 +19,6 @@ Point bottomRight(const Viewport& v) { return {v.right, v.bottom}; }
 
 }  // namespace
 
-uint8_t toColorIndex(int16_t n) {
-  const uint8_t low = static_cast<uint8_t>(static_cast<uint16_t>(n) & 0xFF);
-  return low <= 15 ? low : 15;
-}
-
 GraphicsScreen::GraphicsScreen(Platform& platform) : platform_(platform) {}
 
 void GraphicsScreen::setScreenMode(int16_t mode) {

@@ -4,7 +4,7 @@
 // fractions and the DrawingColor, and provides the screen mode, clearing, the viewport and
 // the operations of the drawing language on that state. The concepts themselves live in
 // their own headers: clipping in graphics/viewport.h, lines in graphics/lines.h, the fill
-// in graphics/region_fill.h.
+// in graphics/region_fill.h, the cursor in graphics/graphics_cursor.h.
 //
 // Coordinates are physical, signed 16-bit. All drawing is clipped to the Viewport; text
 // (console/) paints the plane directly and ignores it. Errors are raised with raiseError.
@@ -12,57 +12,20 @@
 // shell's, beside the resets below.
 
 #include <cstdint>
-#include <optional>
 
+#include "graphics/color_index.h"
+#include "graphics/graphics_cursor.h"
 #include "graphics/lines.h"
 #include "graphics/pixel_plane.h"
 #include "graphics/point.h"
 #include "graphics/region_fill.h"
 #include "graphics/viewport.h"
+#include "graphics/viewport_options.h"
 #include "ground/errors.h"
 
 namespace pw {
 
 class Platform;
-
-// The pixels' height to width: 187/256, used by the drawing language's turns.
-inline constexpr float kAspectRatio = 187 / 256.0f;
-static_assert(kAspectRatio == 0.73046875f);
-
-// The last point referenced by graphics operations, with the drawing language's two
-// sub-pixel fractions in units of 1/256 pixel (128 is one half). It may lie outside the
-// plane.
-struct GraphicsCursor {
-  int16_t x = 0;
-  int16_t y = 0;
-  uint8_t fracX = 128;
-  uint8_t fracY = 128;
-  Point point() const { return {x, y}; }
-};
-
-// What setViewport paints, and how it measures view coordinates. A colour left out paints
-// nothing: ViewportOptions().filledWith(4).borderedWith(15).
-struct ViewportOptions {
-  std::optional<int16_t> fillColor;    // the whole new viewport
-  std::optional<int16_t> borderColor;  // an outline one pixel outside it
-  ViewCoordinates coordinates = ViewCoordinates::kFromViewportCorner;
-
-  ViewportOptions& filledWith(int16_t colour) {
-    fillColor = colour;
-    return *this;
-  }
-  ViewportOptions& borderedWith(int16_t colour) {
-    borderColor = colour;
-    return *this;
-  }
-  ViewportOptions& measuredAs(ViewCoordinates from) {
-    coordinates = from;
-    return *this;
-  }
-};
-
-// A colour argument narrowed to an index: the low 8 bits when they are 15 or less, else 15.
-uint8_t toColorIndex(int16_t n);
 
 class GraphicsScreen {
  public:

@@ -1,12 +1,10 @@
-// The six help pages: fixed texts written over the drawing area from column 2 of text
-// rows 7 and below, each held until a key is pressed, then blanked row by row.
+#include "shell/help_pages.h"
 
 #include <string_view>
 
 #include "console/key_waits.h"
 #include "console/text_console.h"
 #include "runtime/run_time.h"
-#include "shell/shell.h"
 #include "shell/shell_locations.h"
 
 namespace pw {
@@ -128,25 +126,25 @@ static_assert(kBlanks.size() == 80);
 
 }  // namespace
 
-void Shell::showHelp() {
+void showHelp(TextConsole& console, KeyWaits& waits, Runtime& runtime) {
   // The help's own calls are the shell's outermost calls while it runs.
-  runtime_.setCodeLocation(kAfterHelpPage);
-  console_.locateCursor(kFirstBlankRow, kHelpColumn);
-  console_.setTextColor(kHelpColor);
+  runtime.setCodeLocation(kAfterHelpPage);
+  console.locateCursor(kFirstBlankRow, kHelpColumn);
+  console.setTextColor(kHelpColor);
   for (int page = 1; page <= kHelpPageCount; ++page) {
     for (const HelpLine& line : kHelpLines) {
       if (line.page != page) continue;
-      console_.locateCursor(line.row, kHelpColumn);
-      console_.printLine(line.text);
+      console.locateCursor(line.row, kHelpColumn);
+      console.printLine(line.text);
     }
     // Held until a key is pressed; the key stays in the buffer for the next prompt.
-    waits_.waitForKey(0);
+    waits.waitForKey(0);
     for (int i = 0; i < kBlankRows; ++i) {
-      console_.locateCursor(kFirstBlankRow + i, kHelpColumn);
-      console_.printLine(kBlanks.substr(0, kBlankCounts[page - 1][i]));
+      console.locateCursor(kFirstBlankRow + i, kHelpColumn);
+      console.printLine(kBlanks.substr(0, kBlankCounts[page - 1][i]));
     }
   }
-  console_.locateCursor(kFirstBlankRow, kHelpColumn);
+  console.locateCursor(kFirstBlankRow, kHelpColumn);
 }
 
 }  // namespace pw

@@ -9,6 +9,7 @@
 #include "graphics/graphics_screen.h"
 #include "ground/errors.h"
 #include "runtime/run_time.h"
+#include "shell/help_pages.h"
 #include "shell/shell_locations.h"
 #include "shell/startup_layout.h"
 
@@ -55,6 +56,8 @@ void Shell::clearScreen() {
   if (screen_.clearScreen(console_.textColor())) console_.clearScreenText();
   draw_.resetDrawState();
 }
+
+void Shell::showHelp() { pw::showHelp(console_, waits_, runtime_); }
 
 void Shell::buildStartupScreen() {
   runtime_.setCodeLocation(kAfterSetScreenMode);

@@ -22,7 +22,7 @@ class Shell {
   [[noreturn]] void runShell();
   // The start-up screen and pause (steps before the prompt loop).
   void buildStartupScreen();
-  void showHelp();
+  void showHelp();  // the help pages of shell/help_pages.h
   // setScreenMode as the shell uses it: graphics and text sides together, with the reset
   // of the drawing language's state that pairs with the graphics reset.
   void setScreenMode(int16_t mode);

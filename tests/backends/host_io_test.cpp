@@ -20,26 +20,12 @@
 #include "backends/std_streams.h"
 #include "graphics/pixel_plane.h"
 #include "session/snapshot.h"
+#include "support/temp_dir.h"
 
 namespace pw {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string name = (fs::temp_directory_path() / "plotwhisk-test-XXXXXX").string();
-    path_ = mkdtemp(name.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  fs::path operator/(const char* name) const { return path_ / name; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -106,7 +92,9 @@ TEST(StdStreams, WriteAllSurvivesShortWritesAndAReaderThatLeft) {
   close(fds[1]);
 }
 
-// Run under a file-size limit, a write past it used to kill the process with SIGXFSZ.
+// Under a file-size limit, with the write signals ignored as each backend ignores them, a
+// write past the limit fails (EFBIG) after the bytes that fit, instead of SIGXFSZ killing
+// the process.
 TEST(StdStreams, AWritePastTheFileSizeLimitFailsAndTheProcessLivesOn) {
   ignoreWriteSignals();
   TempDir dir;
@@ -321,8 +309,8 @@ class SnapshotFile : public ::testing::Test {
   ScreenPalette palette;
 };
 
-// The temporary name used to be the target's name with ".tmpPID" added, which went past
-// the 255-byte limit of a name when the target's own name was near it.
+// The temporary file's name stays within the 255-byte limit of a name even when the
+// target's own name is at that limit: a suffix added to the target's name would pass it.
 TEST_F(SnapshotFile, ANameNearTheLengthLimitCanBeWritten) {
   const std::string name = std::string(251, 'n') + ".png";  // 255 bytes, the longest name
   const fs::path path = dir.path() / name;
@@ -359,10 +347,9 @@ TEST_F(SnapshotFile, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
   }
 }
 
-// The rename used to put the picture in the place of whatever had the name: as root,
-// --snapshot /dev/full replaced the device with a regular file. A FIFO shows it unprivileged.
-// A name that is a symbolic link to a picture updates the picture: the rename used to put a
-// new file in the place of the link and leave the picture it pointed to as it was.
+// A name that is a symbolic link to a picture updates the picture through the link; a
+// rename onto the link's own name would put a new file in its place and leave the picture
+// it points to as it was.
 TEST_F(SnapshotFile, ALinkToAFileWritesThroughTheLink) {
   const fs::path target = dir / "picture.png";
   { std::ofstream(target) << "old"; }
@@ -405,6 +392,9 @@ TEST_F(SnapshotFile, ALinkIntoAMissingDirectoryOrALoopIsRefused) {
   EXPECT_EQ(entries(), 3u);
 }
 
+// A name that is no regular file, or a link to one, is refused and left as it is: a rename
+// onto it would put the picture in its place (as root, --snapshot /dev/full would replace
+// the device with a regular file). A FIFO shows it without privileges.
 TEST_F(SnapshotFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
   const fs::path fifo = dir / "fifo.png";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);

@@ -7,6 +7,7 @@
 
 #include "console/font.h"
 #include "ground/errors.h"
+#include "support/error_of.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
@@ -33,15 +34,6 @@ std::string glyphArt(uint8_t ch, uint8_t colour) {
     out += '\n';
   }
   return out;
-}
-
-ErrorNumber errorOf(auto&& action) {
-  try {
-    action();
-  } catch (const RunTimeError& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 class TextConsoleTest : public ::testing::Test {

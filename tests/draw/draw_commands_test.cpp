@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "ground/errors.h"
+#include "support/art.h"
+#include "support/error_of.h"
 #include "support/started_screen.h"
 
 namespace pw {
@@ -16,12 +17,7 @@ namespace {
 struct DrawFixture : StartedScreen {
   // Runs one command line; returns the error it raised, or 0.
   int run(std::string_view line) {
-    try {
-      draw.executeDrawString(line);
-    } catch (const RunTimeError& e) {
-      return e.number();
-    }
-    return 0;
+    return errorOf([&] { draw.executeDrawString(line); });
   }
   std::string cursorText() const {
     const GraphicsCursor& c = screen.cursor();
@@ -33,13 +29,6 @@ struct DrawFixture : StartedScreen {
     return screen.plane().art(x0, y0, x1, y1);
   }
 };
-
-// The rows of a picture in PixelPlane::art notation, one string per row.
-std::string picture(std::initializer_list<std::string_view> rows) {
-  std::string out;
-  for (std::string_view row : rows) (out += row) += '\n';
-  return out;
-}
 
 constexpr int kFramePixels = 1834;          // the frame drawn at start-up, colour 5
 constexpr int kViewportPixels = 637 * 278;  // (2,71)-(638,348)
@@ -235,12 +224,7 @@ TEST(DrawCommands, NoGraphicsModeRefusesEveryLine) {
   DrawState state;
   GraphicsScreen screen(platform);
   DrawCommands draw(screen, state);
-  try {
-    draw.executeDrawString("");
-    ADD_FAILURE() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.number(), kIllegalFunctionCall);
-  }
+  EXPECT_EQ(errorOf([&] { draw.executeDrawString(""); }), kIllegalFunctionCall);
 }
 
 // What the moves draw, next to where they leave the cursor.

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/aspect_ratio.h"
+#include "graphics/graphics_cursor.h"
+
 namespace pw {
 namespace {
 

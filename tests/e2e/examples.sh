@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The example scripts of examples/, named as scripts, run headless to their last line,
 # draw what they were written to draw and leave the prompt row clean, and the README's
-# picture is the tour as the program draws it now.
+# picture is the tour exactly as the program draws it.
 set -euo pipefail
 APP=$1
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -98,8 +98,8 @@ check tour "320,100 320,262 320,330 110,290 160,235 160,285 118,262" \
 check tour "290,270 290,220 540,120 395,118 1,70 639,349" \
   "AA5500 55FF55 FFFF55 FF5555 AA00AA AA00AA"
 
-# The README's picture is the tour as drawn now: every pixel of docs/tour.png equals the
-# fresh snapshot. After a change that alters the drawing, render it again with
+# The README's picture is the tour as this build draws it: every pixel of docs/tour.png
+# equals the fresh snapshot. After a change that alters the drawing, render it again with
 #   build/plotwhisk --headless --snapshot docs/tour.png examples/tour.pwk
 python3 - "$LIB" "$ROOT/docs/tour.png" "$WORK/tour.png" <<'PY' ||
 import sys

@@ -7,23 +7,6 @@ set -euo pipefail
 APP=$1
 source "$(dirname "$0")/lib/work.bash"
 
-# run_file FILE ARGS...: the program on standard input FILE with STATUS, OUT (cat -v form,
-# CR as ^M) and ERR set; run INPUT ARGS... the same on INPUT in printf format.
-run_file() {
-  local input=$1
-  shift
-  STATUS=0
-  "$APP" "$@" <"$input" >"$WORK/out" 2>"$WORK/err" || STATUS=$?
-  OUT=$(cat -v "$WORK/out")
-  ERR=$(cat "$WORK/err")
-}
-run() {
-  local input=$1
-  shift
-  printf "$input" >"$WORK/in"
-  run_file "$WORK/in" "$@"
-}
-expect_status() { [ "$STATUS" = "$1" ] || fail "$2: exit status $STATUS, expected $1 ($ERR)"; }
 expect_out() {  # a glob pattern that standard output (cat -v form) must match
   # shellcheck disable=SC2254
   case "$OUT" in $1) ;; *) fail "$2: output '${OUT: -160}' does not match '$1'" ;; esac

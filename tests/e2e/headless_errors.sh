@@ -6,17 +6,6 @@ set -euo pipefail
 APP=$1
 source "$(dirname "$0")/lib/work.bash"
 
-# run INPUT ARGS...: the program on INPUT (printf format), with STATUS, OUT and ERR set.
-run() {
-  local input=$1
-  shift
-  printf "$input" >"$WORK/in"
-  STATUS=0
-  "$APP" "$@" <"$WORK/in" >"$WORK/out" 2>"$WORK/err" || STATUS=$?
-  OUT=$(cat -v "$WORK/out")  # CR shows as ^M
-  ERR=$(cat "$WORK/err")
-}
-expect_status() { [ "$STATUS" = "$1" ] || fail "$2: exit status $STATUS, expected $1 ($ERR)"; }
 expect_tail() {  # the end of standard output in cat -v form, as a glob pattern
   # shellcheck disable=SC2254
   case "$OUT" in *$1) ;; *) fail "$2: output ends '${OUT: -120}', expected '...$1'" ;; esac

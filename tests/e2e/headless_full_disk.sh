@@ -22,7 +22,7 @@ unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs "$1" || exit 77
   "$WORK/small" "$APP" "$WORK/full.png" "$WORK/in" "$WORK/err" "$WORK/size" || STATUS=$?
 [ "$STATUS" != 77 ] || { echo "SKIP: cannot mount a tmpfs here"; exit 77; }
 ERR=$(cat "$WORK/err")
-[ "$STATUS" = 3 ] || fail "full disk: exit status $STATUS, expected 3 ($ERR)"
+expect_status 3 "full disk"
 [ "$ERR" = "plotwhisk: standard output cut short: No space left on device; the drawing goes on, the rest of its output is dropped" ] ||
   fail "full disk: stderr '$ERR'"
 size=$(cat "$WORK/size")

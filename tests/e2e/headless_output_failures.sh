@@ -8,7 +8,6 @@ set -euo pipefail
 APP=$1
 source "$(dirname "$0")/lib/work.bash"
 
-expect_status() { [ "$STATUS" = "$1" ] || fail "$2: exit status $STATUS, expected $1 ($ERR)"; }
 CUT_SHORT='the drawing goes on, the rest of its output is dropped'
 
 # 10,000 lines of 14 bytes each ("Command> U10" CR LF) and the drawing of a box; its

@@ -58,10 +58,6 @@ python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' \
 # build it) gives a .pwk file the type text/x-plotwhisk, a kind of text/plain, and GLib,
 # which file managers use, finds the desktop entry as the default application for it.
 printf 'U10\n' >"$WORK/house.pwk"
-in_prefix() {
-  env PATH="$WORK/prefix/bin:$PATH" XDG_DATA_HOME="$WORK/no-home" \
-    XDG_DATA_DIRS="$WORK/prefix/share:/usr/share" "$@"
-}
 in_prefix update-mime-database "$WORK/prefix/share/mime" 2>"$WORK/mime.err" ||
   fail "update-mime-database: $(cat "$WORK/mime.err")"
 [ ! -s "$WORK/mime.err" ] || fail "update-mime-database warnings: $(cat "$WORK/mime.err")"

@@ -10,8 +10,9 @@ source "$(dirname "$0")/lib/work.bash"
 cd "$WORK"
 
 same() { python3 "$LIB/same_picture.py" "$@" || fail "pictures differ: $*"; }
-# run NAME ARGS...: status in $STATUS, stdout in NAME.out, stderr in NAME.err (and $ERR).
-run() {
+# run_named NAME ARGS...: status in $STATUS, stdout in NAME.out, stderr in NAME.err (and
+# $ERR).
+run_named() {
   local name=$1
   shift
   STATUS=0
@@ -27,7 +28,6 @@ draw() {
   "$APP" "$@" >/dev/null 2>"$name.err" || STATUS=$?
   ERR=$(cat "$name.err")
 }
-expect() { [ "$STATUS" = "$1" ] || fail "$2: status $STATUS, expected $1 (stderr: $ERR)"; }
 quiet() { [ -z "$ERR" ] || fail "$1: unexpected stderr: $ERR"; }
 
 # The drawing: blank lines, a tab (typed as the Tab key: blanks to column 8), a fill,
@@ -47,7 +47,7 @@ joined $'\r' >cr.pwk
 printf '%s\r\n%s\n%s\r%s\n%s\r\n%s' "${LINES[@]}" >mixed.pwk
 for kind in lf crlf cr mixed; do
   draw "$kind" --headless --snapshot "$kind.png" "$kind.pwk"
-  expect 0 "$kind ends"
+  expect_status 0 "$kind ends"
   quiet "$kind ends"
   same ref.png "$kind.png"
 done
@@ -61,29 +61,29 @@ printf '%s\n' "${LINES[@]:0:2}" >one.pwk
 printf '%s\n' "${LINES[@]:2:2}" >two.pwk
 printf '%s\n' "${LINES[@]:4:2}" >three.pwk
 draw several --headless --snapshot several.png one.pwk - three.pwk <two.pwk
-expect 0 "several files"
+expect_status 0 "several files"
 same ref.png several.png
 
 # Without "exit" the run ends after the last line with status 0; the drawing is the same
 # (the prompt row shows the unanswered prompt).
 printf '%s\n' "${LINES[@]:0:5}" >noexit.pwk
 draw noexit --headless --snapshot noexit.png noexit.pwk </dev/null
-expect 0 "no exit line"
+expect_status 0 "no exit line"
 quiet "no exit line"
 same ref.png noexit.png 70
 # A line that ends the program first decides: exit gives 0 before the rest, an error 255.
 printf 'u10\nexit\nq\n' >early.pwk
-run early --headless early.pwk
-expect 0 "exit before the end"
+run_named early --headless early.pwk
+expect_status 0 "exit before the end"
 printf 'u10\nq\nexit\n' >bad.pwk
-run bad --headless bad.pwk
-expect 255 "a rejected line"
+run_named bad --headless bad.pwk
+expect_status 255 "a rejected line"
 
 # Refused files: one line, status 2, nothing drawn or written; an existing record stays.
 printf 'keep\n' >kept.pwk
 refused() {  # FILE EXPECTED-STDERR
-  run refused --headless --snapshot refused.png --record kept.pwk "$1"
-  expect 2 "refused $1"
+  run_named refused --headless --snapshot refused.png --record kept.pwk "$1"
+  expect_status 2 "refused $1"
   [ "$ERR" = "$2" ] || fail "refused $1: stderr '$ERR', expected '$2'"
   [ ! -e refused.png ] || fail "refused $1: a snapshot was written"
   [ ! -s refused.out ] || fail "refused $1: the program started"
@@ -99,66 +99,66 @@ refused missing.pwk "plotwhisk: missing.pwk: No such file or directory"
 mkdir adir
 refused adir "plotwhisk: adir: Is a directory"
 printf 'u1\x00' >nul.bin
-run refused --headless --record kept.pwk - <nul.bin
-expect 2 "refused standard input"
+run_named refused --headless --record kept.pwk - <nul.bin
+expect_status 2 "refused standard input"
 [ "$ERR" = "plotwhisk: <stdin>:1:3: byte 0 (0x00) cannot be typed at the prompt" ] || fail "stdin: '$ERR'"
 # A record that cannot be created: the same, and the script is not run.
-run norecord --headless --snapshot refused.png --record nodir/r.pwk lf.pwk
-expect 2 "record in a missing directory"
+run_named norecord --headless --snapshot refused.png --record nodir/r.pwk lf.pwk
+expect_status 2 "record in a missing directory"
 [ "$ERR" = "plotwhisk: nodir/r.pwk: No such file or directory" ] || fail "record: '$ERR'"
 [ ! -e refused.png ] || fail "uncreatable record: a snapshot was written"
 
 # The record: every returned line as returned (the tab typed as blanks), LF ends.
 printf '%s\n' "${LINES[@]:0:5}" 'help' >rec-in.pwk
 draw record --headless --snapshot record.png --record session.pwk rec-in.pwk
-expect 0 "recording"
+expect_status 0 "recording"
 printf '%s\n' 'c2 u40 r40 d40 l40' '' 'bm+10,-10 p14,2' '        ta30 c4 e25 F25' \
   'S8 C15 BM100,200 R5 U5' 'help' >want.pwk
 cmp -s session.pwk want.pwk || fail "record: $(od -c session.pwk | head -5)"
 # Replayed, the record redraws the identical plane; recording a replay of itself keeps the
 # old lines and adds the new ones.
 draw replay --headless --snapshot replay.png session.pwk
-expect 0 "replay"
+expect_status 0 "replay"
 same record.png replay.png
 printf 'c9 r30\n' >more.pwk
 draw again --headless --snapshot again.png --record session.pwk session.pwk more.pwk
-expect 0 "going on with a record"
+expect_status 0 "going on with a record"
 { cat want.pwk; printf 'c9 r30\n'; } >want2.pwk
 cmp -s session.pwk want2.pwk || fail "continued record: $(cat session.pwk)"
 # Recording from redirected standard input keeps its lines too.
-run piped --headless --record piped.pwk <ref.txt
-expect 0 "record of redirected input"
+run_named piped --headless --record piped.pwk <ref.txt
+expect_status 0 "record of redirected input"
 head -n 5 want.pwk | { cat; echo exit; } | cmp -s - piped.pwk || fail "record of redirected input: $(cat piped.pwk)"
 # A record that fails later: said once, the run goes on, 3 where it would end with 0.
 draw full --headless --snapshot full.png --record /dev/full lf.pwk
-expect 3 "record on a full device"
+expect_status 3 "record on a full device"
 [ "$(wc -l <full.err)" = 1 ] && [[ "$ERR" == "plotwhisk: "*"/dev/full"* ]] || fail "full: '$ERR'"
 same ref.png full.png
-run fullbad --headless --record /dev/full bad.pwk
-expect 255 "record on a full device, rejected line"
+run_named fullbad --headless --record /dev/full bad.pwk
+expect_status 255 "record on a full device, rejected line"
 
 # A rejected line is named on stderr; the column is where the line was found wrong.
 printf 'u10\nR5 Q7\n' >q.pwk
-run q --headless q.pwk
-expect 255 "rejected script line"
+run_named q --headless q.pwk
+expect_status 255 "rejected script line"
 [ "$ERR" = "plotwhisk: q.pwk:2:4: Illegal function call" ] || fail "script line: '$ERR'"
 printf 'u10\r\nR5 Q7\r\n' >q.txt
-run qtyped --headless <q.txt
+run_named qtyped --headless <q.txt
 [ "$ERR" = "plotwhisk: <stdin>:2:4: Illegal function call" ] || fail "typed line: '$ERR'"
 # The report itself is unchanged: standard output is the same either way.
 cmp -s q.out qtyped.out || fail "the report of a rejected script line differs"
 printf 'U5 BM2,9999 BD9999 BD9999 BD3 M1,-20000\n' >overflow.pwk
-run overflow --headless overflow.pwk
+run_named overflow --headless overflow.pwk
 [ "$ERR" = "plotwhisk: overflow.pwk:1:39: Overflow" ] || fail "overflow: '$ERR'"
 
 # Redirected input that ends in an unfinished line holding LFs: the report, then a hint.
 printf 'U10\nexit\n' >lfin.txt
-run hint --headless <lfin.txt
-expect 255 "LF ends on standard input"
+run_named hint --headless <lfin.txt
+expect_status 255 "LF ends on standard input"
 [ "$(wc -l <hint.err)" = 1 ] && [[ "$ERR" == *"end at CR"*"as an argument"* ]] || fail "hint: '$ERR'"
 grep -q 'Input past end of file' hint.out || fail "hint: no report on standard output"
 printf 'U10\r\nexit' >nolf.txt
-run nohint --headless <nolf.txt
-expect 255 "unfinished line without LF"
+run_named nohint --headless <nolf.txt
+expect_status 255 "unfinished line without LF"
 quiet "unfinished line without LF"
 echo "script_headless: all passed"

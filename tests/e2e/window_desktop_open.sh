@@ -14,10 +14,6 @@ start_xvfb
 
 cmake --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1 ||
   fail "cmake --install: $(cat "$WORK/install.log")"
-in_prefix() {
-  env PATH="$WORK/prefix/bin:$PATH" XDG_DATA_HOME="$WORK/no-home" \
-    XDG_DATA_DIRS="$WORK/prefix/share:/usr/share" "$@"
-}
 in_prefix update-mime-database "$WORK/prefix/share/mime"
 update-desktop-database "$WORK/prefix/share/applications"
 

@@ -50,7 +50,8 @@ wait_exit 10
 # The server going away just as the program ends (a TERM, then the display killed at
 # once, as a session ends): the window's teardown then meets a dead connection, where some
 # of Xlib's waits would go round for ever at full speed. The program ends all the same,
-# every time. (Before this was handled, about one try in three was left running.)
+# every time: ten tries, the display killed 0, 0.1 or 0.2 s after the window shows, since
+# such a wait catches only some of them.
 # A server just started now and then turns the first client away (see start_xvfb); a try
 # whose program found no display to open its window on is made again, a few times at most.
 refused=0

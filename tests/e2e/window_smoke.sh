@@ -42,9 +42,8 @@ python3 "$E2E_LIB/picture.py" same "$WORK/start.rgb" "$SHOT_W" "$SHOT_H" "$WORK/
 python3 "$E2E_LIB/picture.py" same "$WORK/typed.rgb" "$SHOT_W" "$SHOT_H" "$WORK/end.png" 104-111,56-69 ||
   fail "the screen with the typed line differs from the snapshot"
 # SDL's OpenGL renderer, chosen from the environment, replaces the first X window with
-# one it can draw in: the run goes on in that one (it used to end at once, taking the
-# first window's end for the window destroyed from outside). A line draws; closing the
-# window ends with 0.
+# one it can draw in: the run goes on in that one, since the first window's end is not the
+# window destroyed from outside. A line draws; closing the window ends with 0.
 SDL_RENDER_DRIVER=opengl start_app "$APP" </dev/null >/dev/null 2>"$WORK/gl.err"
 wait_window
 wait_colours "AA00AA AA00AA" 1,70 639,349

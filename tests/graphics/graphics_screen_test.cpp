@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/color_index.h"
 #include "graphics/graphics_test.h"
+#include "graphics/viewport_options.h"
 
 namespace pw {
 namespace {

@@ -1,8 +1,7 @@
 #pragma once
-// Helpers of the graphics tests: pictures in the notation of PixelPlane::art (one hex digit
-// per pixel, '.' for 0, one line per row) painted into a plane and read back, the error
-// an action raises, the program's viewport, and GraphicsTest, a fresh GraphicsScreen in
-// mode 9 on a ScriptedPlatform.
+// Helpers of the graphics tests: viewports, the program's viewport, and GraphicsTest, a
+// fresh GraphicsScreen in mode 9 on a ScriptedPlatform. Pictures in art notation come from
+// support/art.h, the error an action raises from support/error_of.h.
 
 #include <gtest/gtest.h>
 
@@ -16,44 +15,11 @@
 #include "graphics/viewport.h"
 #include "ground/errors.h"
 #include "shell/startup_layout.h"
+#include "support/art.h"
+#include "support/error_of.h"
 #include "support/scripted_platform.h"
 
 namespace pw {
-
-// The number of the RunTimeError that `action` raises, or 0 when it raises none.
-template <typename Action>
-ErrorNumber errorOf(Action&& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.number();
-  }
-  return 0;
-}
-
-// The rows joined as PixelPlane::art writes them.
-inline std::string picture(std::initializer_list<std::string_view> rows) {
-  std::string out;
-  for (std::string_view row : rows) {
-    out += row;
-    out += '\n';
-  }
-  return out;
-}
-
-// Paints `rows` (art notation) with its top-left pixel at (x0, y0).
-inline void paintArt(PixelPlane& plane, int x0, int y0,
-                     std::initializer_list<std::string_view> rows) {
-  int y = y0;
-  for (std::string_view row : rows) {
-    for (int i = 0; i < static_cast<int>(row.size()); ++i) {
-      const char ch = row[i];
-      const uint8_t colour = ch == '.' ? 0 : ch <= '9' ? ch - '0' : ch - 'A' + 10;
-      plane.set(x0 + i, y, colour);
-    }
-    ++y;
-  }
-}
 
 // A set viewport from its corners, its origin at the top-left one.
 inline Viewport viewportOf(int left, int top, int right, int bottom) {

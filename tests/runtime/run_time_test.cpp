@@ -11,19 +11,19 @@
 #include "support/key_strokes.h"
 #include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
+#include "support/started_machine.h"
 
 namespace pw {
 namespace {
 
 // The runtime of a fresh machine, started up, with the graphics display showing (as the
 // shell leaves it), so the end sequence runs as after a failed command line.
-struct Started {
-  explicit Started(ScriptedPlatform& platform) : machine(std::make_unique<Machine>(platform)) {
-    EXPECT_EQ(runtime().startUp(), StartupResult::kReady);
-    rooms(*machine).shell().setScreenMode(9);
+struct Started : StartedMachine {
+  explicit Started(ScriptedPlatform& platform) : StartedMachine(platform) {
+    EXPECT_EQ(startup, StartupResult::kReady);
+    rooms().shell().setScreenMode(9);
   }
-  Runtime& runtime() { return rooms(*machine).runtime(); }
-  std::unique_ptr<Machine> machine;
+  Runtime& runtime() { return rooms().runtime(); }
 };
 
 TEST(ReportError, Bytes) {
@@ -55,9 +55,9 @@ TEST(ReportError, Bytes) {
     SCOPED_TRACE(c.number);
     ScriptedPlatform platform;
     platform.redirectStdout();
-    auto machine = std::make_unique<Machine>(platform);
-    Runtime& runtime = rooms(*machine).runtime();
-    ASSERT_EQ(runtime.startUp(), StartupResult::kReady);
+    const StartedMachine started(platform);
+    ASSERT_EQ(started.startup, StartupResult::kReady);
+    Runtime& runtime = started.rooms().runtime();
     runtime.setCodeLocation(c.location);
     runtime.recordError(c.number);
     runtime.reportError();
@@ -69,10 +69,10 @@ TEST(ReportError, Bytes) {
 TEST(ReportError, ErrorFiveLineIs61Characters) {
   ScriptedPlatform platform;
   platform.redirectStdout();
-  auto machine = std::make_unique<Machine>(platform);
-  ASSERT_EQ(rooms(*machine).runtime().startUp(), StartupResult::kReady);
-  rooms(*machine).runtime().recordError(5);
-  rooms(*machine).runtime().reportError();
+  const StartedMachine started(platform);
+  ASSERT_EQ(started.startup, StartupResult::kReady);
+  started.rooms().runtime().recordError(5);
+  started.rooms().runtime().reportError();
   const std::string& out = platform.stdoutBytes();
   ASSERT_GE(out.size(), 4u);
   EXPECT_EQ(out.size() - 4, 61u);  // without the CR LF before and after
@@ -144,15 +144,15 @@ TEST(StartUp, PassesFromSystem2Point10AndRecordsTheStreams) {
   ScriptedPlatform platform;
   platform.setStartupFacts({2, 10, true, true, StartupFacts::Memory::kOk});
   platform.redirectStdin("exit\r");
-  auto machine = std::make_unique<Machine>(platform);
-  Runtime& runtime = rooms(*machine).runtime();
-  ASSERT_EQ(runtime.startUp(), StartupResult::kReady);
+  const StartedMachine started(platform);
+  ASSERT_EQ(started.startup, StartupResult::kReady);
+  const Runtime& runtime = started.rooms().runtime();
   EXPECT_TRUE(runtime.startupState().completed);
   EXPECT_FALSE(runtime.startupState().stdinConsole);
   EXPECT_TRUE(runtime.startupState().stdoutConsole);
-  EXPECT_FALSE(rooms(*machine).console().stdinConsole());
-  EXPECT_TRUE(rooms(*machine).console().stdoutConsole());
-  EXPECT_TRUE(rooms(*machine).waits().state().keyboardHookInstalled);
+  EXPECT_FALSE(started.rooms().console().stdinConsole());
+  EXPECT_TRUE(started.rooms().console().stdoutConsole());
+  EXPECT_TRUE(started.rooms().waits().state().keyboardHookInstalled);
   EXPECT_EQ(platform.stdoutBytes(), "");
 }
 
@@ -209,7 +209,7 @@ TEST(ExitKeyWait, DiscardingRules) {
     for (const Timed& t : c.script) platform.keysAt(t.at, t.events);
     Started started(platform);
     if (c.keyInBuffer) {
-      rooms(*started.machine).waits().waitUntil(kForever);  // hands the 'k' (and the 'a') on
+      started.rooms().waits().waitUntil(kForever);  // hands the 'k' (and the 'a') on
       ASSERT_TRUE(platform.keyWaiting());
     }
     started.runtime().recordError(5);
@@ -219,8 +219,8 @@ TEST(ExitKeyWait, DiscardingRules) {
     EXPECT_EQ(platform.scriptLeft(), c.scriptLeft);
     EXPECT_FALSE(platform.keyWaiting());
     EXPECT_EQ(platform.stdoutBytes(), "");  // all of it went to the screen
-    EXPECT_FALSE(rooms(*started.machine).waits().state().keyboardHookInstalled);
-    EXPECT_FALSE(rooms(*started.machine).waits().state().timerHookInstalled);
+    EXPECT_FALSE(started.rooms().waits().state().keyboardHookInstalled);
+    EXPECT_FALSE(started.rooms().waits().state().timerHookInstalled);
     EXPECT_EQ(started.runtime().exitStatus(), 255);
   }
 }
@@ -262,7 +262,7 @@ TEST(BreakPath, RedirectedWritesBreakAndEndsWithStatusZero) {
   platform.redirectStdout();
   platform.typeAt(0, "ab");
   Started started(platform);
-  rooms(*started.machine).waits().waitUntil(kForever);
+  started.rooms().waits().waitUntil(kForever);
   ASSERT_TRUE(platform.keyWaiting());
   started.runtime().recordBreak();
   EXPECT_FALSE(platform.keyWaiting());  // typed-ahead keys discarded

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string_view>
 
-#include "program/machine.h"
-#include "support/machine_rooms.h"
 #include "support/scripted_platform.h"
+#include "support/started_machine.h"
 #include "support/text_cells.h"
 
 namespace pw {
@@ -21,16 +19,15 @@ void expectRow(const PixelPlane& plane, int row, std::string_view text, uint8_t 
 class StartupScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine_ = std::make_unique<Machine>(platform_);
-    ASSERT_EQ(rooms(*machine_).runtime().startUp(), StartupResult::kReady);
-    rooms(*machine_).shell().buildStartupScreen();
+    ASSERT_EQ(started_.startup, StartupResult::kReady);
+    started_.rooms().shell().buildStartupScreen();
   }
   ScriptedPlatform platform_;
-  std::unique_ptr<Machine> machine_;
+  StartedMachine started_{platform_};
 };
 
 TEST_F(StartupScreenTest, BannerAndHintInTheirColours) {
-  const PixelPlane& plane = rooms(*machine_).screen().plane();
+  const PixelPlane& plane = started_.rooms().screen().plane();
   expectRow(plane, 1, "Plotwhisk 2.0", 2);
   expectRow(plane, 5, "Enter 'HELP' to get help", 4);
   // Rows 2 to 4 are colour 3 from column 1, 20, 28 and 19 characters long: every lit pixel
@@ -48,12 +45,12 @@ TEST_F(StartupScreenTest, BannerAndHintInTheirColours) {
       }
     EXPECT_GT(lit, 0);
   }
-  EXPECT_EQ(rooms(*machine_).console().textColor(), 4);
-  EXPECT_EQ(rooms(*machine_).console().cursor(), (TextCursor{6, 1}));
+  EXPECT_EQ(started_.rooms().console().textColor(), 4);
+  EXPECT_EQ(started_.rooms().console().cursor(), (TextCursor{6, 1}));
 }
 
 TEST_F(StartupScreenTest, FrameViewportCursorAndColour) {
-  const GraphicsScreen& screen = rooms(*machine_).screen();
+  const GraphicsScreen& screen = started_.rooms().screen();
   const PixelPlane& plane = screen.plane();
   // The outline of (1,70)-(639,349): 639 pixels on each of rows 70 and 349, and 278 more
   // on each of columns 1 and 639 between them: 2*639 + 2*278 = 1,834.
@@ -83,11 +80,11 @@ TEST_F(StartupScreenTest, FrameViewportCursorAndColour) {
 // screen (clear, viewport): a scale and a turn set before it are gone afterwards. S8 TA30
 // U10 would end at (306,193); unscaled and unturned, U10 from the centre ends at (320,200).
 TEST_F(StartupScreenTest, ResetsTheDrawingState) {
-  DrawCommands& draw = rooms(*machine_).draw();
+  DrawCommands& draw = started_.rooms().draw();
   draw.executeDrawString("S8TA30");
-  rooms(*machine_).shell().buildStartupScreen();
+  started_.rooms().shell().buildStartupScreen();
   draw.executeDrawString("U10");
-  EXPECT_EQ(rooms(*machine_).screen().cursor().point(), (Point{320, 200}));
+  EXPECT_EQ(started_.rooms().screen().cursor().point(), (Point{320, 200}));
 }
 
 TEST_F(StartupScreenTest, PauseLastsNinetyOneTicks) {

@@ -6,9 +6,16 @@ namespace pw::pc {
 
 namespace {
 
-std::vector<ScanEvent> stroke(uint8_t make, std::optional<BufferedKey> key, bool extended = false) {
+std::vector<ScanEvent> stroke(uint8_t make, std::optional<BufferedKey> key) {
   std::vector<ScanEvent> out;
-  appendStroke(out, make, key, extended);
+  appendStroke(out, make, key);
+  return out;
+}
+
+// The stroke of an extended key: each code after the 0xE0 prefix.
+std::vector<ScanEvent> extendedStroke(uint8_t make, std::optional<BufferedKey> key) {
+  std::vector<ScanEvent> out;
+  appendStroke(out, make, key, true);
   return out;
 }
 
@@ -27,12 +34,13 @@ constexpr CtrlGreyKey kCtrlGreyKeys[] = {
 
 }  // namespace
 
-std::vector<ScanEvent> pressExtended(uint8_t makeCode, bool withCtrl) {
+std::vector<ScanEvent> pressExtended(uint8_t makeCode, WithCtrl ctrl) {
+  const bool withCtrl = ctrl == WithCtrl::kYes;
   uint8_t keyCode = makeCode;
   if (withCtrl)
     for (const CtrlGreyKey& k : kCtrlGreyKeys)
       if (k.make == makeCode) keyCode = k.keyCode;
-  const std::vector<ScanEvent> inner = stroke(makeCode, BufferedKey{0, keyCode}, true);
+  const std::vector<ScanEvent> inner = extendedStroke(makeCode, BufferedKey{0, keyCode});
   return withCtrl ? withModifier(kCtrl, inner) : inner;
 }
 
@@ -60,7 +68,7 @@ std::vector<ScanEvent> pressCtrlNumLock() {
 }
 
 std::vector<ScanEvent> pressCtrlPrtSc() {
-  return withModifier(kCtrl, stroke(kPrtScOrKpStar, BufferedKey{0, kCtrlPrtScKey}, true));
+  return withModifier(kCtrl, extendedStroke(kPrtScOrKpStar, BufferedKey{0, kCtrlPrtScKey}));
 }
 
 std::vector<ScanEvent> pressShiftAlone() {

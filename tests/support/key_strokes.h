@@ -11,8 +11,11 @@
 
 namespace pw::pc {
 
+// Whether Ctrl is held around a key.
+enum class WithCtrl : bool { kNo, kYes };
+
 // An extended key (one of the grey keys: kHome ... kDelete), optionally with Ctrl held.
-std::vector<ScanEvent> pressExtended(uint8_t makeCode, bool withCtrl = false);
+std::vector<ScanEvent> pressExtended(uint8_t makeCode, WithCtrl ctrl = WithCtrl::kNo);
 std::vector<ScanEvent> pressFunctionKey(int n);  // F1 ... F12
 std::vector<ScanEvent> pressPause();             // E1 1D 45 E1 9D C5, no key
 std::vector<ScanEvent> pressCtrlNumLock();
