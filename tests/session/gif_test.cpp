@@ -17,6 +17,7 @@
 #include "session/gif_build_up.h"
 #include "session/gif_file.h"
 #include "session/output_path.h"
+#include "support/temp_dir.h"
 
 namespace pw {
 namespace {
@@ -250,13 +251,6 @@ TEST(BuildUpAnimation, ASinkThatRefusesEndsTheEncoding) {
 
 class GifFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/plotwhisk-gif-test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::vector<uint8_t> read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -280,7 +274,8 @@ class GifFileTest : public ::testing::Test {
     recorder.runEnds(plane, palette);
   }
 
-  std::string dir_;
+  TempDir temp_;
+  const std::string dir_ = temp_.path().string();
 };
 
 TEST_F(GifFileTest, AnUnknownCountGivesTheFileThatTheCountWouldHaveGiven) {
