@@ -4,8 +4,9 @@
 # output on the null device so that the typed text is painted. Three runs each way, taking
 # turns: named as a script (the number of lines known from the start), the same with
 # --gif, and with --gif from redirected input (the count not known: the lines a frame
-# double as the count grows, then the file is made again at the end with 64 lines a frame). Then the peak memory of
-# --gif for a 300,000-line script, which stays that of a short one.
+# double as the count grows, then the file is made again at the end with 64 lines a frame). Then a 300,000-line script
+# once each way: named as a script (which the script reader holds whole, with or without
+# --gif) and redirected, where the peak memory of --gif stays that of a short drawing.
 # Usage: tools/measure-gif.sh [PROGRAM]
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
@@ -43,5 +44,16 @@ cmp -s "$WORK/a.gif" "$WORK/b.gif" && echo "the two GIFs are the same file" ||
 
 "$(dirname "$APP")/plotwhisk_batch_script" 300000 >"$WORK/long.pwk"
 : >"$WORK/stdin"
-run long "$APP" --headless --gif "$WORK/long.gif" "$WORK/long.pwk"
-report long "300,001 lines, --gif (count known):"
+run long-plain "$APP" --headless "$WORK/long.pwk"
+run long "$APP" --headless --gif "$WORK/a.gif" "$WORK/long.pwk"
+cp "$WORK/long.pwk" "$WORK/stdin"
+run long-stdin-plain "$APP" --headless
+run long-stdin "$APP" --headless --gif "$WORK/b.gif"
+once() {  # once NAME TEXT
+  printf '%-44s %s s, max RSS %s KiB\n' "$2" "$(cut -d' ' -f1 "$WORK/$1.runs")" \
+    "$(cut -d' ' -f2 "$WORK/$1.runs")"
+}
+once long-plain "300,001 lines, no --gif:"
+once long "300,001 lines, --gif (count known):"
+once long-stdin-plain "300,001 lines from stdin, no --gif:"
+once long-stdin "300,001 lines from stdin, --gif:"
