@@ -5,7 +5,7 @@
 #include <memory>
 #include <variant>
 
-#include "platform/keyboard_service.h"
+#include "keys/key_input.h"
 #include "platform/platform.h"
 #include "program/machine.h"
 #include "session/gif_build_up.h"
@@ -39,14 +39,14 @@ class GifRunPlatform final : public Platform {
   void bell() override {}
 
   bool hasKeyboard() const override { return false; }
-  bool keyWaiting() const override { return keyboard_.keyWaiting(); }
-  std::optional<BufferedKey> takeKey() override { return keyboard_.takeKey(); }
-  void flushKeys() override { keyboard_.flush(); }
-  ShiftState shiftState() const override { return keyboard_.shiftState(); }
+  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
+  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
+  void flushKeys() override { keys_.keyboard().flush(); }
+  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
 
   Micros now() const override { return now_; }
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
-    if (typist_.typeKeys(keyboard_, sink)) return WaitResult::kEvent;
+    if (keys_.deliverToWait(sink) != KeyInput::Delivered::kNothing) return WaitResult::kEvent;
     if (deadline == kForever) return WaitResult::kQuit;  // the script is done
     if (deadline > now_) now_ = deadline;
     return WaitResult::kDeadline;
@@ -63,14 +63,15 @@ class GifRunPlatform final : public Platform {
 
   void lineInputStarts() override {
     if (plane_ != nullptr) recorder_.lineInputStarts(*plane_, *palette_);
-    typist_.lineInputStarts();
+    keys_.lineInputStarts();
   }
   void lineReturned(std::string_view) override { typist_.lineReturned(); }
 
  private:
   BuildUpRecorder& recorder_;
-  KeyboardService keyboard_;
   ScriptTypist typist_;
+  // No key is ever pressed: the script's keys are typed by the rule of every backend.
+  KeyInput keys_{[] {}, &typist_};
   Micros now_ = 0;
   const PixelPlane* plane_ = nullptr;
   const ScreenPalette* palette_ = nullptr;
