@@ -1,6 +1,6 @@
 #pragma once
-// The paths of the files a run writes (the animation): links followed to the file they
-// name, and two paths told apart when they name one file.
+// The paths of the files a run writes (the snapshot, the animation): links followed to the
+// file they name, and two paths told apart when they name one file.
 
 #include <string>
 

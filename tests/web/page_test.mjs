@@ -112,17 +112,22 @@ function nativeSnapshot(lines, name) {
   return fs.readFileSync(file);
 }
 
-// Presses Save PNG and returns the downloaded file.
-async function savePng(page, name) {
+// Presses a download control and returns the file it saved.
+async function download(page, control, name, fileName) {
   const dir = path.join(scratch, name);
   fs.mkdirSync(dir, {recursive: true});
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
-  await page.click('#save');
-  const file = path.join(dir, 'plotwhisk.png');
-  await until(page, () => fs.existsSync(file) && !fs.existsSync(file + '.crdownload'), 20000);
+  await page.click(control);
+  const file = path.join(dir, fileName);
+  await until(page, () => fs.existsSync(file) && !fs.existsSync(file + '.crdownload'), 30000);
   await sleep(100);
   return fs.readFileSync(file);
+}
+
+// Presses Save PNG and returns the downloaded file.
+function savePng(page, name) {
+  return download(page, '#save', name, 'plotwhisk.png');
 }
 
 // Both PNGs decoded by the browser: width, height and 0xRRGGBB pixels.
@@ -345,19 +350,6 @@ test('a script in the address is typed at load; a bad address or file is refused
   assert.equal(await statusOf(refused), 'running');
   await refused.close();
 });
-
-// Presses a download control and returns the file it saved.
-async function download(page, control, name, fileName) {
-  const dir = path.join(scratch, name);
-  fs.mkdirSync(dir, {recursive: true});
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
-  await page.click(control);
-  const file = path.join(dir, fileName);
-  await until(page, () => fs.existsSync(file) && !fs.existsSync(file + '.crdownload'), 30000);
-  await sleep(100);
-  return fs.readFileSync(file);
-}
 
 // A GIF decoded by the browser: each frame as the whole screen (0xRRGGBB pixels), and its
 // duration in milliseconds.
