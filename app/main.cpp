@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
   // The GIF's pace follows the number of lines: known from the start only when the scripts
   // are all that is read.
   pw::GifFile gif;
+  gif.countLinesOf(session);
   if (options.gifPath) {
     std::string why;
     const bool linesKnown = options.headless && session.hasScripts();

@@ -15,6 +15,7 @@
 
 #include "session/gif_build_up.h"
 #include "session/output_path.h"
+#include "session/script_session.h"
 
 namespace pw {
 
@@ -227,13 +228,18 @@ void GifFile::lineInputStarts(const PixelPlane& plane, const ScreenPalette& pale
   if (animation_->failed()) fail(writeFailure(*frames_, *animation_));
 }
 
+std::size_t GifFile::linesRead() const {
+  if (session_ == nullptr) return animation_->lineInputs() > 0 ? animation_->lineInputs() - 1 : 0;
+  const std::optional<ScriptSession::LineSource> last = session_->lastLine();
+  return last ? last->sessionLine : 0;
+}
+
 void GifFile::runEnds(const PixelPlane& plane, const ScreenPalette& palette) {
   if (!startFrames()) return;
   animation_->runEnds(plane, palette);
   TemporaryFile* finished = frames_.get();
   std::unique_ptr<TemporaryFile> remade;
-  // Lines read beyond the first prompt's: the count that the pace would have been set by.
-  const std::size_t lines = animation_->lineInputs() > 0 ? animation_->lineInputs() - 1 : 0;
+  const std::size_t lines = linesRead();
   if (!animation_->failed() && !lines_ && linesPerFrame(lines) > 1) {
     int error = 0;
     remade = TemporaryFile::create(directoryOf(target_), error);

@@ -28,6 +28,7 @@
 namespace pw {
 
 class BuildUpAnimation;
+class ScriptSession;
 class TemporaryFile;
 
 class GifFile final : public BuildUpRecorder {
@@ -47,11 +48,18 @@ class GifFile final : public BuildUpRecorder {
   // Writes the last frame and puts the file in place.
   void runEnds(const PixelPlane& plane, const ScreenPalette& palette) override;
 
+  // The lines that the prompt returned, as `session` (which must outlive this) counts
+  // them, set the pace when their number was not known at the start: the same count that
+  // a known one gives for scripts read to their end, whether or not the last line is
+  // "exit". Without a session, the line inputs after the first are taken for them.
+  void countLinesOf(const ScriptSession& session) { session_ = &session; }
+
   // True when the GIF was asked for and could not be written; standard error has said why.
   bool failed() const { return failed_; }
 
  private:
   bool startFrames();
+  std::size_t linesRead() const;
   bool remake(const ScreenPalette& palette, std::size_t lines, TemporaryFile& out);
   std::string writeFailure(const TemporaryFile& file, const BuildUpAnimation& animation) const;
   void fail(const std::string& reason);
@@ -62,6 +70,7 @@ class GifFile final : public BuildUpRecorder {
   mode_t newFileMode_ = 0644;
   std::unique_ptr<TemporaryFile> frames_;
   std::unique_ptr<BuildUpAnimation> animation_;
+  const ScriptSession* session_ = nullptr;
   bool failed_ = false;
 };
 

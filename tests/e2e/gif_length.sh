@@ -34,15 +34,18 @@ frames=$(gif_frames long.gif long)
 [ "$(gif_delays long.gif | sort -u | tr '\n' ' ')" = "10 200 " ] || fail "3,000 lines: delays"
 [ "$(gif_delays long.gif | tail -1)" = 200 ] || fail "3,000 lines: the hold is not last"
 
-# The same lines and "exit", redirected (CR LF ends) and as a script: the redirected run
-# counts its lines as they come, doubling the lines a frame as the count grows, and paces
-# the frames again at the end; the script's run knows the count (3,001) from the start.
-# 3,001 line inputs each way: the same 16 lines a frame and the same frames.
-{ lines 3000; echo exit; } >exit.pwk
+# Redirected input (CR LF ends) against the same text as a script: the redirected run
+# counts the lines as they come, doubling the lines a frame as the count grows, and paces
+# the frames again at the end by the lines the prompt returned; the script's run knows the
+# count from the start. 560 lines and "exit" are 561, one past where 2 lines a frame
+# become 4, so a count that left out the "exit" would pace them otherwise. Line inputs
+# 0 to 560 (the last reads "exit"), a frame at 0, 4, ..., 560 (141 of them), then the end,
+# which shows the "exit" typed at the prompt: 142 frames.
+{ lines 560; echo exit; } >exit.pwk
 sed 's/$/\r/' exit.pwk >exit.crlf
 "$APP" --headless --gif script.gif exit.pwk >/dev/null
 "$APP" --headless --gif stdin.gif <exit.crlf >/dev/null
 cmp -s script.gif stdin.gif || fail "redirected input gives another GIF than the script"
 frames=$(gif_frames stdin.gif stdin)
-[ "$frames" = 189 ] || fail "3,000 lines and exit: $frames frames, expected 189"
+[ "$frames" = 142 ] || fail "560 lines and exit: $frames frames, expected 142"
 echo "PASS: a tenth of a second a line, and a long drawing within 30 seconds"
