@@ -17,7 +17,9 @@
 #include "ground/messages.h"
 #include "options.h"
 #include "program/machine.h"
+#include "session/gif_file.h"
 #include "session/output_files.h"
+#include "session/output_path.h"
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/script_file.h"
@@ -48,6 +50,9 @@ constexpr const char* kHelp =
     "                      (a file or a pipe, whose lines end at CR)\n"
     "  --snapshot FILE.png when the program ends, write the screen to FILE.png\n"
     "                      (exit status 3 instead of 0 when it cannot be written)\n"
+    "  --gif FILE.gif      when the program ends, write the drawing's build-up to\n"
+    "                      FILE.gif, an animation with a frame for each line (exit\n"
+    "                      status 3 instead of 0 when it cannot be written)\n"
     "  --record FILE       write every line the prompt returns to FILE (replaced), one\n"
     "                      per line with LF ends, as soon as it is read; opening FILE\n"
     "                      as a script redraws the picture (exit status 3 instead of 0\n"
@@ -89,7 +94,9 @@ class Run {
   // Step 2: every script is read and checked, every file the run writes is checked, and
   // the record is opened, before anything starts. False after saying why it cannot start;
   // then nothing has been drawn or written.
-  bool loadScriptsAndRecord() { return loadScripts() && checkOutputs() && openRecord(); }
+  bool loadScriptsAndRecord() {
+    return loadScripts() && checkOutputs() && openGif() && openRecord();
+  }
   // Step 3: the window (from its module) or, with --headless, none. False after saying why.
   bool chooseBackend();
   // Step 4: the run, what is said after it on standard error, and its exit status.
@@ -103,6 +110,9 @@ class Run {
   // with each other, with a script (but a record may continue one) or with a redirected
   // standard stream.
   bool checkOutputs();
+  // The --gif file: it names no other file of the run, and can be written where it is
+  // named; its frames are paced from the start when the scripts are all the run reads.
+  bool openGif();
   // Opened and locked for the whole run; its old lines stay until the first new one.
   bool openRecord();
   // The stderr line for a line the program rejected: where it came from and the column at
@@ -111,6 +121,8 @@ class Run {
 
   const pw::Options& options_;
   pw::ScriptSession session_;
+  std::size_t scriptLines_ = 0;
+  pw::GifFile gif_;
   pw::SessionRecord record_;
   std::unique_ptr<pw::Backend> backend_;
 };
@@ -123,8 +135,10 @@ bool Run::loadScripts() {
       notStarted(why);
       return false;
     }
+    scriptLines_ += script->lineCount();
     session_.addScript(pw::scriptDisplayName(argument), std::move(*script));
   }
+  gif_.countLinesOf(session_);
   return true;
 }
 
@@ -144,10 +158,32 @@ bool Run::checkOutputs() {
   return !refused;
 }
 
+bool Run::openGif() {
+  if (!options_.gifPath) return true;
+  const std::string& path = *options_.gifPath;
+  const std::string shown = pw::printableName(path);
+  std::vector<std::string> others = options_.scripts;
+  if (options_.snapshotPath) others.push_back(*options_.snapshotPath);
+  if (options_.recordPath) others.push_back(*options_.recordPath);
+  for (const std::string& other : others) {
+    if (other != "-" && pw::sameFile(path, other)) {
+      notStarted(shown + ": the GIF would overwrite " + pw::printableName(other) +
+                 ", a file of the same run");
+      return false;
+    }
+  }
+  const bool linesKnown = options_.headless && session_.hasScripts();
+  std::string why;
+  if (gif_.open(path, linesKnown ? std::optional(scriptLines_) : std::nullopt, why)) return true;
+  notStarted(shown + ": " + why);
+  return false;
+}
+
 bool Run::chooseBackend() {
   pw::BackendOptions backendOptions;
   backendOptions.snapshotPath = options_.snapshotPath;
   backendOptions.session = &session_;
+  if (options_.gifPath) backendOptions.buildUp = &gif_;
   std::string why;
   backend_ = options_.headless ? pw::openHeadlessPlatform(backendOptions, why)
                                : pw::openWindowBackend(backendOptions, why);
@@ -195,7 +231,9 @@ int Run::runAndReport() {
                  "instead (plotwhisk FILE)\n");
   // A snapshot, record or stream that failed (already said on stderr) never looks like
   // success: a run that would end with 0 ends with 3; any other status is kept.
-  if ((backend_->snapshotFailed() || backend_->streamFailed() || record_.failed()) && status == 0)
+  if ((backend_->snapshotFailed() || backend_->streamFailed() || record_.failed() ||
+       gif_.failed()) &&
+      status == 0)
     status = 3;
   return status;
 }
