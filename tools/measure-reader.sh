@@ -9,9 +9,8 @@
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
 APP=$(measured_program "${1:-}")
-[ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)" >&2; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+need_gnu_time
+make_work_dir
 
 SIZE=$((1 << 30))  # the size limit; each script is one byte less
 # make_script LINE: SIZE - 2 bytes of lines of LINE with LF ends (the last one cut where
