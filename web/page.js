@@ -199,8 +199,8 @@ var Module = (function () {
 
   // --- Runs: every change of the text runs it afresh ---
   function runEditor() {
-    editorChanged();
     const refusal = edit(editor.value, true);
+    editorChanged();
     if (refusal) {
       const m = /^line (\d+), column (\d+): /.exec(refusal);
       if (m) setMark(Number(m[1]), Number(m[2]), refusal, false);
@@ -220,7 +220,8 @@ var Module = (function () {
   }
   function followAddress() {
     clearTimeout(addressTimer);
-    addressTimer = setTimeout(writeAddress, 150);
+    // Not at every key: a long text's link costs time the run would rather have.
+    addressTimer = setTimeout(writeAddress, 300);
   }
   function writeAddress() {
     clearTimeout(addressTimer);

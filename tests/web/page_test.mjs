@@ -34,8 +34,9 @@ async function openPage(hash = '') {
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
   await page.goto(url + 'index.html' + hash);
+  // Polled on a timer: animation frames may not come while a script is typed.
   await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1,
-                             {timeout: 15000});
+                             {timeout: 15000, polling: 50});
   return page;
 }
 
@@ -355,6 +356,42 @@ test('a script in the address is typed at load; a bad address or file is refused
   assert.equal(await statusOf(refused), 'at the prompt');
   assert.equal(await refused.$eval('#script', (e) => e.value), '', 'the editor keeps its text');
   await refused.close();
+});
+
+test('keys pressed while a script is typed come after its last line', async () => {
+  // 170,000 lines, each filling the viewport with colour 1, then with colour 2: a key
+  // pressed as soon as the page says the script is being drawn arrives while it is typed.
+  // (The link keeps its commas as they are, to stay under the address limit.)
+  const lines = new Array(170000).fill('P1,5P2,5');
+  const insideFrame = (pixels) => band(pixels, VIEWPORT).filter((_, i) => {
+    const x = i % W, y = Math.floor(i / W);
+    return x > 2 && x < 637 && y > 1 && y < 278;
+  });
+  const lastLineDrawn = (pixels) => insideFrame(pixels).every((p) => p === 0x00AA00);
+  const page = await openPage('#script=' + lines.join('%0D'));
+  await until(page, async (p) => (await statusOf(p)) === 'drawing', 30000);
+  await page.keyboard.press('q');
+  assert.equal(await statusOf(page), 'drawing', 'the key came while the script was typed');
+  // The last line drawn, or the report of a line with the q in it (white on black).
+  const reported = (pixels) => band(pixels, REPORT).some((p) => p === 0xFFFFFF);
+  // The script's end: the prompt, or the key wait after a rejected line.
+  await until(page, async (p) => /^(at the prompt|waiting for a key)/.test(await statusOf(p)), 60000);
+  await sleep(300);
+  const shown = await picture(page);
+  assert.ok(!reported(shown) && lastLineDrawn(shown), 'the script drew to its end: no line rejected');
+  assert.equal(await statusOf(page), 'at the prompt');
+  // The prompt holds the q alone: "Command> q" as the native program shows the line "q",
+  // then the caret (column 11) and nothing more.
+  const native = await decode(page, nativeSnapshot(['q'], 'held-key'));
+  const cells = (pixels, x0, x1) => band(pixels, PROMPT_ROW).filter((_, i) => i % W >= x0 && i % W < x1);
+  assert.ok(same(cells(shown, 0, 80), cells(native.pixels, 0, 80)), '"Command> q" on the prompt row');
+  assert.equal(lit(cells(shown, 88, W)), 0, 'nothing after the caret');
+  // Rubbed out, the q leaves an empty line: "exit" then ends the run with status 0.
+  await page.keyboard.press('Backspace');
+  await typeLine(page, 'exit');
+  await until(page, async (p) => (await statusOf(p)) === 'ended with status 0: exit', 10000);
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });
 
 // --- The editor: its text is the script, run afresh at every change ---

@@ -94,9 +94,12 @@ const std::string& Playground::edit(std::string_view utf8, bool startRun) {
     if (startRun) pending_.reset();
   } else {
     EditorScript& script = std::get<EditorScript>(result);
-    link_ = encodeScriptLink(script.bytes);
-    bytes_.assign(script.bytes.begin(), script.bytes.end());
-    if (startRun) pending_ = std::move(script.script);
+    if (startRun) {
+      pending_ = std::move(script.script);
+    } else {  // the link and the file are made only when asked for: a run wants neither
+      link_ = encodeScriptLink(script.bytes);
+      bytes_.assign(script.bytes.begin(), script.bytes.end());
+    }
   }
   if (startRun) {
     if (machine_) abandon_ = true;

@@ -29,10 +29,10 @@ class Playground final : public WebRunObserver {
   // The page's calls (the program sleeps meanwhile). Each returns "" or the reason, as
   // "line L, column C: REASON"; texts stay valid until the next call.
   // `utf8` is the editor's new text: when `startRun`, it is run afresh (a text that cannot
-  // be typed stops the run and starts none); in any case its link is made.
+  // be typed stops the run and starts none); otherwise its link and file are made.
   const std::string& edit(std::string_view utf8, bool startRun);
   // The link (the part after "#script=") and the script file bytes of the last text given
-  // to edit that could be typed.
+  // to edit without a run that could be typed.
   const std::string& link() const { return link_; }
   const std::string& fileBytes() const { return bytes_; }
   // A script file's bytes, or an address's escaped script, checked and turned into the
