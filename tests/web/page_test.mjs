@@ -359,19 +359,31 @@ test('a script in the address is typed at load; a bad address or file is refused
 });
 
 test('keys pressed while a script is typed come after its last line', async () => {
-  // 170,000 lines, each filling the viewport with colour 1, then with colour 2: a key
-  // pressed as soon as the page says the script is being drawn arrives while it is typed.
-  // (The link keeps its commas as they are, to stay under the address limit.)
-  const lines = new Array(170000).fill('P1,5P2,5');
+  // 200,000 lines, each filling the viewport with the other colour, take about a second to
+  // type: a key pressed then arrives in the middle of them. A last line of its own fills the
+  // viewport with colour 4, which no line before it draws.
+  const lines = [];
+  for (let k = 0; k < 200000; ++k) lines.push(k % 2 ? 'P2,5' : 'P1,5');
+  lines.push('P4,5');
   const insideFrame = (pixels) => band(pixels, VIEWPORT).filter((_, i) => {
     const x = i % W, y = Math.floor(i / W);
     return x > 2 && x < 637 && y > 1 && y < 278;
   });
-  const lastLineDrawn = (pixels) => insideFrame(pixels).every((p) => p === 0x00AA00);
-  const page = await openPage('#script=' + lines.join('%0D'));
-  await until(page, async (p) => (await statusOf(p)) === 'drawing', 30000);
+  const lastLineDrawn = (pixels) => insideFrame(pixels).every((p) => p === 0xAA0000);
+  const page = await openPage('#script=' + encodeURIComponent(lines.join('\r')));
+  // The page slowed down four times, so that the typing lasts long enough for a key to go in
+  // surely while it runs: once the fills are seen.
+  await page.emulateCPUThrottling(4);
+  const centre = () => page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(320 * c.width / 640, 210 * c.height / 350, 1, 1).data;
+    return (d[0] << 16) | (d[1] << 8) | d[2];
+  });
+  const typing = async () => [0x0000AA, 0x00AA00].includes(await centre());
+  await until(page, typing, 15000);
   await page.keyboard.press('q');
-  assert.equal(await statusOf(page), 'drawing', 'the key came while the script was typed');
+  assert.ok(await typing(), 'the key came while the script was typed');
+  await page.emulateCPUThrottling(null);
   // The last line drawn, or the report of a line with the q in it (white on black).
   const reported = (pixels) => band(pixels, REPORT).some((p) => p === 0xFFFFFF);
   // The script's end: the prompt, or the key wait after a rejected line.
