@@ -177,6 +177,7 @@ test('start-up pause: ends after five seconds, or at once on a key', async () =>
   const page = await openPage();
   const hint = band(await picture(page), PROMPT_ROW);
   assert.ok(lit(hint) > 0, 'the hint is shown during the pause');
+  assert.equal(await statusOf(page), 'start-up pause');
   const start = Date.now();
   await until(page, async (p) => !same(band(await picture(p), PROMPT_ROW), hint), 9000);
   const elapsed = Date.now() - start;
@@ -321,6 +322,18 @@ test('the picture stays 4:3 and fits as the window changes size', async () => {
     assert.equal(box.ch % 350, 0);
     assert.ok(box.cw >= box.w && box.ch >= box.h, 'pre-scaled at least to the shown size');
   }
+  // A message that wraps the controls onto more lines: the picture is laid out again and
+  // stays whole in the window, below the controls.
+  await page.setViewport({width: 1280, height: 800});
+  await page.evaluate(() => { document.getElementById('message').textContent = 'a long message '.repeat(40); });
+  await sleep(300);
+  const wrapped = await page.evaluate(() => ({
+    bar: document.getElementById('bar').getBoundingClientRect().bottom,
+    screen: document.getElementById('screen').getBoundingClientRect().toJSON(),
+  }));
+  assert.ok(wrapped.bar > 100, 'the controls take several lines');
+  assert.ok(wrapped.screen.top >= wrapped.bar - 1 && wrapped.screen.bottom <= 800 + 1,
+            `the picture whole below them: ${JSON.stringify(wrapped)}`);
   await page.close();
 });
 
@@ -598,6 +611,14 @@ test('the pointer\'s screen coordinates and the pen after the last line are show
     await page.mouse.move(r.left + (x + 0.5) * r.width / W, r.top + (y + 0.5) * r.height / H);
     assert.equal(await page.$eval('#pointer', (e) => e.textContent), `x ${x}, y ${y}`);
   }
+  // A click in the editor takes the keyboard from the picture: said plainly under it, and
+  // the notice gives it back.
+  assert.equal(await page.$eval('#nokeys', (b) => b.hidden), true);
+  await page.click('#script');
+  assert.equal(await page.$eval('#nokeys', (b) => b.hidden), false);
+  await page.click('#nokeys');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await page.$eval('#nokeys', (b) => b.hidden), true);
   // R10 at scale 8 turned 30 degrees: 20 pixels along the turn, from (100,120).
   const shown = await page.$eval('#pen', (e) => e.textContent);
   assert.match(shown, /^pen 117,11[0-9] colour 4 scale 8 turn 30°$/);
