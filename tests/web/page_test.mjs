@@ -112,17 +112,23 @@ function nativeSnapshot(lines, name) {
   return fs.readFileSync(file);
 }
 
-// Presses Save PNG and returns the downloaded file.
-async function savePng(page, name) {
+// Presses the control `button` and returns the path of the file it downloads, `file`,
+// into the scratch folder `name`.
+async function download(page, button, name, file) {
   const dir = path.join(scratch, name);
   fs.mkdirSync(dir, {recursive: true});
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
-  await page.click('#save');
-  const file = path.join(dir, 'plotwhisk.png');
-  await until(page, () => fs.existsSync(file) && !fs.existsSync(file + '.crdownload'), 20000);
+  await page.click(button);
+  const saved = path.join(dir, file);
+  await until(page, () => fs.existsSync(saved) && !fs.existsSync(saved + '.crdownload'), 20000);
   await sleep(100);
-  return fs.readFileSync(file);
+  return saved;
+}
+
+// Presses Save PNG and returns the downloaded file.
+async function savePng(page, name) {
+  return fs.readFileSync(await download(page, '#save', name, 'plotwhisk.png'));
 }
 
 // Both PNGs decoded by the browser: width, height and 0xRRGGBB pixels.
@@ -557,14 +563,7 @@ test('Save script and Open script round-trip the text', async () => {
   const text = 'C2\tBM100,100 R40\n\nU10 \u00e9\n';
   await setEditor(page, text);
   await until(page, async (p) => (await statusOf(p)).startsWith('waiting for a key: error 5'));
-  const dir = path.join(scratch, 'script-save');
-  fs.mkdirSync(dir, {recursive: true});
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
-  await page.click('#save-script');
-  const file = path.join(dir, 'plotwhisk.pwk');
-  await until(page, () => fs.existsSync(file) && !fs.existsSync(file + '.crdownload'), 20000);
-  await sleep(100);
+  const file = await download(page, '#save-script', 'script-save', 'plotwhisk.pwk');
   // The file holds the code-page bytes that the native program reads: é is 0x82.
   assert.deepEqual(fs.readFileSync(file), Buffer.from('C2\tBM100,100 R40\n\nU10 \x82\n', 'latin1'));
   await setEditor(page, 'U1');
