@@ -185,17 +185,26 @@ var Module = (function () {
     const shown = tabsExpanded ? column : screenColumn(source, column - 1) + 1;
     problem = {line, column, screenColumn: shown, text};
     mark.textContent = text;
-    drawGutter();
+    queueGutter();
   }
   function clearMark() {
+    if (!problem && !mark.textContent) return;
     problem = null;
     mark.textContent = '';
-    drawGutter();
+    queueGutter();
   }
 
+  // The gutter is drawn with the next frame, when the browser lays the text out anyway:
+  // reading the scroll position now would lay out a long text once more.
+  let gutterQueued = false;
+  function queueGutter() {
+    if (gutterQueued) return;
+    gutterQueued = true;
+    requestAnimationFrame(() => { gutterQueued = false; drawGutter(); });
+  }
   function editorChanged() {
     lineCount = countLines(editor.value);
-    drawGutter();
+    queueGutter();
   }
   editor.addEventListener('scroll', drawGutter);
 
@@ -213,7 +222,14 @@ var Module = (function () {
     }
     followAddress();
   }
-  editor.addEventListener('input', runEditor);
+  // Keys typed while a long text is being read in wait in the browser's queue: one run, a
+  // moment later, takes them all, so that a text of megabytes does not lag behind them.
+  let runQueued = false;
+  editor.addEventListener('input', () => {
+    if (runQueued) return;
+    runQueued = true;
+    setTimeout(() => { runQueued = false; runEditor(); }, 0);
+  });
 
   // --- The address follows the editor ---
   function linkOfText() {
@@ -229,13 +245,14 @@ var Module = (function () {
     clearTimeout(addressTimer);
     if (!handle) return true;
     const base = location.pathname + location.search;
-    if (edit(editor.value, false)) return false;  // not typeable: the address keeps the last
-    const hash = editor.value === '' ? '' : linkOfText();
-    if (base.length + hash.length > ADDRESS_LIMIT) {
+    // A link is at least as long as its text: a text over the limit needs no link made.
+    const tooLong = editor.value.length > ADDRESS_LIMIT;
+    if (!tooLong && edit(editor.value, false)) return false;  // the address keeps the last
+    const hash = editor.value === '' || tooLong ? '' : linkOfText();
+    if (tooLong || base.length + hash.length > ADDRESS_LIMIT) {
       history.replaceState(null, '', base);
-      say('The script is too long for an address (' + hash.length + ' characters; browsers ' +
-          'drop addresses over about 2 MB): the address no longer carries it.',
-          {label: 'Save script', action: saveScript});
+      say('The script is too long for an address (browsers drop addresses over about 2 MB): ' +
+          'the address no longer carries it.', {label: 'Save script', action: saveScript});
       return false;
     }
     if (location.hash !== hash) history.replaceState(null, '', base + hash);

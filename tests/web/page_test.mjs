@@ -499,7 +499,8 @@ test('errors and untypeable text are marked at their line and column', async () 
   assert.match(native.stderr, /rejected\.pwk:2:4: Illegal function call/);
   assert.equal(await statusOf(page), 'waiting for a key: error 5, Illegal function call, line 2, column 4');
   assert.equal(await page.$eval('#mark', (e) => e.textContent), 'line 2, column 4: Illegal function call');
-  assert.equal(await page.$eval('#numbers .bad', (e) => e.textContent), '2', 'the gutter marks line 2');
+  // The gutter marks line 2 (drawn with the next frame).
+  await until(page, async (p) => (await p.$$eval('#numbers .bad', (e) => e.map((n) => n.textContent))).join() === '2', 2000);
   // A line of 256 characters, a character the code page lacks: marked, and nothing runs.
   for (const [bad, where] of [['U1\n' + 'R'.repeat(256), 'line 2, column 256: line longer than 255'],
                               ['C2 U10 \u20ac', 'line 1, column 8: character U+20AC']]) {
