@@ -38,7 +38,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (takeValue(args, i, "--snapshot", options.snapshotPath, options.error) ||
-               takeValue(args, i, "--record", options.recordPath, options.error)) {
+               takeValue(args, i, "--record", options.recordPath, options.error) ||
+               takeValue(args, i, "--gif", options.gifPath, options.error)) {
       if (!options.error.empty()) return options;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;

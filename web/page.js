@@ -335,8 +335,40 @@ var Module = (function () {
              'plotwhisk.pwk');
   }
 
+  // The GIF of the editor's text, drawn afresh line by line on a machine of its own (the
+  // page's own run is not touched): its bytes (a copy), or null with the reason said.
+  function makeGif() {
+    const refusal = edit(editor.value, false);
+    if (refusal) {
+      say('No GIF: the text cannot be typed (' + refusal + ').');
+      return null;
+    }
+    const gif = Module._pw_gif_of_script(Module._pw_file_bytes(handle), Module._pw_file_size(handle));
+    const failure = Module.UTF8ToString(Module._pw_gif_refusal(gif));
+    const start = Module._pw_gif_bytes(gif), size = Module._pw_gif_size(gif);
+    const bytes = failure ? null : Module.HEAPU8.slice(start, start + size);
+    Module._pw_gif_free(gif);
+    if (failure) say('No GIF: ' + failure);
+    return bytes;
+  }
+
   $('save').addEventListener('click', () => {
     plane.toBlob((blob) => download(blob, 'plotwhisk.png'), 'image/png');
+  });
+  $('save-gif').addEventListener('click', () => {
+    if (!handle) return;
+    const button = $('save-gif');
+    button.disabled = true;
+    say('Making the GIF…');
+    // Drawing a long script takes a while: let the page show the message first.
+    setTimeout(() => {
+      const bytes = makeGif();
+      if (bytes) {
+        say('');
+        download(new Blob([bytes], {type: 'image/gif'}), 'plotwhisk.gif');
+      }
+      button.disabled = false;
+    }, 20);
   });
   $('save-script').addEventListener('click', saveScript);
   $('open').addEventListener('click', () => $('file').click());

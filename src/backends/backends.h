@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "session/build_up_recorder.h"
 #include "session/script_session.h"
 
 namespace pw {
@@ -18,6 +19,9 @@ struct BackendOptions {
   // holds scripts, they are the program's input: standard input counts as the console and
   // is not read.
   ScriptSession* session = nullptr;
+  // Told the screen as each line input starts and at the end of the run (--gif), if given;
+  // must outlive the backend.
+  BuildUpRecorder* buildUp = nullptr;
 };
 
 // A platform that app/main.cpp runs the program on.

@@ -14,6 +14,7 @@ struct OptionsCase {
   bool bad;  // a usage error (main prints the usage line and exits with status 2)
   std::vector<std::string> scripts = {};
   std::optional<std::string> record = std::nullopt;
+  std::optional<std::string> gif = std::nullopt;
 };
 
 TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
@@ -51,6 +52,19 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
       {{"--record"}, false, std::nullopt, false, false, true},
       {{"--record", "--headless"}, false, std::nullopt, false, false, true},
       {{"--record="}, false, std::nullopt, false, false, true},
+      {{"--gif", "a.gif", "--headless", "a.pwk"},
+       true,
+       std::nullopt,
+       false,
+       false,
+       false,
+       {"a.pwk"},
+       std::nullopt,
+       "a.gif"},
+      {{"--gif=a.gif"}, false, std::nullopt, false, false, false, {}, std::nullopt, "a.gif"},
+      {{"--gif"}, false, std::nullopt, false, false, true},
+      {{"--gif", "--snapshot", "a.png"}, false, std::nullopt, false, false, true},
+      {{"--gif="}, false, std::nullopt, false, false, true},
       {{"-x"}, false, std::nullopt, false, false, true},
       {{""}, false, std::nullopt, false, false, true},
   };
@@ -67,6 +81,7 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
     EXPECT_EQ(o.version, c.version);
     EXPECT_EQ(o.scripts, c.scripts);
     EXPECT_EQ(o.recordPath, c.record);
+    EXPECT_EQ(o.gifPath, c.gif);
   }
 }
 

@@ -31,7 +31,7 @@ class HeadlessPlatform final : public HostBackend {
 
   void restoreDisplayMode() override {
     flushStdout();  // the run's output is complete before the snapshot is written
-    if (plane_ != nullptr) writeSnapshot(*plane_, *palette_);
+    if (plane_ != nullptr) runEndsOn(*plane_, *palette_);
     plane_ = nullptr;
     palette_ = nullptr;
   }
@@ -85,7 +85,10 @@ class HeadlessPlatform final : public HostBackend {
   std::span<const uint8_t> stdinAtHand() const override { return {buffer_ + next_, end_ - next_}; }
   void takeStdin(std::size_t count) override { next_ += count; }
 
-  void lineInputStarts() override { keys_.lineInputStarts(); }
+  void lineInputStarts() override {
+    if (plane_ != nullptr) lineInputStartsOn(*plane_, *palette_);
+    keys_.lineInputStarts();
+  }
 
  private:
   // No key is ever pressed: the rule of every backend types the script's keys all the same.

@@ -115,7 +115,10 @@ class SdlPlatform final : public HostBackend {
   StdinRead readStdinByte(KeySink& sink) override;
 
   // --- Line input ---
-  void lineInputStarts() override { keys_.lineInputStarts(); }
+  void lineInputStarts() override {
+    if (plane_ != nullptr) lineInputStartsOn(*plane_, *palette_);
+    keys_.lineInputStarts();
+  }
 
  private:
   bool openWindow(std::string& why);
@@ -273,7 +276,7 @@ bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette
 
 void SdlPlatform::restoreDisplayMode() {
   flushStdout();
-  if (plane_ != nullptr) writeSnapshot(*plane_, *palette_);
+  if (plane_ != nullptr) runEndsOn(*plane_, *palette_);
   plane_ = nullptr;
   palette_ = nullptr;
   closeWindow();
