@@ -67,6 +67,12 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
       {{"--gif="}, false, std::nullopt, false, false, true},
       {{"-x"}, false, std::nullopt, false, false, true},
       {{""}, false, std::nullopt, false, false, true},
+      // Standard input is read once: a second "-" would be silently empty.
+      {{"-", "a.pwk", "-"}, false, std::nullopt, false, false, true},
+      // "-" names no output (standard output carries the program's text); ./- does.
+      {{"--snapshot", "-"}, false, std::nullopt, false, false, true},
+      {{"--record=-"}, false, std::nullopt, false, false, true},
+      {{"--snapshot", "./-"}, false, "./-", false, false, false},
   };
   for (const OptionsCase& c : kCases) {
     std::string line;
