@@ -9,12 +9,13 @@
 #include "backends/backends.h"
 #include "backends/window_module/window_module.h"
 #include "ground/errors.h"
-#include "ground/messages.h"
 #include "options.h"
 #include "program/machine.h"
+#include "rejected_line.h"
 #include "session/record.h"
 #include "session/script_file.h"
 #include "session/script_session.h"
+#include "watch_run.h"
 
 namespace {
 
@@ -47,20 +48,6 @@ constexpr const char* kHelp =
     "A rejected line is also named on standard error as FILE:LINE:COLUMN: MESSAGE\n"
     "(<keyboard> or <stdin> and the line's number in the session for a typed line).\n";
 
-// The stderr line for a line the program rejected: where it came from and the column at
-// which it was found wrong.
-void reportRejectedLine(const pw::Machine::LineRejection& rejection,
-                        const pw::ScriptSession& session, bool stdinRedirected) {
-  const std::optional<pw::ScriptSession::LineSource> source = session.lastLine();
-  if (!source) return;
-  const std::string name =
-      source->script ? *source->script : (stdinRedirected ? "<stdin>" : "<keyboard>");
-  const std::size_t line = source->script ? source->scriptLine : source->sessionLine;
-  const std::string message(pw::messageText(static_cast<pw::MessageId>(0x1000 + rejection.error)));
-  std::fprintf(stderr, "plotwhisk: %s:%zu:%zu: %s\n", name.c_str(), line, rejection.column,
-               message.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +65,7 @@ int main(int argc, char** argv) {
     std::printf("plotwhisk 2.0.0\n");
     return 0;
   }
+  if (options.watch) return pw::runWatch(options);
 
   // Every script is read and checked before anything opens, the record included, so that
   // a refused file leaves nothing behind and a record may replace a script it continues.
@@ -119,8 +107,9 @@ int main(int argc, char** argv) {
   // lines follow it.
   const bool stdinRedirected = !platform->stdinIsConsole();
 
-  if (const std::optional<pw::Machine::LineRejection> rejection = machine->lineRejection())
-    reportRejectedLine(*rejection, session, stdinRedirected);
+  if (const std::optional<pw::RejectedLine> rejected =
+          pw::rejectedLine(*machine, session, stdinRedirected))
+    std::fprintf(stderr, "plotwhisk: %s\n", pw::diagnosticText(*rejected).c_str());
   if (machine->currentError() == pw::kInputPastEndOfFile && session.unfinishedLineHeldLineFeeds())
     std::fprintf(stderr,
                  "plotwhisk: hint: redirected lines end at CR, so LF line ends were read as "

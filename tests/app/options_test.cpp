@@ -14,6 +14,7 @@ struct OptionsCase {
   bool bad;  // a usage error (main prints the usage line and exits with status 2)
   std::vector<std::string> scripts = {};
   std::optional<std::string> record = std::nullopt;
+  bool watch = false;
 };
 
 TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
@@ -53,6 +54,21 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
       {{"--record="}, false, std::nullopt, false, false, true},
       {{"-x"}, false, std::nullopt, false, false, true},
       {{""}, false, std::nullopt, false, false, true},
+      // --watch takes one file that can be read again, and no record.
+      {{"--watch", "a.pwk"}, false, std::nullopt, false, false, false, {"a.pwk"}, {}, true},
+      {{"--headless", "--watch", "--snapshot", "o.png", "a.pwk"},
+       true,
+       "o.png",
+       false,
+       false,
+       false,
+       {"a.pwk"},
+       {},
+       true},
+      {{"--watch"}, false, std::nullopt, false, false, true},
+      {{"--watch", "a.pwk", "b.pwk"}, false, std::nullopt, false, false, true},
+      {{"--watch", "-"}, false, std::nullopt, false, false, true},
+      {{"--watch", "--record", "r.pwk", "a.pwk"}, false, std::nullopt, false, false, true},
   };
   for (const OptionsCase& c : kCases) {
     std::string line;
@@ -67,6 +83,7 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
     EXPECT_EQ(o.version, c.version);
     EXPECT_EQ(o.scripts, c.scripts);
     EXPECT_EQ(o.recordPath, c.record);
+    EXPECT_EQ(o.watch, c.watch);
   }
 }
 

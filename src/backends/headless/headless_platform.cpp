@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "backends/backends.h"
+#include "backends/headless/headless_watch.h"
 #include "backends/printer.h"
 #include "backends/std_streams.h"
 #include "platform/keyboard_service.h"
@@ -25,9 +27,11 @@ class HeadlessPlatform final : public Backend {
       : snapshotPath_(options.snapshotPath),
         session_(options.session),
         start_(std::chrono::steady_clock::now()),
-        stdinConsole_(streamIsConsole(STDIN_FILENO) ||
+        stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
                       (options.session != nullptr && options.session->hasScripts())),
-        stdoutConsole_(streamIsConsole(STDOUT_FILENO)) {}
+        stdoutConsole_(streamIsConsole(STDOUT_FILENO)) {
+    if (options.watch != nullptr) watch_ = std::make_unique<HeadlessWatch>(*options.watch);
+  }
 
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override {
     plane_ = &plane;
@@ -37,7 +41,8 @@ class HeadlessPlatform final : public Backend {
 
   void restoreDisplayMode() override {
     stdout_.flush();  // the run's output is complete before the snapshot is written
-    if (plane_ != nullptr && !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
+    const bool cutShort = watch_ && watch_->changed();  // a newer run follows at once
+    if (plane_ != nullptr && !cutShort && !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
       snapshotFailed_ = true;
     }
     plane_ = nullptr;
@@ -69,6 +74,7 @@ class HeadlessPlatform final : public Backend {
   }
 
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
+    if (watch_ && watch_->runCutShort()) return WaitResult::kQuit;
     if (session_ != nullptr && session_->typist().typeKeys(keyboard_, sink))
       return WaitResult::kEvent;
     if (deadline == kForever) return WaitResult::kQuit;  // no key can ever end it
@@ -123,9 +129,16 @@ class HeadlessPlatform final : public Backend {
     if (session_ != nullptr) session_->lineReturned(line);
   }
 
+  bool nextRun() override {
+    if (!watch_ || !watch_->waitForNextRun()) return false;
+    keyboard_ = KeyboardService();
+    return true;
+  }
+
  private:
   std::optional<std::string> snapshotPath_;
   ScriptSession* session_;
+  std::unique_ptr<HeadlessWatch> watch_;
   KeyboardService keyboard_;
   std::chrono::steady_clock::time_point start_;
   Micros skipped_ = 0;
@@ -147,7 +160,8 @@ class HeadlessPlatform final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> openHeadlessPlatform(const BackendOptions& options, std::string& why) {
-  const bool scripts = options.session != nullptr && options.session->hasScripts();
+  const bool scripts =
+      options.watch != nullptr || (options.session != nullptr && options.session->hasScripts());
   if (!scripts && streamIsConsole(STDIN_FILENO)) {
     why =
         "--headless needs standard input redirected from a file or a pipe, or a script "

@@ -91,7 +91,7 @@ class SdlPlatform final : public Backend {
         session_(options.session),
         wakeEvent_(wakeEvent),
         start_(std::chrono::steady_clock::now()),
-        stdinConsole_(streamIsConsole(STDIN_FILENO) ||
+        stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
                       (options.session != nullptr && options.session->hasScripts())),
         stdoutConsole_(streamIsConsole(STDOUT_FILENO)) {}
 
