@@ -36,6 +36,16 @@ std::vector<ScanEvent> pressTab() {
   return out;
 }
 
+std::vector<ScanEvent> typeScriptByte(uint8_t byte) {
+  if (byte == 13) return typeCharacter('\r');
+  if (byte == 9) return pressTab();
+  if (byte < 128) {
+    std::vector<ScanEvent> stroke = typeCharacter(static_cast<char>(byte));
+    if (!stroke.empty()) return stroke;
+  }
+  return {{0x00, BufferedKey{byte, 0}}};
+}
+
 std::vector<ScanEvent> pressCtrlLetter(char letter) {
   const std::optional<AsciiKey> key = asciiKey(static_cast<char>(letter | 0x20));
   if (!key) return {};

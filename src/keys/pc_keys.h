@@ -1,7 +1,7 @@
 #pragma once
 // The PC keyboard's US layout and whole key strokes as scan codes with the keys the keyboard
 // service stores for them (character code, key code), built on the codes of
-// platform/pc_codes.h. Shared by every backend, the script typist and the tests.
+// platform/pc_codes.h. Shared by every backend, the typing of scripts and the tests.
 
 #include <cstdint>
 #include <optional>
@@ -64,6 +64,11 @@ std::vector<ScanEvent> withModifier(uint8_t modifier, const std::vector<ScanEven
 // needs it), Enter for '\r'; nothing for other characters.
 std::vector<ScanEvent> typeCharacter(char ch);
 std::vector<ScanEvent> pressTab();
+// The stroke that types a byte of a script line (see session/script.h) as the window
+// types it: a printable ASCII character as its key on the US layout, 9 as Tab, 13 as
+// Enter, and any other byte (128 to 255, its code-page-437 character) as text without a
+// key: scan code 0 with the character and key code 0. Each stroke stores exactly one key.
+std::vector<ScanEvent> typeScriptByte(uint8_t byte);
 // The break keys, as the window sends them on when a script is being typed.
 std::vector<ScanEvent> pressCtrlLetter(char letter);  // Ctrl+A ... Ctrl+Z
 std::vector<ScanEvent> pressCtrlBreak();              // Ctrl, E0 46 E0 C6, key (0,0)

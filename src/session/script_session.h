@@ -2,8 +2,9 @@
 // ScriptSession: what a run knows about where its lines come from and where they go. It
 // holds the scripts named on the command line (typed by its ScriptTypist), the record of
 // the session's lines, and the source of the last line the prompt returned, which names a
-// rejected line on standard error. A backend that is given a session tells it when the
-// prompt starts reading a line and what it returned, and drains its typist while it waits.
+// rejected line on standard error. A backend that is given a session types its typist's
+// keys through its KeyInput (keys/key_input.h), which also tells the typist when the prompt
+// starts reading a line, and tells the session what the prompt returned.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,6 @@ class ScriptSession {
   bool hasScripts() const { return !names_.empty(); }
   ScriptTypist& typist() { return typist_; }
 
-  void lineInputStarts() { typist_.lineInputStarts(); }
   void lineReturned(std::string_view line);
 
   // The last line the prompt returned: its number in the session (from 1), and the script

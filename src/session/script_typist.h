@@ -1,23 +1,19 @@
 #pragma once
-// ScriptTypist: types the lines of scripts at the prompt as a person would. Each character
-// becomes the key stroke that types it (Shift, press, release), Tab the Tab key, a byte of
-// 128 to 255 the code-page-437 character as the window types it, and every line ends with
-// Enter. The strokes go through KeyboardService::deliver, so the core's keyboardHook sees
-// their scan codes and the keyboard service stores their keys like any other; every rule
-// of the line editor holds for them.
+// ScriptTypist: which key of the scripts comes next and when it may be typed, as a person
+// typing the lines at the prompt would. Every line ends with Enter. The keys themselves
+// (the stroke that types each byte) and the keyboard they go into are the keyboard
+// model's (keys/key_input.h), so this side knows only bytes: backend-neutral, no keyboard.
 //
-// A backend drains the typist in its waitForEvent. The typist types only when the prompt
-// may take the keys: before the first line is read (the first key ends the start-up pause,
-// as any key does) and while the prompt reads a line, and never past that line's Enter
-// until the prompt has returned the line. So a help page or any other wait between lines
-// never sees a script key. Backend-neutral: no SDL, no files.
+// The typist types only when the prompt may take the keys: before the first line is read
+// (the first key ends the start-up pause, as any key does) and while the prompt reads a
+// line, and never past that line's Enter until the prompt has returned the line. So a help
+// page or any other wait between lines never sees a script key.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "platform/keyboard_service.h"
 #include "session/script.h"
 
 namespace pw {
@@ -32,6 +28,9 @@ struct ScriptLineOrigin {
 
 class ScriptTypist {
  public:
+  // The byte nextByte gives for a line's Enter.
+  static constexpr uint8_t kEnter = 13;
+
   // Queues `script` after the scripts added before.
   void add(Script script);
 
@@ -52,15 +51,26 @@ class ScriptTypist {
   // The prompt returned a line. Returns where it came from when the typist typed it.
   std::optional<ScriptLineOrigin> lineReturned();
 
-  // Types key strokes into `keyboard` (the hook in `sink` sees each code) while the prompt
-  // may take them and the keyboard buffer has room. True when at least one was typed.
-  bool typeKeys(KeyboardService& keyboard, KeySink& sink);
-
-  // The scan codes of the stroke that types `byte` (Enter for 13).
-  static std::vector<ScanEvent> strokeFor(uint8_t byte);
+  // The byte to type now (kEnter at a line's end), or none while the prompt may not take
+  // one or nothing is left. Inline, with byteTyped: they run for every key of a script.
+  std::optional<uint8_t> nextByte() const {
+    if (!typing() || !mayType()) return std::nullopt;
+    const std::string& text = scripts_[script_].lines[line_];
+    return column_ == text.size() ? kEnter : static_cast<uint8_t>(text[column_]);
+  }
+  // The byte nextByte gave has been typed. REQUIRES: nextByte gave one.
+  void byteTyped() {
+    if (column_ < scripts_[script_].lines[line_].size()) {
+      ++column_;
+      return;
+    }
+    lineEntered();
+  }
 
  private:
   bool mayType() const { return !enterTyped_ && (lineInput_ || !started_); }
+  // The line's Enter has been typed: the next line waits for the prompt to return this one.
+  void lineEntered();
   void skipEmptyScripts();
 
   std::vector<Script> scripts_;

@@ -34,27 +34,27 @@ TEST(HeldKeys, KeysWaitWhileTheBufferIsFullAndAForcedOneIsRefusedWithTheBell) {
   const std::size_t pressed = KeyboardService::kCapacity + 2;
   for (std::size_t i = 0; i < pressed; ++i) f.held.hold(press('a'));
 
-  EXPECT_TRUE(f.held.deliver(f.sink, /*forceOne=*/false));  // fills the buffer
+  EXPECT_TRUE(f.held.deliver(f.sink, HeldKeys::Amount::kWhatFits));  // fills the buffer
   EXPECT_TRUE(f.keyboard.full());
-  EXPECT_FALSE(f.held.deliver(f.sink, /*forceOne=*/false));  // no room: both still wait
+  EXPECT_FALSE(f.held.deliver(f.sink, HeldKeys::Amount::kWhatFits));  // no room: both still wait
   EXPECT_EQ(f.bells, 0);
 
-  EXPECT_TRUE(f.held.deliver(f.sink, /*forceOne=*/true));  // a wait must see one key
+  EXPECT_TRUE(f.held.deliver(f.sink, HeldKeys::Amount::kAtLeastOne));  // a wait must see one key
   EXPECT_EQ(f.bells, 1);
   EXPECT_FALSE(f.held.empty());
 
   ASSERT_EQ(f.keyboard.takeKey(), stored('a'));  // room for the last one
-  EXPECT_TRUE(f.held.deliver(f.sink, /*forceOne=*/false));
+  EXPECT_TRUE(f.held.deliver(f.sink, HeldKeys::Amount::kWhatFits));
   EXPECT_TRUE(f.held.empty());
   EXPECT_EQ(f.bells, 1);
-  EXPECT_FALSE(f.held.deliver(f.sink, /*forceOne=*/true));  // nothing left to hand over
+  EXPECT_FALSE(f.held.deliver(f.sink, HeldKeys::Amount::kAtLeastOne));  // nothing left to hand over
 }
 
 TEST(HeldKeys, KeysBeyondTheLimitAreDropped) {
   Fixture f;
   for (std::size_t i = 0; i <= HeldKeys::kLimit; ++i) f.held.hold(press('a'));
   std::size_t delivered = 0;
-  while (f.held.deliver(f.sink, /*forceOne=*/false))
+  while (f.held.deliver(f.sink, HeldKeys::Amount::kWhatFits))
     while (f.keyboard.takeKey()) ++delivered;
   EXPECT_EQ(delivered, HeldKeys::kLimit);
 }
@@ -63,7 +63,7 @@ TEST(HeldKeys, KeysPutFirstComeAheadInTheirOrder) {
   Fixture f;
   f.held.hold(press('b'));
   f.held.holdFirst({press('a'), press('a')});
-  f.held.deliver(f.sink, /*forceOne=*/false);
+  f.held.deliver(f.sink, HeldKeys::Amount::kWhatFits);
   EXPECT_EQ(f.keyboard.takeKey(), stored('a'));
   EXPECT_EQ(f.keyboard.takeKey(), stored('a'));
   EXPECT_EQ(f.keyboard.takeKey(), stored('b'));

@@ -71,15 +71,25 @@ TEST(ScriptSession, ScriptLinesDrawWhatTheSameLinesRedirectedDraw) {
   EXPECT_EQ(run->session.lastLine()->scriptLine, 1u);
 }
 
-// After the last line the keyboard takes over: keys pressed later are read at the prompt.
+// Keys pressed while a script is typed come after its last line: the ones pressed during
+// its first line (virtual time stands still while it is typed) neither turn its help pages
+// nor join a line. After the last line the keyboard takes over.
 TEST(ScriptSession, TypedKeysFollowTheScript) {
-  auto run =
-      runScripts({{"u10"}}, [](ScriptedPlatform& p) { p.typeAt(2 * kSeconds, "r7\rexit\r"); });
+  auto run = runScripts({{"u10", "help", "l20"}}, [](ScriptedPlatform& p) {
+    p.typeAt(0, "r7\r");
+    for (int page = 1; page <= 6; ++page) p.keysAt(page * kSeconds, pc::pressShiftAlone());
+    p.typeAt(10 * kSeconds, "exit\r");
+  });
   EXPECT_EQ(run->status, 0);
   ASSERT_TRUE(run->session.lastLine());
-  EXPECT_EQ(run->session.lastLine()->sessionLine, 3u);
-  EXPECT_FALSE(run->session.lastLine()->script);  // typed, not from a script
-  EXPECT_TRUE(run->platform.lastFrame() == frameFromRedirectedInput("u10\rr7\rexit\r"));
+  EXPECT_EQ(run->session.lastLine()->sessionLine, 5u);  // u10, help, l20, r7, exit
+  EXPECT_FALSE(run->session.lastLine()->script);        // typed, not from a script
+  EXPECT_TRUE(run->platform.lastFrame() ==
+              frameFromRedirectedInput("u10\rhelp\rl20\rr7\rexit\r", [](ScriptedPlatform& p) {
+                // Redirected input does not end the start-up pause: one more Shift does.
+                for (int page = 0; page <= 6; ++page)
+                  p.keysAt(page * kSeconds, pc::pressShiftAlone());
+              }));
 }
 
 // A help page waits for a real key; the script's next line is typed only at the next prompt.

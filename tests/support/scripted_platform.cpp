@@ -46,20 +46,19 @@ void ScriptedPlatform::restoreDisplayMode() {
   displayRestoredAt_ = now_;
 }
 
-bool ScriptedPlatform::deliverDue(KeySink& sink) {
-  bool delivered = false;
-  while (!script_.empty() && script_.front().at <= now_ && !keyboard_.full()) {
-    const ScanEvent event = script_.front().event;
-    script_.pop_front();
-    if (keyboard_.deliver(event, sink) == KeyboardService::Delivery::kBufferFull) ++bells_;
-    delivered = true;
-  }
-  return delivered;
+void ScriptedPlatform::useSession(ScriptSession& session) {
+  session_ = &session;
+  keys_.setTypist(&session.typist());
 }
 
-void ScriptedPlatform::lineInputStarts() {
-  if (session_) session_->lineInputStarts();
+void ScriptedPlatform::holdDue() {
+  while (!script_.empty() && script_.front().at <= now_) {
+    keys_.hold(script_.front().event);
+    script_.pop_front();
+  }
 }
+
+void ScriptedPlatform::lineInputStarts() { keys_.lineInputStarts(); }
 
 void ScriptedPlatform::lineReturned(std::string_view line) {
   if (session_) session_->lineReturned(line);
@@ -67,20 +66,14 @@ void ScriptedPlatform::lineReturned(std::string_view line) {
 
 WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   waitStarts_.push_back(now_);
-  // A script is typed as fast as the program takes it: no time passes.
-  if (session_ && session_->typist().typeKeys(keyboard_, sink)) return WaitResult::kEvent;
-  if (!script_.empty() && script_.front().at <= deadline) {
+  // A script is typed as fast as the program takes it: no time passes. A full buffer holds
+  // typed-ahead keys back until keys are taken; waiting on a full buffer hands on the next
+  // code all the same (its key is refused with the bell).
+  for (;;) {
+    holdDue();
+    if (keys_.deliverToWait(sink) != KeyInput::Delivered::kNothing) return WaitResult::kEvent;
+    if (script_.empty() || script_.front().at > deadline) break;
     now_ = std::max(now_, script_.front().at);
-    // A full buffer holds typed-ahead keys back until keys are taken; waiting on a full
-    // buffer hands on the next code all the same (its key is refused with the bell).
-    if (keyboard_.full()) {
-      const ScanEvent event = script_.front().event;
-      script_.pop_front();
-      if (keyboard_.deliver(event, sink) == KeyboardService::Delivery::kBufferFull) ++bells_;
-    } else {
-      deliverDue(sink);
-    }
-    return WaitResult::kEvent;
   }
   if (deadline == kForever) {
     quitGiven_ = true;
@@ -91,7 +84,8 @@ WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
 }
 
 StdinRead ScriptedPlatform::readStdinByte(KeySink& sink) {
-  deliverDue(sink);
+  holdDue();
+  keys_.deliverPersonKeys(sink);
   if (stdinNext_ == stdin_.size()) {
     if (closeAtStdinEnd_) quitGiven_ = true;
     return {closeAtStdinEnd_ ? StdinRead::Kind::kQuit : StdinRead::Kind::kEnd, 0};

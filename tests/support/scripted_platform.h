@@ -4,7 +4,8 @@
 // 30-second wait takes no real time and always runs the same way. Key events are scripted
 // as scan codes at virtual times; standard input can be given as bytes; standard output,
 // the printer and the bell are recorded. A wait with no deadline and nothing left in the
-// script ends the run as the window's close button would.
+// script ends the run as the window's close button would. The scripted codes and a
+// session's scripts reach the keyboard service through the backends' own rule (KeyInput).
 
 #include <cstdint>
 #include <deque>
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "graphics/pixel_plane.h"
-#include "platform/keyboard_service.h"
+#include "keys/key_input.h"
 #include "platform/platform.h"
 #include "session/script_session.h"
 
@@ -45,9 +46,11 @@ class ScriptedPlatform : public Platform {
   // Reads redirected standard input as the headless backend does: the bytes are at hand
   // (stdinAtHand), and no frame is shown while they are read.
   void readStdinAsHeadless() { headlessStdin_ = true; }
-  // Scripts typed at the prompt through the session's typist, before any scripted key
-  // that is due; the session also hears of every line read. `session` must outlive this.
-  void useSession(ScriptSession& session) { session_ = &session; }
+  // Scripts typed at the prompt through the session's typist, as a backend types them: the
+  // scripted keys due meanwhile come after the script's last line, but for the break keys
+  // and the keys that answer a wait between two of its lines. The session also hears of
+  // every line read. `session` must outlive this.
+  void useSession(ScriptSession& session);
 
   // --- Observations ---
   const std::string& stdoutBytes() const { return stdout_; }
@@ -60,7 +63,8 @@ class ScriptedPlatform : public Platform {
   Micros displayRestoredAt() const { return displayRestoredAt_; }
   // The plane as it stood when the display was restored (empty before).
   const std::vector<uint8_t>& lastFrame() const { return lastFrame_; }
-  std::size_t scriptLeft() const { return script_.size(); }
+  // Scripted codes not yet handed to the core (those held back for a script's end too).
+  std::size_t scriptLeft() const { return script_.size() + keys_.heldCount(); }
   std::size_t stdinLeft() const { return stdin_.size() - stdinNext_; }
   // Virtual time of every waitForEvent call (its start), for wait-length assertions.
   const std::vector<Micros>& waitStarts() const { return waitStarts_; }
@@ -73,10 +77,10 @@ class ScriptedPlatform : public Platform {
   bool displayActive() const override { return plane_ != nullptr; }
   void bell() override { ++bells_; }
   bool hasKeyboard() const override { return hasKeyboard_; }
-  bool keyWaiting() const override { return keyboard_.keyWaiting(); }
-  std::optional<BufferedKey> takeKey() override { return keyboard_.takeKey(); }
-  void flushKeys() override { keyboard_.flush(); }
-  ShiftState shiftState() const override { return keyboard_.shiftState(); }
+  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
+  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
+  void flushKeys() override { keys_.keyboard().flush(); }
+  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
   Micros now() const override { return now_; }
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override;
   bool stdinIsConsole() const override { return stdinConsole_; }
@@ -98,12 +102,12 @@ class ScriptedPlatform : public Platform {
     Micros at;
     ScanEvent event;
   };
-  // Hands every due event to the sink while the keyboard buffer has room.
-  bool deliverDue(KeySink& sink);
+  // Hands every scripted code that is due to the keys.
+  void holdDue();
 
   Micros now_ = 0;
   std::deque<Timed> script_;
-  KeyboardService keyboard_;
+  KeyInput keys_{[this] { ++bells_; }};
   std::string stdin_;
   std::size_t stdinNext_ = 0;  // the next byte of stdin_ to read
   std::string stdout_;

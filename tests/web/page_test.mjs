@@ -34,8 +34,9 @@ async function openPage(hash = '') {
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
   await page.goto(url + 'index.html' + hash);
+  // Polled on a timer: animation frames may not come while a script is typed.
   await page.waitForFunction(() => document.getElementById('status').textContent === 'running',
-                             {timeout: 15000});
+                             {timeout: 15000, polling: 50});
   return page;
 }
 
@@ -343,4 +344,42 @@ test('a script in the address is typed at load; a bad address or file is refused
   assert.ok(same(await picture(refused), before), 'nothing of it typed');
   assert.equal(await statusOf(refused), 'running');
   await refused.close();
+});
+
+test('keys pressed while a script is typed come after its last line', async () => {
+  // 200,000 lines, each filling the viewport with the other colour: a key pressed 0.8 s
+  // after load arrives while they are typed. The last line fills it with colour 2.
+  const lines = [];
+  for (let k = 0; k < 200000; ++k) lines.push(k % 2 ? 'P2,5' : 'P1,5');
+  const insideFrame = (pixels) => band(pixels, VIEWPORT).filter((_, i) => {
+    const x = i % W, y = Math.floor(i / W);
+    return x > 2 && x < 637 && y > 1 && y < 278;
+  });
+  const lastLineDrawn = (pixels) => insideFrame(pixels).every((p) => p === 0x00AA00);
+  const page = await openPage('#script=' + encodeURIComponent(lines.join('\r')));
+  await sleep(800);
+  await page.keyboard.press('q');
+  assert.ok(!lastLineDrawn(await picture(page)), 'the key came while the script was typed');
+  // The last line drawn, or the report of a line with the q in it (white on black).
+  const reported = (pixels) => band(pixels, REPORT).some((p) => p === 0xFFFFFF);
+  await until(page, async (p) => {
+    const pixels = await picture(p);
+    return lastLineDrawn(pixels) || reported(pixels);
+  }, 60000);
+  await sleep(1000);
+  const shown = await picture(page);
+  assert.ok(!reported(shown) && lastLineDrawn(shown), 'the script drew to its end: no line rejected');
+  assert.equal(await statusOf(page), 'running');
+  // The prompt holds the q alone: "Command> q" as the native program shows the line "q",
+  // then the caret (column 11) and nothing more.
+  const native = await decode(page, nativeSnapshot(['q'], 'held-key'));
+  const cells = (pixels, x0, x1) => band(pixels, PROMPT_ROW).filter((_, i) => i % W >= x0 && i % W < x1);
+  assert.ok(same(cells(shown, 0, 80), cells(native.pixels, 0, 80)), '"Command> q" on the prompt row');
+  assert.equal(lit(cells(shown, 88, W)), 0, 'nothing after the caret');
+  // Rubbed out, the q leaves an empty line: "exit" then ends the run with status 0.
+  await page.keyboard.press('Backspace');
+  await typeLine(page, 'exit');
+  await until(page, async (p) => (await statusOf(p)) === 'ended with status 0', 10000);
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });

@@ -14,7 +14,7 @@
 #include "backends/headless/headless_watch.h"
 #include "backends/printer.h"
 #include "backends/std_streams.h"
-#include "platform/keyboard_service.h"
+#include "keys/key_input.h"
 #include "session/snapshot.h"
 
 namespace pw {
@@ -63,10 +63,10 @@ class HeadlessPlatform final : public Backend {
 
   // No keyboard: only a script's keys reach the keyboard service, and only at the prompt.
   bool hasKeyboard() const override { return false; }
-  bool keyWaiting() const override { return keyboard_.keyWaiting(); }
-  std::optional<BufferedKey> takeKey() override { return keyboard_.takeKey(); }
-  void flushKeys() override { keyboard_.flush(); }
-  ShiftState shiftState() const override { return keyboard_.shiftState(); }
+  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
+  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
+  void flushKeys() override { keys_.keyboard().flush(); }
+  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
 
   Micros now() const override {
     const auto elapsed = std::chrono::steady_clock::now() - start_;
@@ -75,8 +75,7 @@ class HeadlessPlatform final : public Backend {
 
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
     if (watch_ && watch_->runCutShort()) return WaitResult::kQuit;
-    if (session_ != nullptr && session_->typist().typeKeys(keyboard_, sink))
-      return WaitResult::kEvent;
+    if (keys_.deliverToWait(sink) != KeyInput::Delivered::kNothing) return WaitResult::kEvent;
     if (deadline == kForever) return WaitResult::kQuit;  // no key can ever end it
     const Micros t = now();
     if (deadline > t) skipped_ += deadline - t;
@@ -122,16 +121,14 @@ class HeadlessPlatform final : public Backend {
     if (!endPrinterJob(printer_)) printerFailed_ = true;
   }
 
-  void lineInputStarts() override {
-    if (session_ != nullptr) session_->lineInputStarts();
-  }
+  void lineInputStarts() override { keys_.lineInputStarts(); }
   void lineReturned(std::string_view line) override {
     if (session_ != nullptr) session_->lineReturned(line);
   }
 
   bool nextRun() override {
     if (!watch_ || !watch_->waitForNextRun()) return false;
-    keyboard_ = KeyboardService();
+    keys_.reset();
     return true;
   }
 
@@ -139,7 +136,8 @@ class HeadlessPlatform final : public Backend {
   std::optional<std::string> snapshotPath_;
   ScriptSession* session_;
   std::unique_ptr<HeadlessWatch> watch_;
-  KeyboardService keyboard_;
+  // No key is ever pressed: the rule of every backend types the script's keys all the same.
+  KeyInput keys_{[] {}, session_ != nullptr ? &session_->typist() : nullptr};
   std::chrono::steady_clock::time_point start_;
   Micros skipped_ = 0;
   const PixelPlane* plane_ = nullptr;

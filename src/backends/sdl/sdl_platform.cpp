@@ -12,11 +12,8 @@
 //
 // Redirected standard output is buffered and written out before anything waits.
 //
-// Scripts: the session's typist types into the keyboard service while the prompt reads.
-// Keys the user presses meanwhile wait for the script's end, except the break keys, which
-// go ahead of the script's next keys, and keys pressed between two script lines (a help
-// page, the exit key wait), which answer that wait; what such a key leaves in the keyboard
-// buffer is dropped when the next script line starts, so it never joins a script line.
+// Scripts: the session's keys and the user's reach the keyboard service under the rule of
+// KeyInput (keys/key_input.h), which every backend shares.
 
 #include <SDL.h>
 #include <unistd.h>
@@ -26,8 +23,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -39,9 +34,7 @@
 #include "backends/sdl/stdin_feed.h"
 #include "backends/std_streams.h"
 #include "graphics/pixel_plane.h"
-#include "keys/held_keys.h"
-#include "keys/pc_keys.h"
-#include "platform/keyboard_service.h"
+#include "keys/key_input.h"
 #include "session/snapshot.h"
 
 namespace pw {
@@ -120,10 +113,10 @@ class SdlPlatform final : public Backend {
 
   // --- Keyboard ---
   bool hasKeyboard() const override { return !videoFailed_; }
-  bool keyWaiting() const override { return keyboard_.keyWaiting(); }
-  std::optional<BufferedKey> takeKey() override { return keyboard_.takeKey(); }
-  void flushKeys() override { keyboard_.flush(); }
-  ShiftState shiftState() const override { return keyboard_.shiftState(); }
+  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
+  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
+  void flushKeys() override { keys_.keyboard().flush(); }
+  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
 
   // --- Clock and waiting ---
   Micros now() const override {
@@ -146,7 +139,7 @@ class SdlPlatform final : public Backend {
   }
 
   // --- Line input ---
-  void lineInputStarts() override;
+  void lineInputStarts() override { keys_.lineInputStarts(); }
   void lineReturned(std::string_view line) override {
     if (session_ != nullptr) session_->lineReturned(line);
   }
@@ -165,11 +158,8 @@ class SdlPlatform final : public Backend {
   void drainEvents();
   void handleEvent(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& event);
-  // Passes a key event through the Alt+Enter gate into the held keys.
-  void hold(sdl::HostKey key, bool altDown);
-  bool scriptTyping() const { return session_ != nullptr && session_->typist().typing(); }
-  // Types the script's next keys (after any break key the user pressed); true when it typed.
-  bool typeScript(KeySink& sink);
+  // Passes a key event through the Alt+Enter gate on to the keys.
+  void hold(sdl::HostKey key, bool altDown, HostCtrl ctrl);
 
   std::optional<std::string> snapshotPath_;
   ScriptSession* session_;
@@ -178,10 +168,7 @@ class SdlPlatform final : public Backend {
   bool stdinConsole_;
   bool stdoutConsole_;
 
-  KeyboardService keyboard_;
-  HeldKeys held_{keyboard_, [this] { bell(); }};
-  std::deque<HostKey> afterScript_;                  // user keys held until the script ends
-  std::deque<std::vector<ScanEvent>> breakStrokes_;  // break keys pressed during a script
+  KeyInput keys_{[this] { bell(); }, session_ != nullptr ? &session_->typist() : nullptr};
   sdl::AltEnterGate altEnter_;
 
   WindowPtr window_;
@@ -264,7 +251,7 @@ bool SdlPlatform::openWindow(std::string& why) {
   SDL_StartTextInput();
   // Num Lock starts as the host has it; from then on the keyboard service keeps it, since
   // the host also switches it on Ctrl+Num Lock, which is the pause combination here.
-  keyboard_.setNumLock((SDL_GetModState() & KMOD_NUM) != 0);
+  keys_.keyboard().setNumLock((SDL_GetModState() & KMOD_NUM) != 0);
   return true;
 }
 
@@ -458,7 +445,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
       // Text with no key before it.
       hold({sdl::HostKey::Kind::kTextOnly, SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, event.text.text,
             false},
-           false);
+           false, HostCtrl::kUp);
       break;
     default:
       break;  // the stdin feed's wake event needs no work of its own
@@ -469,19 +456,6 @@ void SdlPlatform::handleKey(const SDL_KeyboardEvent& event) {
   const SDL_Scancode scancode = event.keysym.scancode;
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
   const bool down = event.type == SDL_KEYDOWN;
-
-  // A break key pressed while a script is typed acts as soon as the line editor reads it.
-  if (down && !event.repeat && (event.keysym.mod & KMOD_CTRL) && scriptTyping()) {
-    if (event.keysym.sym == SDLK_c) {
-      breakStrokes_.push_back(pc::pressCtrlLetter('C'));
-      return;
-    }
-    if (scancode == SDL_SCANCODE_PAUSE) {
-      breakStrokes_.push_back(pc::pressCtrlBreak());
-      return;
-    }
-  }
-
   sdl::HostKey key;
   key.kind = !down          ? sdl::HostKey::Kind::kRelease
              : event.repeat ? sdl::HostKey::Kind::kRepeat
@@ -497,55 +471,18 @@ void SdlPlatform::handleKey(const SDL_KeyboardEvent& event) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
       key.text = next.text.text;
   }
-  hold(std::move(key), (event.keysym.mod & KMOD_ALT) != 0);
+  hold(std::move(key), (event.keysym.mod & KMOD_ALT) != 0,
+       (event.keysym.mod & KMOD_CTRL) ? HostCtrl::kDown : HostCtrl::kUp);
 }
 
-void SdlPlatform::hold(sdl::HostKey key, bool altDown) {
+void SdlPlatform::hold(sdl::HostKey key, bool altDown, HostCtrl ctrl) {
   sdl::AltEnterGate::Passed passed = altEnter_.take(std::move(key), altDown);
   if (passed.toggleFullScreen && window_) {
     const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     needsPresent_ = true;
   }
-  for (const sdl::HostKey& k : passed.keys) held_.hold(sdl::toHostKey(k));
-}
-
-bool SdlPlatform::typeScript(KeySink& sink) {
-  if (session_ == nullptr) return false;
-  ScriptTypist& typist = session_->typist();
-  if (!typist.typing()) {
-    // The script is done: the keys held for its end come first, in the order pressed.
-    held_.holdFirst(std::exchange(afterScript_, {}));
-    return false;
-  }
-  if (!breakStrokes_.empty()) {
-    if (keyboard_.full()) return false;  // the editor reads the script's keys first
-    // The program ends when the editor reads the break: the rest of the script is not
-    // typed, and every key after it (the exit key wait's) is the user's again.
-    for (const ScanEvent& event : breakStrokes_.front()) keyboard_.deliver(event, sink);
-    breakStrokes_.clear();
-    typist.stop();
-    typeScript(sink);  // hands the held keys back
-    return true;
-  }
-  if (!typist.betweenLines()) {
-    std::deque<HostKey> pressed = held_.takeAll();
-    afterScript_.insert(afterScript_.end(), std::make_move_iterator(pressed.begin()),
-                        std::make_move_iterator(pressed.end()));
-  }
-  return typist.typeKeys(keyboard_, sink);
-}
-
-void SdlPlatform::lineInputStarts() {
-  if (session_ == nullptr) return;
-  if (scriptTyping() && session_->typist().betweenLines()) {
-    // Keys that answered a wait between two script lines stay out of the next one; a break
-    // key among them still ends the program at this prompt.
-    while (std::optional<BufferedKey> key = keyboard_.takeKey())
-      if (key->charCode == 3 || (key->charCode == 0 && key->keyCode == 0))
-        breakStrokes_.push_back(pc::pressCtrlLetter('C'));
-  }
-  session_->lineInputStarts();
+  for (const sdl::HostKey& k : passed.keys) keys_.hold(sdl::toHostKey(k), ctrl);
 }
 
 WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
@@ -553,17 +490,21 @@ WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   for (;;) {
     // While a script is typed, the host's events are looked at every few milliseconds
     // rather than for every few keys: asking the window system costs more than a line.
-    if (!scriptTyping() || now() - lastPump_ >= kScriptPumpInterval) drainEvents();
-    if (typeScript(sink)) {
-      // A long script shows its progress now and then, and the close button still works.
-      if (quit_) return WaitResult::kQuit;
-      if (now() - scriptShownAt_ >= kPumpInterval) {
-        presentIfNeeded();
-        scriptShownAt_ = now();
-      }
-      return WaitResult::kEvent;
+    if (!keys_.scriptTyping() || now() - lastPump_ >= kScriptPumpInterval) drainEvents();
+    switch (keys_.deliverToWait(sink)) {
+      case KeyInput::Delivered::kScriptKeys:
+        // A long script shows its progress now and then, and the close button still works.
+        if (quit_) return WaitResult::kQuit;
+        if (now() - scriptShownAt_ >= kPumpInterval) {
+          presentIfNeeded();
+          scriptShownAt_ = now();
+        }
+        return WaitResult::kEvent;
+      case KeyInput::Delivered::kPersonKeys:
+        return WaitResult::kEvent;
+      case KeyInput::Delivered::kNothing:
+        break;
     }
-    if (held_.deliver(sink, /*forceOne=*/true)) return WaitResult::kEvent;
     if (quit_) return WaitResult::kQuit;
     // Without a window no key can come: a wait for ever would never end.
     if (!window_ && deadline == kForever) return WaitResult::kQuit;
@@ -588,7 +529,7 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
       // Input that never waits still lets the window breathe now and then.
       if (now() - lastPump_ >= kPumpInterval) {
         drainEvents();
-        held_.deliver(sink, /*forceOne=*/false);
+        keys_.deliverPersonKeys(sink);
         if (quit_) return {StdinRead::Kind::kQuit, 0};
         presentIfNeeded();
       }
@@ -604,7 +545,7 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
     }
     stdout_.flush();  // the input has run dry: whoever feeds it may wait for this output
     drainEvents();
-    held_.deliver(sink, /*forceOne=*/false);
+    keys_.deliverPersonKeys(sink);
     if (quit_) return {StdinRead::Kind::kQuit, 0};
     presentIfNeeded();
     SDL_Event event;

@@ -62,10 +62,9 @@ WebPlatform::~WebPlatform() {
 }
 
 void WebPlatform::beginRun() {
-  keyboard_ = KeyboardService{};
+  keys_.reset();
   typist_ = ScriptTypist{};
   atInstant_ = false;
-  held_.clear();
   std::fill(down_.begin(), down_.end(), false);
   shown_.clear();
 }
@@ -144,7 +143,7 @@ bool WebPlatform::handleKey(int eventType, const EmscriptenKeyboardEvent& event)
   if (usage == 0 || usage >= down_.size()) {
     // A key with no place on a PC keyboard may still type a character.
     if (!down || !isOneCharacter(event.key) || event.ctrlKey || event.altKey) return false;
-    held_.hold({HostKey::Kind::kTextOnly, 0, 0, event.key, false});
+    keys_.hold({HostKey::Kind::kTextOnly, 0, 0, event.key, false}, HostCtrl::kUp);
     pageWake();
     return true;
   }
@@ -159,7 +158,7 @@ bool WebPlatform::handleKey(int eventType, const EmscriptenKeyboardEvent& event)
   const uint16_t leftAlt = pc::usageOfCode("AltLeft"), rightAlt = pc::usageOfCode("AltRight");
   key.altGr = down_[rightAlt] && !down_[leftAlt];
   down_[usage] = down;
-  held_.hold(std::move(key));
+  keys_.hold(std::move(key), event.ctrlKey ? HostCtrl::kDown : HostCtrl::kUp);
   pageWake();
   return true;  // the program's key: the browser does nothing with it
 }
@@ -173,7 +172,7 @@ void WebPlatform::releaseHeldKeys() {
     HostKey key;
     key.kind = HostKey::Kind::kRelease;
     key.usage = static_cast<uint16_t>(usage);
-    held_.hold(std::move(key));
+    keys_.hold(std::move(key), HostCtrl::kUp);
   }
   pageWake();
 }
@@ -196,21 +195,21 @@ Micros WebPlatform::clock() const {
 // they are delivered sees that instant, and the page is asked for it at most once (most
 // deliveries never ask, and a call into the page costs more than typing a key).
 template <class Deliver>
-bool WebPlatform::atOneInstant(Deliver deliver) {
+auto WebPlatform::atOneInstant(Deliver deliver) {
   // (A key that ends the run throws out of here: the clock then stands at that key's
   // instant until the next wait comes through, which is when it was pressed.)
   atInstant_ = true;
   deliveryTime_.reset();
-  const bool delivered = deliver();
+  const auto delivered = deliver();
   atInstant_ = false;
   return delivered;
 }
 
 WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   for (;;) {
-    if (atOneInstant([&] { return held_.deliver(sink, /*forceOne=*/true); }))
-      return WaitResult::kEvent;
-    if (atOneInstant([&] { return typist_.typeKeys(keyboard_, sink); })) {
+    const KeyInput::Delivered delivered = atOneInstant([&] { return keys_.deliverToWait(sink); });
+    if (delivered == KeyInput::Delivered::kPersonKeys) return WaitResult::kEvent;
+    if (delivered == KeyInput::Delivered::kScriptKeys) {
       // A long script still lets the page draw and take keys now and then. The clock is a
       // call into the page, so it is read only every so many strokes.
       if (++typedSinceClock_ >= kStrokesPerClockRead && now() - lastYield_ >= kYieldInterval) {

@@ -12,8 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "keys/held_keys.h"
-#include "platform/keyboard_service.h"
+#include "keys/key_input.h"
 #include "platform/platform.h"
 #include "session/script.h"
 #include "session/script_typist.h"
@@ -48,10 +47,10 @@ class WebPlatform final : public Platform {
 
   // --- Keyboard ---
   bool hasKeyboard() const override { return true; }
-  bool keyWaiting() const override { return keyboard_.keyWaiting(); }
-  std::optional<BufferedKey> takeKey() override { return keyboard_.takeKey(); }
-  void flushKeys() override { keyboard_.flush(); }
-  ShiftState shiftState() const override { return keyboard_.shiftState(); }
+  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
+  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
+  void flushKeys() override { keys_.keyboard().flush(); }
+  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
 
   // --- Clock and waiting ---
   Micros now() const override;
@@ -69,7 +68,7 @@ class WebPlatform final : public Platform {
   void closePrinter() override {}
 
   // --- Line input ---
-  void lineInputStarts() override { typist_.lineInputStarts(); }
+  void lineInputStarts() override { keys_.lineInputStarts(); }
   void lineReturned(std::string_view) override { typist_.lineReturned(); }
 
  private:
@@ -80,13 +79,12 @@ class WebPlatform final : public Platform {
   void presentIfChanged();
   Micros clock() const;  // the page's clock, read now
   template <class Deliver>
-  bool atOneInstant(Deliver deliver);
+  auto atOneInstant(Deliver deliver);
   const std::string& offer(std::variant<Script, ScriptProblem> result);
 
   double start_;
-  KeyboardService keyboard_;
   ScriptTypist typist_;
-  HeldKeys held_{keyboard_, [this] { bell(); }};
+  KeyInput keys_{[this] { bell(); }, &typist_};
   std::vector<bool> down_ = std::vector<bool>(256, false);  // by usage, as the page saw them
   const PixelPlane* plane_ = nullptr;
   const ScreenPalette* palette_ = nullptr;
