@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# --watch FILE in the real window: the file is drawn, and drawn again from a fresh start
+# each time it is saved, written in place or replaced through a rename, in the one window
+# that stays open. The title names the file and the state (drawn, or the place and message
+# of a rejected line, which stderr also names while the report waits for its key). A file
+# that disappears is waited for and said once. The keyboard works at the prompt after the
+# script's end. The title also gives the plane pixel under the pointer, through the
+# window's scaling and letterboxing. Closing the window ends the program.
+set -euo pipefail
+APP=$1
+source "$(dirname "$0")/lib/x11.bash"
+start_xvfb
+cd "$WORK"
+
+# wait_title TEXT: the window's title becomes TEXT within 5 s.
+wait_title() {
+  local got=
+  for _ in $(seq 100); do
+    got=$(xdotool getwindowname "$WIN" 2>/dev/null || true)
+    [ "$got" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "window title '$got', expected '$1'"
+}
+wait_stderr() {
+  for _ in $(seq 100); do
+    grep -qxF -- "$1" watch.err && return 0
+    sleep 0.05
+  done
+  fail "stderr did not say '$1': $(cat watch.err)"
+}
+
+# Lines below text row 21, where no text of a run is ever written.
+printf 'c2 bm100,300 r40\n' >draw.pwk
+start_app "$APP" --watch draw.pwk </dev/null >/dev/null 2>watch.err
+wait_window
+# The pointer starts in the middle of the screen, over the window: below it, the title
+# gives no coordinates (until later).
+xdotool mousemove 5 1015
+wait_colours "00AA00" 120,300
+wait_title "Plotwhisk - draw.pwk: drawn"
+FIRST_WIN=$WIN
+
+# Written in place: a fresh start, so the first line is gone.
+printf 'c14 bm200,300 r40\n' >draw.pwk
+wait_colours "000000 FFFF55" 120,300 220,300
+# Replaced through a rename.
+printf 'c11 bm300,300 r40\n' >draw.tmp
+mv draw.tmp draw.pwk
+wait_colours "000000 55FFFF" 220,300 320,300
+[ "$(xdotool search --onlyvisible --pid "$APP_PID" | head -1)" = "$FIRST_WIN" ] ||
+  fail "the window did not stay open across runs"
+
+# The keyboard at the prompt after the script's last line, as without --watch.
+xdotool type --delay 20 'c4 bm400,300 r40'
+xdotool key Return
+wait_colours "55FFFF AA0000" 320,300 420,300
+
+# A rejected line: the report waits for its key; title and stderr say so meanwhile.
+printf 'c2 bm100,300 r40\nR5 Q7\n' >draw.pwk
+wait_title "Plotwhisk - draw.pwk: line 2, column 4: Illegal function call"
+wait_stderr "plotwhisk: draw.pwk:2:4: Illegal function call"
+wait_text FFFFFF 9  # "Hit any key to return to system"
+# A save ends that wait: no key is needed to draw again.
+printf 'c5 bm500,300 r40\n' >draw.pwk
+wait_colours "000000 AA00AA" 120,300 520,300
+wait_title "Plotwhisk - draw.pwk: drawn"
+
+# Gone: said once, the window stays with the last picture; back: drawn again.
+rm draw.pwk
+wait_stderr "plotwhisk: draw.pwk: no such file; waiting for it to be saved"
+wait_title "Plotwhisk - draw.pwk: waiting for the file"
+printf 'c2 bm100,300 r40\n' >draw.pwk
+wait_colours "00AA00 000000" 120,300 520,300
+[ "$(grep -c 'no such file' watch.err)" = 1 ] || fail "the missing file was said more than once"
+
+# The pointer: the window is 1280x960, the picture fills it, 2 window pixels a plane
+# column and 960/350 window pixels a plane row.
+xdotool mousemove --window "$WIN" 640 480
+wait_title "Plotwhisk - draw.pwk: drawn - x 320 y 175"
+xdotool mousemove --window "$WIN" 1279 959
+wait_title "Plotwhisk - draw.pwk: drawn - x 639 y 349"
+xdotool mousemove --window "$WIN" 0 0
+wait_title "Plotwhisk - draw.pwk: drawn - x 0 y 0"
+# Wider than 4:3 (1200x600): the 800x600 picture stands between bars of 200 pixels, which
+# show no coordinates. Taller (800x900): between bars of 150 above and below.
+xdotool windowsize "$WIN" 1200 600
+sleep 0.3
+xdotool mousemove --window "$WIN" 199 300
+wait_title "Plotwhisk - draw.pwk: drawn"
+xdotool mousemove --window "$WIN" 200 0
+wait_title "Plotwhisk - draw.pwk: drawn - x 0 y 0"
+xdotool mousemove --window "$WIN" 999 599
+wait_title "Plotwhisk - draw.pwk: drawn - x 639 y 349"
+xdotool windowsize "$WIN" 800 900
+sleep 0.3
+xdotool mousemove --window "$WIN" 400 149
+wait_title "Plotwhisk - draw.pwk: drawn"
+xdotool mousemove --window "$WIN" 400 150
+wait_title "Plotwhisk - draw.pwk: drawn - x 320 y 0"
+xdotool mousemove --window "$WIN" 799 749
+wait_title "Plotwhisk - draw.pwk: drawn - x 639 y 349"
+
+kill -TERM "$APP_PID"  # as the window's close button
+wait_exit 10
+[ "$STATUS" = 0 ] || fail "exit status $STATUS after closing the window"
+echo "PASS: window watch"
