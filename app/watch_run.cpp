@@ -48,7 +48,7 @@ class WatchRun {
       std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
       return 2;
     }
-    backend_->setIdleHook([this] { lookAtRun(); });
+    backend_->setIdleHook([this] { lookAtRun(RunStage::kRunning); });
     int status = 0;
     do status = runOnce();
     while (backend_->nextRun());
@@ -93,14 +93,15 @@ class WatchRun {
     machine_ = std::make_unique<Machine>(*backend_);
     const int status = machine_->run();
     backend_->finishRun();
-    lookAtRun();
+    lookAtRun(RunStage::kEnded);
     machine_.reset();
     return status;
   }
 
-  // How the run in progress stands, in the title; a rejected line is also said on standard
-  // error, once, as soon as it is known.
-  void lookAtRun() {
+  enum class RunStage { kRunning, kEnded };
+  // How the run stands, in the title; a rejected line is also said on standard error, once,
+  // as soon as it is known (before the report's key wait).
+  void lookAtRun(RunStage stage) {
     if (!machine_) return;
     const std::optional<RejectedLine> rejected =
         rejectedLine(*machine_, session_, !backend_->stdinIsConsole());
@@ -111,6 +112,8 @@ class WatchRun {
       show(placeText(rejected->line, rejected->column, rejected->message, rejected->typed));
     } else if (machine_->currentError() == kBreakError) {
       show("broken off");
+    } else if (stage == RunStage::kEnded) {
+      show("drawn, ended");  // by exit: the window waits for the next save
     } else {
       show(session_.typist().typing() ? "drawing" : "drawn");
     }

@@ -20,7 +20,9 @@ constexpr uint32_t kDirectoryEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FR
 constexpr uint32_t kDoneEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
 // The file's bytes changed, whatever its stamp says (its time may not have moved).
 constexpr uint32_t kContentEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MODIFY;
-// The directory's watch is gone.
+// The file's own events: the same, for whatever inode has the name (a link's target).
+constexpr uint32_t kFileEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF;
+// A watch is gone.
 constexpr uint32_t kLostEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED;
 
 int millisUntil(std::chrono::steady_clock::time_point when) {
@@ -50,6 +52,7 @@ void FileWatch::markSeen() {
   // What the events said so far is older than this look.
   if (inotify_ >= 0) readEvents();
   seen_ = stampNow();
+  watchFile();
   contentEvent_ = false;
   lookNow_ = false;
   lookPending_ = false;
@@ -74,6 +77,14 @@ bool FileWatch::watchDirectory() {
   return watch_ >= 0;
 }
 
+void FileWatch::watchFile() {
+  if (inotify_ < 0) return;
+  // The same inode gives the same watch back; another one replaces it.
+  const int watch = seen_.exists ? inotify_add_watch(inotify_, path_.c_str(), kFileEvents) : -1;
+  if (fileWatch_ >= 0 && fileWatch_ != watch) inotify_rm_watch(inotify_, fileWatch_);
+  fileWatch_ = watch;
+}
+
 void FileWatch::readEvents() {
   alignas(struct inotify_event) char buffer[16 * 1024];
   for (;;) {
@@ -87,6 +98,11 @@ void FileWatch::readEvents() {
         lookNow_ = true;  // events were lost: the stamp decides
         continue;
       }
+      if (event->wd == fileWatch_ && event->wd != watch_) {
+        if (event->mask & IN_IGNORED) fileWatch_ = -1;  // the inode went; the stamp tells
+        noteFileEvent(event->mask);
+        continue;
+      }
       if (event->wd != watch_) continue;
       if (event->mask & kLostEvents) {
         if (!(event->mask & IN_IGNORED)) inotify_rm_watch(inotify_, watch_);
@@ -95,14 +111,18 @@ void FileWatch::readEvents() {
         continue;
       }
       if (event->len == 0 || name_ != event->name) continue;
-      if (event->mask & kContentEvents) contentEvent_ = true;
-      if (event->mask & kDoneEvents) {
-        lookNow_ = true;
-      } else {
-        lookAt_ = Clock::now() + std::chrono::milliseconds(kSettleMs);
-        lookPending_ = true;
-      }
+      noteFileEvent(event->mask);
     }
+  }
+}
+
+void FileWatch::noteFileEvent(uint32_t mask) {
+  if (mask & kContentEvents) contentEvent_ = true;
+  if (mask & (kDoneEvents | IN_IGNORED)) {
+    lookNow_ = true;
+  } else {
+    lookAt_ = Clock::now() + std::chrono::milliseconds(kSettleMs);
+    lookPending_ = true;
   }
 }
 

@@ -2,8 +2,10 @@
 // FileWatch: notices when a watched file is saved again, whether it is written in place or
 // replaced through a rename (as most editors save), removed, or made anew. It watches the
 // file's directory with inotify, so that a new file under the name is seen as well as a
-// changed one, and tells a change by the file's identity and age: its device, inode, type,
-// size and modification time against those noted when it was last read.
+// changed one, and the file itself, so that a symbolic link's target written in place is
+// seen too. It tells a change by the events and by the file's identity and age: its
+// device, inode, type, size and modification time against those noted when it was last
+// read.
 //
 // A write in place comes as several events (truncate, writes, close): a change is reported
 // once the writer has closed the file, or once the events have been quiet for kSettleMs,
@@ -62,14 +64,19 @@ class FileWatch {
   Stamp stampNow() const;
   // Watches the directory again when its watch was lost; false when it cannot.
   bool watchDirectory();
+  // Watches the file that has the name now (none when there is none).
+  void watchFile();
   // Reads every queued event; notes whether one concerned the file, and how.
   void readEvents();
+  // An event of the file: look now when the writer is done, else once events go quiet.
+  void noteFileEvent(uint32_t mask);
 
   std::string path_;
   std::string directory_;
   std::string name_;  // the file's name in directory_
   int inotify_ = -1;
-  int watch_ = -1;  // the directory's watch, or -1 (then the file is polled)
+  int watch_ = -1;      // the directory's watch, or -1 (then the file is polled)
+  int fileWatch_ = -1;  // the file's own watch, or -1
   Stamp seen_;
   bool lookNow_ = false;      // an event says the writer is done: look now
   bool lookPending_ = false;  // events came: look at lookAt_ unless more come

@@ -74,6 +74,14 @@ printf 'c2 bm100,300 r40\n' >draw.pwk
 wait_colours "00AA00 000000" 120,300 520,300
 [ "$(grep -c 'no such file' watch.err)" = 1 ] || fail "the missing file was said more than once"
 
+# exit at the prompt ends the run, not the watch: the window stays for the next save.
+xdotool type --delay 20 'exit'
+xdotool key Return
+wait_title "Plotwhisk - draw.pwk: drawn, ended"
+printf 'c2 bm100,300 r40\n' >draw.tmp
+mv draw.tmp draw.pwk
+wait_title "Plotwhisk - draw.pwk: drawn"
+
 # The pointer: the window is 1280x960, the picture fills it, 2 window pixels a plane
 # column and 960/350 window pixels a plane row.
 xdotool mousemove --window "$WIN" 640 480

@@ -85,5 +85,19 @@ TEST(FileWatch, ADirectoryMadeAnewIsWatchedAgain) {
   EXPECT_TRUE(changesWithin(watch, 500));
 }
 
+TEST(FileWatch, SeesTheTargetOfALinkWrittenInPlace) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "elsewhere");
+  const std::filesystem::path target = dir / "elsewhere" / "drawing.pwk";
+  write(target, "u10\n");
+  std::filesystem::create_symlink(target, dir / "link.pwk");
+  FileWatch watch((dir / "link.pwk").string());
+  watch.markSeen();
+  write(target, "u20\n");
+  EXPECT_TRUE(changesWithin(watch, 500));
+  watch.markSeen();
+  EXPECT_FALSE(changesWithin(watch, 100));
+}
+
 }  // namespace
 }  // namespace pw

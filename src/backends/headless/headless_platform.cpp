@@ -41,7 +41,7 @@ class HeadlessPlatform final : public Backend {
 
   void restoreDisplayMode() override {
     stdout_.flush();  // the run's output is complete before the snapshot is written
-    const bool cutShort = watch_ && watch_->changed();  // a newer run follows at once
+    const bool cutShort = watch_ && watch_->cutShort();
     if (plane_ != nullptr && !cutShort && !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
       snapshotFailed_ = true;
     }

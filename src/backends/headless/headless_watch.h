@@ -20,8 +20,9 @@ class HeadlessWatch {
   // Asked at every wait of a run; looks at the file and the signals every few
   // milliseconds. True once the run is to end: the file changed, or a stop signal came.
   bool runCutShort();
-  // True when the run ended because the file changed (its picture is not the file's).
-  bool changed() const { return changed_; }
+  // True when the run ended early: the file changed (its picture is not the file's), or a
+  // stop signal came (its picture is cut short). No snapshot is written of such a run.
+  bool cutShort() const { return changed_ || stopped_; }
   // Between runs: blocks until the file changes (true, ready for the next run) or a stop
   // signal comes (false).
   bool waitForNextRun();
