@@ -347,17 +347,25 @@ test('a script in the address is typed at load; a bad address or file is refused
 });
 
 test('keys pressed while a script is typed come after its last line', async () => {
-  // 200,000 lines, each filling the viewport with the other colour: a key pressed 0.8 s
-  // after load arrives while they are typed. The last line fills it with colour 2.
+  // 200,000 lines, each filling the viewport with the other colour, take about a second to
+  // type: a key pressed then arrives in the middle of them. A last line of its own fills the
+  // viewport with colour 4, which no line before it draws.
   const lines = [];
   for (let k = 0; k < 200000; ++k) lines.push(k % 2 ? 'P2,5' : 'P1,5');
+  lines.push('P4,5');
   const insideFrame = (pixels) => band(pixels, VIEWPORT).filter((_, i) => {
     const x = i % W, y = Math.floor(i / W);
     return x > 2 && x < 637 && y > 1 && y < 278;
   });
-  const lastLineDrawn = (pixels) => insideFrame(pixels).every((p) => p === 0x00AA00);
+  const lastLineDrawn = (pixels) => insideFrame(pixels).every((p) => p === 0xAA0000);
   const page = await openPage('#script=' + encodeURIComponent(lines.join('\r')));
-  await sleep(800);
+  // The key goes in once the fills are seen (the whole typing takes about a second).
+  const centre = () => page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(320 * c.width / 640, 210 * c.height / 350, 1, 1).data;
+    return (d[0] << 16) | (d[1] << 8) | d[2];
+  });
+  await until(page, async () => [0x0000AA, 0x00AA00].includes(await centre()), 15000);
   await page.keyboard.press('q');
   assert.ok(!lastLineDrawn(await picture(page)), 'the key came while the script was typed');
   // The last line drawn, or the report of a line with the q in it (white on black).
