@@ -13,18 +13,17 @@ rename; each version's last line draws a short line in another colour (green or 
 LINES: how many lines the script has (the others draw a little each). Prints one line per
 way of saving: "inplace MS MS ..." and "rename MS MS ...", in milliseconds.
 """
-import ctypes
-import ctypes.util
 import os
 import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e",
-                                "lib"))
+TOOLS = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(TOOLS, "..", "tests", "e2e", "lib"))
+sys.path.insert(0, TOOLS)
 import picture  # noqa: E402
+from x11_window import X11Window  # noqa: E402
 
-PLANE_W, PLANE_H = 640, 350
 COLOURS = [(2, 0x00AA00), (14, 0xFFFF55)]  # (colour index, RGB)
 SPOT = (120, 300)  # a pixel of the last line, below every text row a run writes
 
@@ -93,54 +92,18 @@ def run_headless(app, lines, saves, work):
 
 
 def run_window(app, lines, saves, work):
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XGetImage.restype = ctypes.c_void_p
-    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    x11.XGetPixel.restype = ctypes.c_ulong
-    x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-    x11.XDestroyImage.argtypes = [ctypes.c_void_p]
-    handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-    ignore = handler_type(lambda display, event: 0)
-    x11.XSetErrorHandler(ignore)
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("cannot open the display")
-
+    window = X11Window()
     path = os.path.join(work, "watched.pwk")
     save(path, script(lines, COLOURS[0][0]), "inplace")
     null = open(os.devnull, "r+b")
     proc = subprocess.Popen([app, "--watch", path], stdin=null, stdout=null)
     times = {"inplace": [], "rename": []}
     try:
-        window, deadline = None, time.monotonic() + 20
-        while window is None:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
-                                   capture_output=True, text=True).stdout.split()
-            if found:
-                size = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[0]],
-                                      capture_output=True, text=True).stdout
-                geometry = dict(line.split("=") for line in size.split())
-                if "WIDTH" in geometry:
-                    window = int(found[0])
-            if time.monotonic() > deadline:
-                sys.exit("no window")
-        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
-        wx = int((SPOT[0] + 0.5) * width / PLANE_W)
-        wy = int((SPOT[1] + 0.5) * height / PLANE_H)
-
-        def shown():
-            image = x11.XGetImage(display, window, wx, wy, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
-            if not image:
-                return None
-            pixel = x11.XGetPixel(image, 0, 0) & 0xFFFFFF
-            x11.XDestroyImage(image)
-            return pixel
+        window.find(proc, time.monotonic(), 20)
+        spot = window.spot(*SPOT)
 
         def wait_for(rgb, t0):
-            while shown() != rgb:
+            while window.pixel(*spot) != rgb:
                 if time.monotonic() - t0 > 20:
                     sys.exit(f"the window did not show {rgb:06X}")
                 time.sleep(0.0005)

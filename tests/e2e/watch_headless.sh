@@ -27,14 +27,7 @@ wait_picture() {
   done
   fail "out.png did not become the picture of $1"
 }
-# wait_stderr TEXT: watch.err gets a line TEXT within 5 s.
-wait_stderr() {
-  for _ in $(seq 100); do
-    grep -qxF -- "$1" watch.err && return 0
-    sleep 0.05
-  done
-  fail "stderr did not say '$1': $(cat watch.err)"
-}
+wait_stderr() { wait_line watch.err "$1"; }
 
 reference first 'c2 u40 r40 d40 l40\n'
 reference second 'c4 bm100,100 e30 f30\nc14 p14,4\n'

@@ -22,13 +22,7 @@ wait_title() {
   done
   fail "window title '$got', expected '$1'"
 }
-wait_stderr() {
-  for _ in $(seq 100); do
-    grep -qxF -- "$1" watch.err && return 0
-    sleep 0.05
-  done
-  fail "stderr did not say '$1': $(cat watch.err)"
-}
+wait_stderr() { wait_line watch.err "$1"; }
 
 # Lines below text row 21, where no text of a run is ever written.
 printf 'c2 bm100,300 r40\n' >draw.pwk
@@ -82,32 +76,26 @@ printf 'c2 bm100,300 r40\n' >draw.tmp
 mv draw.tmp draw.pwk
 wait_title "Plotwhisk - draw.pwk: drawn"
 
-# The pointer: the window is 1280x960, the picture fills it, 2 window pixels a plane
-# column and 960/350 window pixels a plane row.
-xdotool mousemove --window "$WIN" 640 480
-wait_title "Plotwhisk - draw.pwk: drawn - x 320 y 175"
-xdotool mousemove --window "$WIN" 1279 959
-wait_title "Plotwhisk - draw.pwk: drawn - x 639 y 349"
-xdotool mousemove --window "$WIN" 0 0
-wait_title "Plotwhisk - draw.pwk: drawn - x 0 y 0"
-# Wider than 4:3 (1200x600): the 800x600 picture stands between bars of 200 pixels, which
-# show no coordinates. Taller (800x900): between bars of 150 above and below.
-xdotool windowsize "$WIN" 1200 600
-sleep 0.3
-xdotool mousemove --window "$WIN" 199 300
-wait_title "Plotwhisk - draw.pwk: drawn"
-xdotool mousemove --window "$WIN" 200 0
-wait_title "Plotwhisk - draw.pwk: drawn - x 0 y 0"
-xdotool mousemove --window "$WIN" 999 599
-wait_title "Plotwhisk - draw.pwk: drawn - x 639 y 349"
-xdotool windowsize "$WIN" 800 900
-sleep 0.3
-xdotool mousemove --window "$WIN" 400 149
-wait_title "Plotwhisk - draw.pwk: drawn"
-xdotool mousemove --window "$WIN" 400 150
-wait_title "Plotwhisk - draw.pwk: drawn - x 320 y 0"
-xdotool mousemove --window "$WIN" 799 749
-wait_title "Plotwhisk - draw.pwk: drawn - x 639 y 349"
+# pointer_cases WIDTHxHEIGHT X,Y=TITLE_END ...: in a window of that size, the pointer at
+# each window point gives that end of the title ("" over a bar: no coordinates).
+pointer_cases() {
+  local size=$1 case point want
+  shift
+  xdotool windowsize "$WIN" "${size%x*}" "${size#*x}"
+  sleep 0.3
+  for case in "$@"; do
+    point=${case%%=*} want=${case#*=}
+    xdotool mousemove --window "$WIN" "${point%,*}" "${point#*,}"
+    wait_title "Plotwhisk - draw.pwk: drawn${want:+ - $want}"
+  done
+}
+# 1280x960: the picture fills the window, 2 window pixels a plane column and 960/350 window
+# pixels a plane row (window row 480 is in plane row 480 * 350 / 960 = 175).
+pointer_cases 1280x960 "640,480=x 320 y 175" "1279,959=x 639 y 349" "0,0=x 0 y 0"
+# Wider than 4:3: the 800x600 picture stands between bars of 200 pixels. Taller: between
+# bars of 150 above and below.
+pointer_cases 1200x600 "199,300=" "200,0=x 0 y 0" "999,599=x 639 y 349"
+pointer_cases 800x900 "400,149=" "400,150=x 320 y 0" "799,749=x 639 y 349"
 
 kill -TERM "$APP_PID"  # as the window's close button
 wait_exit 10

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -16,6 +17,14 @@ namespace {
 
 void write(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A watch of `file`, just written with `text`, and seen as it stands.
+std::unique_ptr<FileWatch> watchOf(const std::filesystem::path& file, const std::string& text) {
+  write(file, text);
+  auto watch = std::make_unique<FileWatch>(file.string());
+  watch->markSeen();
+  return watch;
 }
 
 // Waits as a backend does, for up to `ms`: true when changed() said so.
@@ -33,9 +42,8 @@ bool changesWithin(FileWatch& watch, int ms) {
 TEST(FileWatch, SeesEveryWayOfSavingAndNothingElse) {
   TempDir dir;
   const std::filesystem::path file = dir / "drawing.pwk";
-  write(file, "u10\n");
-  FileWatch watch(file.string());
-  watch.markSeen();
+  std::unique_ptr<FileWatch> seen = watchOf(file, "u10\n");
+  FileWatch& watch = *seen;
   EXPECT_FALSE(changesWithin(watch, 100)) << "nothing happened";
 
   write(dir / "other.pwk", "r10\n");  // another file of the directory
@@ -71,16 +79,15 @@ TEST(FileWatch, ADirectoryMadeAnewIsWatchedAgain) {
   TempDir dir;
   std::filesystem::create_directory(dir / "sub");
   const std::filesystem::path file = dir / "sub" / "drawing.pwk";
-  write(file, "u10\n");
-  FileWatch watch(file.string());
-  watch.markSeen();
+  std::unique_ptr<FileWatch> seen = watchOf(file, "u10\n");
+  FileWatch& watch = *seen;
   std::filesystem::remove_all(dir / "sub");
   EXPECT_TRUE(changesWithin(watch, 500));
   std::filesystem::create_directory(dir / "sub");
   write(file, "r10\n");
   EXPECT_TRUE(changesWithin(watch, 1000));
-  // Watched by inotify again: an in-place write is seen as soon as it is closed.
-  EXPECT_FALSE(changesWithin(watch, 200));
+  EXPECT_FALSE(changesWithin(watch, 200));  // past the next look of the polling
+  EXPECT_EQ(watch.timeoutMs(), -1) << "watched by inotify again, no longer polled";
   write(file, "d10\n");
   EXPECT_TRUE(changesWithin(watch, 500));
 }
@@ -91,8 +98,8 @@ TEST(FileWatch, SeesTheTargetOfALinkWrittenInPlace) {
   const std::filesystem::path target = dir / "elsewhere" / "drawing.pwk";
   write(target, "u10\n");
   std::filesystem::create_symlink(target, dir / "link.pwk");
-  FileWatch watch((dir / "link.pwk").string());
-  watch.markSeen();
+  std::unique_ptr<FileWatch> seen = watchOf(dir / "link.pwk", "u10\n");
+  FileWatch& watch = *seen;
   write(target, "u20\n");
   EXPECT_TRUE(changesWithin(watch, 500));
   watch.markSeen();
