@@ -8,12 +8,12 @@ var Module = (function () {
   const $ = (id) => document.getElementById(id);
   const screen = $('screen'), stage = $('stage'), status = $('status'), message = $('message');
 
-  // The plane as the program drew it, at 640x350: what Save PNG writes.
+  // The plane as the program drew it, at the size it sends (640x350): what Save PNG writes.
   const plane = document.createElement('canvas');
   plane.width = PLANE_W;
   plane.height = PLANE_H;
   const planeCtx = plane.getContext('2d');
-  const image = planeCtx.createImageData(PLANE_W, PLANE_H);
+  let image = planeCtx.createImageData(PLANE_W, PLANE_H);
   const screenCtx = screen.getContext('2d');
 
   let handle = 0;           // the program's platform, for the exported functions
@@ -25,16 +25,18 @@ var Module = (function () {
   function say(text) { message.textContent = text; }
 
   // The 4:3 picture as large as the stage allows; the canvas pre-scaled by the whole
-  // multiples that reach that size, then smoothed to it by the browser.
+  // multiples that reach that size, then smoothed to it by the browser. The window does the
+  // same in its own way (src/backends/sdl/sdl_platform.cpp, SdlPlatform::present).
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     let w = stage.clientWidth, h = Math.floor(w * ASPECT_H / ASPECT_W);
     if (h > stage.clientHeight) { h = stage.clientHeight; w = Math.floor(h * ASPECT_W / ASPECT_H); }
     const clamp = (n) => Math.min(8, Math.max(1, n));
-    const sx = clamp(Math.ceil(w * ratio / PLANE_W)), sy = clamp(Math.ceil(h * ratio / PLANE_H));
-    if (screen.width !== PLANE_W * sx || screen.height !== PLANE_H * sy) {
-      screen.width = PLANE_W * sx;
-      screen.height = PLANE_H * sy;
+    const sx = clamp(Math.ceil(w * ratio / plane.width));
+    const sy = clamp(Math.ceil(h * ratio / plane.height));
+    if (screen.width !== plane.width * sx || screen.height !== plane.height * sy) {
+      screen.width = plane.width * sx;
+      screen.height = plane.height * sy;
     }
     screen.style.width = w + 'px';
     screen.style.height = h + 'px';
@@ -53,6 +55,7 @@ var Module = (function () {
   }
   for (const type of ['keydown', 'pointerdown']) document.addEventListener(type, unlockAudio, true);
 
+  // The window's bell is the same tone (src/backends/sdl/sdl_platform.cpp, SdlPlatform::bell).
   function bell() {
     if (!audio || audio.state !== 'running') return;
     const tone = audio.createOscillator(), gain = audio.createGain();
@@ -147,7 +150,14 @@ var Module = (function () {
 
   return {
     canvas: screen,
-    pwPresent(rgba) {
+    // The picture: `width` x `height` pixels, each the bytes R, G, B, A.
+    pwPresent(rgba, width, height) {
+      if (image.width !== width || image.height !== height) {
+        plane.width = width;
+        plane.height = height;
+        image = planeCtx.createImageData(width, height);
+        layout();
+      }
       image.data.set(rgba);
       planeCtx.putImageData(image, 0, 0);
       drawScaled();

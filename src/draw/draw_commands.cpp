@@ -35,12 +35,20 @@ DrawCommands::DrawCommands(GraphicsScreen& screen, DrawState& state)
 CommandTable<DrawCommands> DrawCommands::commandTable() { return Table::kEntries; }
 
 void DrawCommands::executeDrawString(std::string_view line) {
-  rejectedColumn_ = 1;
-  if (!screen_.modeActive()) raiseError(kIllegalFunctionCall);
-  // A prefix left pending by the previous line is dropped.
-  state_.pendingB = false;
-  state_.pendingN = false;
-  MacroScanner::runCommandString(line, Table::kIndex, *this, &rejectedColumn_);
+  MacroScanner scanner(line);
+  try {
+    if (!screen_.modeActive()) raiseError(kIllegalFunctionCall);
+    // A prefix left pending by the previous line is dropped.
+    state_.pendingB = false;
+    state_.pendingN = false;
+    scanner.run(Table::kIndex, *this);
+  } catch (RunTimeError& error) {
+    // The line is rejected. Where it was found wrong is known only here, also for an error
+    // that a command's drawing raised (a clipping overflow, a fill out of memory): the error
+    // goes on to the outermost frame with it.
+    error.setRejectedColumn(scanner.stopColumn());
+    throw;
+  }
 }
 
 void DrawCommands::finishMove(const MoveEnd& move) {

@@ -26,24 +26,19 @@ class DrawCommands {
   DrawCommands& operator=(const DrawCommands&) = delete;
 
   // Clears the pending prefixes, then runs every command of `line`. Error 5 when no
-  // graphics mode is active.
+  // graphics mode is active. An error raised meanwhile carries the column at which the
+  // line was found wrong (RunTimeError::rejectedColumn; 1 when it was refused unread).
   void executeDrawString(std::string_view line);
 
   // The DrawState side of resetting the drawing state (GraphicsScreen::resetCursor is
   // the other): no scale, no turn, no prefixes.
   void resetDrawState() { state_.reset(); }
 
-  // Where the last line that raised an error was found wrong: its 1-based column (see
-  // MacroScanner::stopColumn; 1 for a line refused before it was read).
-  std::size_t rejectedColumn() const { return rejectedColumn_; }
-
   // The drawing commands in the order they are searched.
   static CommandTable<DrawCommands> commandTable();
 
  private:
   struct Table;  // holds the constant table, which names the private handlers
-
-  std::size_t rejectedColumn_ = 0;
 
   // The common tail of every move: draws to `move.end` unless B is pending, moves the
   // cursor there with the new fractions unless N is pending, then clears both prefixes.

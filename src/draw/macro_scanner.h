@@ -12,7 +12,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -77,11 +76,18 @@ class MacroScanner {
   MacroScanner& operator=(const MacroScanner&) = delete;
 
   // Executes every command of `text` in order with the handlers of `commands` on `target`.
-  // A character at a command position that matches no entry raises error 5. When an error
-  // gives the string up, `stopColumn` (if given) receives stopColumn() as it then stood.
+  // A character at a command position that matches no entry raises error 5.
   template <class Target>
   static void runCommandString(std::string_view text, const CommandIndex<Target>& commands,
-                               Target& target, std::size_t* stopColumn = nullptr);
+                               Target& target) {
+    MacroScanner scanner(text);
+    scanner.run(commands, target);
+  }
+  // runCommandString on this scanner's text, from where it stands; stopColumn() then tells
+  // where an error gave the string up. Never inlined, so that a caller's handler of errors
+  // (DrawCommands adds the column to them) leaves the calls of every command unwrapped.
+  template <class Target>
+  [[gnu::noinline]] void run(const CommandIndex<Target>& commands, Target& target);
 
   // Skips blanks; returns the next character folded to upper case and consumes it, or
   // nothing when only blanks are left. Inline: it runs several times per command.
@@ -129,25 +135,13 @@ class MacroScanner {
 };
 
 template <class Target>
-void MacroScanner::runCommandString(std::string_view text, const CommandIndex<Target>& commands,
-                                    Target& target, std::size_t* stopColumn) {
-  MacroScanner scanner(text);
-  // Notes where the scanner stood if an error unwinds through here; nothing is caught.
-  struct StopNote {
-    const MacroScanner& scanner;
-    std::size_t* column;
-    int exceptions = std::uncaught_exceptions();
-    ~StopNote() {
-      if (column != nullptr && std::uncaught_exceptions() > exceptions)
-        *column = scanner.stopColumn();
-    }
-  } note{scanner, stopColumn};
-  while (std::optional<uint8_t> c = scanner.nextChar()) {
+void MacroScanner::run(const CommandIndex<Target>& commands, Target& target) {
+  while (std::optional<uint8_t> c = nextChar()) {
     const CommandEntry<Target>* entry = commands.find(*c);
     if (entry == nullptr) raiseError(kIllegalFunctionCall);
     CommandArgument argument;
-    if (entry->takesNumber == TakesNumber::kYes) argument = scanner.readCommandArgument();
-    (target.*(entry->handler))(scanner, argument);
+    if (entry->takesNumber == TakesNumber::kYes) argument = readCommandArgument();
+    (target.*(entry->handler))(*this, argument);
   }
 }
 

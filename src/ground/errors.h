@@ -1,10 +1,13 @@
 #pragma once
 // How the program ends early. An operation that meets a condition it cannot handle calls
 // raiseError, which throws a RunTimeError; "exit", the break keys and the window's close
-// button throw a ProgramEnd. Nothing in the core catches either but Machine::run, which
-// writes the report and runs the end sequence.
+// button throw a ProgramEnd. Nothing in the core handles either but Machine::run, which
+// writes the report and runs the end sequence; a drawing line only adds its rejected column
+// to a RunTimeError passing through it (DrawCommands::executeDrawString).
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace pw {
 
@@ -32,8 +35,14 @@ class RunTimeError {
   explicit RunTimeError(ErrorNumber number) : number_(number) {}
   ErrorNumber number() const { return number_; }
 
+  // Where a command line was found wrong, for an error raised while one runs: the 1-based
+  // column (see MacroScanner::stopColumn). None for an error raised anywhere else.
+  std::optional<std::size_t> rejectedColumn() const { return rejectedColumn_; }
+  void setRejectedColumn(std::size_t column) { rejectedColumn_ = column; }
+
  private:
   ErrorNumber number_;
+  std::optional<std::size_t> rejectedColumn_;
 };
 
 // Throws RunTimeError{number}. The only way an operation reports a failure.

@@ -45,10 +45,14 @@ std::optional<BufferedKey> functionKey(uint8_t code, const ShiftState& s) {
   return extendedKey(static_cast<uint8_t>(pc::kF11Key + n));
 }
 
+// Which of the twin keys of a cursor code was pressed.
+enum class CursorKeyPlace : bool { kNumericPad, kGreyKeys };
+
 // Home ... Del without a character: plain, with Ctrl, with Alt.
-std::optional<BufferedKey> cursorKey(uint8_t code, const ShiftState& s, bool grey) {
+std::optional<BufferedKey> cursorKey(uint8_t code, const ShiftState& s, CursorKeyPlace place) {
   if (s.alt) {
-    if (!grey) return std::nullopt;  // Alt with the numeric pad enters a code; not kept
+    // Alt with the numeric pad enters a code; not kept.
+    if (place == CursorKeyPlace::kNumericPad) return std::nullopt;
     return extendedKey(static_cast<uint8_t>(code + 0x50));
   }
   if (s.ctrl) {
@@ -130,9 +134,9 @@ std::optional<BufferedKey> keyFor(const HostKey& key, Set1Code set1, const KeyCo
     return functionKey(code, s);
   if (isNumericPad(key.usage) && isCursorCode(code)) {
     if (!alt && !s.ctrl && context.numLock != s.shift) return padDigit(key.usage, code);
-    return cursorKey(code, s, /*grey=*/false);
+    return cursorKey(code, s, CursorKeyPlace::kNumericPad);
   }
-  if (set1.extended && isCursorCode(code)) return cursorKey(code, s, /*grey=*/true);
+  if (set1.extended && isCursorCode(code)) return cursorKey(code, s, CursorKeyPlace::kGreyKeys);
 
   switch (static_cast<KeyUsage>(key.usage)) {
     case KeyUsage::kPadEnter:

@@ -1,7 +1,6 @@
 #include "program/machine.h"
 
 #include "platform/platform.h"
-#include "shell/shell_locations.h"
 
 namespace pw {
 
@@ -24,6 +23,7 @@ int Machine::run() {
     if (startup == StartupResult::kReady) shell_.runShell();
   } catch (const RunTimeError& error) {
     runtime_.recordError(error.number());
+    rejectedColumn_ = error.rejectedColumn();
     runtime_.reportError();
   } catch (const ProgramEnd& end) {
     switch (end.reason) {
@@ -47,11 +47,8 @@ int Machine::run() {
 namespace pw {
 
 std::optional<Machine::LineRejection> Machine::lineRejection() const {
-  const ErrorNumber error = runtime_.currentError();
-  // Run-time errors have class 0x00; the break (0x800D) and "exit" (0) are no rejection.
-  if (error == 0 || error > 0xFF || runtime_.codeLocation() != kAfterExecuteDrawString)
-    return std::nullopt;
-  return LineRejection{error, draw_.rejectedColumn()};
+  if (!rejectedColumn_) return std::nullopt;
+  return LineRejection{runtime_.currentError(), *rejectedColumn_};
 }
 
 }  // namespace pw

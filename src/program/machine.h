@@ -1,7 +1,8 @@
 #pragma once
 // Machine: one whole program. Owns one instance of every state record, each in the room
 // that owns it, and wires the rooms together. run() is the outermost frame: the only
-// place that catches a RunTimeError or a ProgramEnd. A test makes a fresh Machine per case.
+// place that handles a RunTimeError or a ProgramEnd (a drawing line only adds its column to
+// an error on the way). A test makes a fresh Machine per case.
 
 #include <cstddef>
 #include <optional>
@@ -52,6 +53,7 @@ class Machine {
   DrawCommands draw_;
   Runtime runtime_;
   Shell shell_;
+  std::optional<std::size_t> rejectedColumn_;  // of the error the run ended with
 };
 
 }  // namespace pw

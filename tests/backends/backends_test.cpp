@@ -133,12 +133,16 @@ TEST(HeadlessBackend, WritesTheSnapshotWhenTheDisplayIsRestored) {
 }
 
 // SDL events as the X11 driver queues them for one key: the key event, then its text.
-void pushKey(bool down, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod,
-             const char* text = nullptr, bool repeat = false) {
+// What a key event does: a press, the host's repeat of a key held down, a release.
+enum class KeyMotion { kPress, kRepeat, kRelease };
+
+void pushKey(KeyMotion motion, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod,
+             const char* text = nullptr) {
+  const bool down = motion != KeyMotion::kRelease;
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.repeat = repeat;
+  e.key.repeat = motion == KeyMotion::kRepeat;
   e.key.keysym.scancode = scancode;
   e.key.keysym.sym = sym;
   e.key.keysym.mod = mod;
@@ -175,14 +179,14 @@ class SdlBackend : public testing::Test {
 };
 
 TEST_F(SdlBackend, KeyEventsAndTheirTextBecomeScanCodesAndKeys) {
-  pushKey(true, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE);
-  pushKey(true, SDL_SCANCODE_U, SDLK_u, KMOD_LSHIFT, "U");
-  pushKey(false, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE);
-  pushKey(false, SDL_SCANCODE_U, SDLK_u, KMOD_NONE);
-  pushKey(true, SDL_SCANCODE_1, SDLK_1, KMOD_NONE, "1");
-  pushKey(true, SDL_SCANCODE_1, SDLK_1, KMOD_NONE, "1", /*repeat=*/true);
-  pushKey(false, SDL_SCANCODE_1, SDLK_1, KMOD_NONE);
-  pushKey(true, SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NONE);
+  pushKey(KeyMotion::kPress, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE);
+  pushKey(KeyMotion::kPress, SDL_SCANCODE_U, SDLK_u, KMOD_LSHIFT, "U");
+  pushKey(KeyMotion::kRelease, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE);
+  pushKey(KeyMotion::kRelease, SDL_SCANCODE_U, SDLK_u, KMOD_NONE);
+  pushKey(KeyMotion::kPress, SDL_SCANCODE_1, SDLK_1, KMOD_NONE, "1");
+  pushKey(KeyMotion::kRepeat, SDL_SCANCODE_1, SDLK_1, KMOD_NONE, "1");
+  pushKey(KeyMotion::kRelease, SDL_SCANCODE_1, SDLK_1, KMOD_NONE);
+  pushKey(KeyMotion::kPress, SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NONE);
   ASSERT_EQ(waitOnce(), WaitResult::kEvent);
   EXPECT_EQ(sink_.codes,
             (std::vector<uint8_t>{0x2A, 0x16, 0xAA, 0x96, 0x02, 0x02, 0x82, 0xE0, 0x4B}));
@@ -194,10 +198,10 @@ TEST_F(SdlBackend, KeyEventsAndTheirTextBecomeScanCodesAndKeys) {
 }
 
 TEST_F(SdlBackend, CtrlLettersUseTheKeyboardServicesCtrl) {
-  pushKey(true, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_NONE);
-  pushKey(true, SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL);
-  pushKey(true, SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL);
-  pushKey(false, SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL);
+  pushKey(KeyMotion::kPress, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_NONE);
+  pushKey(KeyMotion::kPress, SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL);
+  pushKey(KeyMotion::kPress, SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL);
+  pushKey(KeyMotion::kRelease, SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL);
   ASSERT_EQ(waitOnce(), WaitResult::kEvent);
   EXPECT_EQ(sink_.codes, (std::vector<uint8_t>{0x1D, 0x2E, 0xE0, 0x46, 0xE0, 0xC6}));
   EXPECT_TRUE(platform_->shiftState().ctrl);
@@ -206,12 +210,13 @@ TEST_F(SdlBackend, CtrlLettersUseTheKeyboardServicesCtrl) {
 }
 
 TEST_F(SdlBackend, AltEnterNeverReachesTheProgram) {
-  pushKey(true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE);
-  pushKey(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
-  pushKey(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, nullptr, /*repeat=*/true);
-  pushKey(false, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE);
-  pushKey(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
-  pushKey(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);  // a plain Enter afterwards
+  pushKey(KeyMotion::kPress, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE);
+  pushKey(KeyMotion::kPress, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+  pushKey(KeyMotion::kRepeat, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+  pushKey(KeyMotion::kRelease, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE);
+  pushKey(KeyMotion::kRelease, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
+  pushKey(KeyMotion::kPress, SDL_SCANCODE_RETURN, SDLK_RETURN,
+          KMOD_NONE);  // a plain Enter afterwards
   ASSERT_EQ(waitOnce(), WaitResult::kEvent);
   // Neither the Alt press nor its release: only the plain Enter.
   EXPECT_EQ(sink_.codes, (std::vector<uint8_t>{0x1C}));
@@ -220,8 +225,8 @@ TEST_F(SdlBackend, AltEnterNeverReachesTheProgram) {
 
   // Alt alone reaches the program once it is released.
   sink_.codes.clear();
-  pushKey(true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE);
-  pushKey(false, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE);
+  pushKey(KeyMotion::kPress, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE);
+  pushKey(KeyMotion::kRelease, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE);
   ASSERT_EQ(waitOnce(), WaitResult::kEvent);
   EXPECT_EQ(sink_.codes, (std::vector<uint8_t>{0x38, 0xB8}));
 }
@@ -229,8 +234,8 @@ TEST_F(SdlBackend, AltEnterNeverReachesTheProgram) {
 TEST_F(SdlBackend, KeysWaitInTheBackendWhileTheBufferIsFull) {
   constexpr int kTyped = 20;  // more than the buffer holds
   for (int i = 0; i < kTyped; ++i) {
-    pushKey(true, SDL_SCANCODE_A, SDLK_a, KMOD_NONE, "a");
-    pushKey(false, SDL_SCANCODE_A, SDLK_a, KMOD_NONE);
+    pushKey(KeyMotion::kPress, SDL_SCANCODE_A, SDLK_a, KMOD_NONE, "a");
+    pushKey(KeyMotion::kRelease, SDL_SCANCODE_A, SDLK_a, KMOD_NONE);
   }
   ASSERT_EQ(waitOnce(), WaitResult::kEvent);
   EXPECT_TRUE(platform_->keyWaiting());

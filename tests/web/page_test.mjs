@@ -359,15 +359,19 @@ test('keys pressed while a script is typed come after its last line', async () =
   });
   const lastLineDrawn = (pixels) => insideFrame(pixels).every((p) => p === 0xAA0000);
   const page = await openPage('#script=' + encodeURIComponent(lines.join('\r')));
-  // The key goes in once the fills are seen (the whole typing takes about a second).
+  // The page slowed down four times, so that the typing lasts long enough for a key to go in
+  // surely while it runs: once the fills are seen.
+  await page.emulateCPUThrottling(4);
   const centre = () => page.evaluate(() => {
     const c = document.getElementById('screen');
     const d = c.getContext('2d').getImageData(320 * c.width / 640, 210 * c.height / 350, 1, 1).data;
     return (d[0] << 16) | (d[1] << 8) | d[2];
   });
-  await until(page, async () => [0x0000AA, 0x00AA00].includes(await centre()), 15000);
+  const typing = async () => [0x0000AA, 0x00AA00].includes(await centre());
+  await until(page, typing, 15000);
   await page.keyboard.press('q');
-  assert.ok(!lastLineDrawn(await picture(page)), 'the key came while the script was typed');
+  assert.ok(await typing(), 'the key came while the script was typed');
+  await page.emulateCPUThrottling(null);
   // The last line drawn, or the report of a line with the q in it (white on black).
   const reported = (pixels) => band(pixels, REPORT).some((p) => p === 0xFFFFFF);
   await until(page, async (p) => {

@@ -12,24 +12,18 @@
 
 #include "backends/backends.h"
 #include "backends/headless/headless_watch.h"
-#include "backends/printer.h"
+#include "backends/host_backend.h"
 #include "backends/std_streams.h"
 #include "keys/key_input.h"
-#include "session/snapshot.h"
 
 namespace pw {
 
 namespace {
 
-class HeadlessPlatform final : public Backend {
+class HeadlessPlatform final : public HostBackend {
  public:
   explicit HeadlessPlatform(const BackendOptions& options)
-      : snapshotPath_(options.snapshotPath),
-        session_(options.session),
-        start_(std::chrono::steady_clock::now()),
-        stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
-                      (options.session != nullptr && options.session->hasScripts())),
-        stdoutConsole_(streamIsConsole(STDOUT_FILENO)) {
+      : HostBackend(options), start_(std::chrono::steady_clock::now()) {
     if (options.watch != nullptr) watch_ = std::make_unique<HeadlessWatch>(*options.watch);
   }
 
@@ -40,24 +34,13 @@ class HeadlessPlatform final : public Backend {
   }
 
   void restoreDisplayMode() override {
-    stdout_.flush();  // the run's output is complete before the snapshot is written
-    const bool cutShort = watch_ && watch_->cutShort();
-    if (plane_ != nullptr && !cutShort && !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
-      snapshotFailed_ = true;
-    }
+    flushStdout();  // the run's output is complete before the snapshot is written
+    if (plane_ != nullptr && !(watch_ && watch_->cutShort())) writeSnapshot(*plane_, *palette_);
     plane_ = nullptr;
     palette_ = nullptr;
   }
 
   bool displayActive() const override { return plane_ != nullptr; }
-  bool snapshotFailed() const override { return snapshotFailed_; }
-  void finishRun() override {
-    stdout_.flush();
-    closePrinter();
-  }
-  bool streamFailed() const override {
-    return stdout_.cutShort() || printerFailed_ || stdinFailed_;
-  }
 
   void bell() override {}
 
@@ -82,30 +65,24 @@ class HeadlessPlatform final : public Backend {
     return WaitResult::kDeadline;
   }
 
-  bool stdinIsConsole() const override { return stdinConsole_; }
-  bool stdoutIsConsole() const override { return stdoutConsole_; }
-
   StdinRead readStdinByte(KeySink&) override {
     if (next_ == end_) {
       if (ended_) return {StdinRead::Kind::kEnd, 0};
       // Whoever feeds the input through a pipe may wait for the prompt before the next line.
-      stdout_.flush();
+      flushStdout();
       ssize_t n;
       do n = read(STDIN_FILENO, buffer_, sizeof buffer_);
       while (n < 0 && errno == EINTR);
       if (n <= 0) {
         ended_ = true;  // a read error ends the input like its end, and is said
-        if (n < 0) {
-          stdinFailed_ = true;
-          reportStdinError(errno);
-        }
+        if (n < 0) stdinFailed(errno);
         return {StdinRead::Kind::kEnd, 0};
       }
       next_ = 0;
       end_ = static_cast<std::size_t>(n);
     }
     const uint8_t byte = buffer_[next_++];
-    if (session_ != nullptr) session_->stdinByteRead(byte);
+    stdinByteRead(byte);
     return {StdinRead::Kind::kByte, byte};
   }
 
@@ -113,18 +90,7 @@ class HeadlessPlatform final : public Backend {
   std::span<const uint8_t> stdinAtHand() const override { return {buffer_ + next_, end_ - next_}; }
   void takeStdin(std::size_t count) override { next_ += count; }
 
-  void writeStdout(std::span<const uint8_t> bytes) override { stdout_.write(bytes); }
-
-  bool openPrinter() override { return printer_.open(); }
-  bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
-  void closePrinter() override {
-    if (!endPrinterJob(printer_)) printerFailed_ = true;
-  }
-
   void lineInputStarts() override { keys_.lineInputStarts(); }
-  void lineReturned(std::string_view line) override {
-    if (session_ != nullptr) session_->lineReturned(line);
-  }
 
   bool nextRun() override {
     if (!watch_ || !watch_->waitForNextRun()) return false;
@@ -133,26 +99,17 @@ class HeadlessPlatform final : public Backend {
   }
 
  private:
-  std::optional<std::string> snapshotPath_;
-  ScriptSession* session_;
   std::unique_ptr<HeadlessWatch> watch_;
   // No key is ever pressed: the rule of every backend types the script's keys all the same.
-  KeyInput keys_{[] {}, session_ != nullptr ? &session_->typist() : nullptr};
+  KeyInput keys_{[] {}, session() != nullptr ? &session()->typist() : nullptr};
   std::chrono::steady_clock::time_point start_;
   Micros skipped_ = 0;
   const PixelPlane* plane_ = nullptr;
   const ScreenPalette* palette_ = nullptr;
-  PrinterPipe printer_;
-  BufferedOutput stdout_{STDOUT_FILENO};
   uint8_t buffer_[4096];
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
-  bool stdinConsole_;
-  bool stdoutConsole_;
-  bool snapshotFailed_ = false;
-  bool stdinFailed_ = false;
-  bool printerFailed_ = false;
 };
 
 }  // namespace

@@ -30,17 +30,17 @@
 #include <vector>
 
 #include "backends/backends.h"
-#include "backends/printer.h"
+#include "backends/host_backend.h"
 #include "backends/sdl/alt_enter_gate.h"
 #include "backends/sdl/display_watch.h"
 #include "backends/sdl/picture_area.h"
 #include "backends/sdl/sdl_keymap.h"
 #include "backends/sdl/stdin_feed.h"
 #include "backends/sdl/watch_wake.h"
+#include "backends/shown_frame.h"
 #include "backends/std_streams.h"
 #include "graphics/pixel_plane.h"
 #include "keys/key_input.h"
-#include "session/snapshot.h"
 
 namespace pw {
 
@@ -81,16 +81,12 @@ void defaultWindowSize(int& width, int& height) {
   }
 }
 
-class SdlPlatform final : public Backend {
+class SdlPlatform final : public HostBackend {
  public:
   SdlPlatform(const BackendOptions& options, uint32_t wakeEvent)
-      : snapshotPath_(options.snapshotPath),
-        session_(options.session),
+      : HostBackend(options),
         wakeEvent_(wakeEvent),
         start_(std::chrono::steady_clock::now()),
-        stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
-                      (options.session != nullptr && options.session->hasScripts())),
-        stdoutConsole_(streamIsConsole(STDOUT_FILENO)),
         watch_(options.watch) {
     if (watch_ != nullptr)
       watchWake_ = std::make_unique<sdl::WatchWake>(watch_->fd(), wakeEvent + 1, 0);
@@ -108,14 +104,6 @@ class SdlPlatform final : public Backend {
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
   void restoreDisplayMode() override;
   bool displayActive() const override { return plane_ != nullptr && !betweenRuns_; }
-  bool snapshotFailed() const override { return snapshotFailed_; }
-  void finishRun() override {
-    stdout_.flush();
-    closePrinter();
-  }
-  bool streamFailed() const override {
-    return stdout_.cutShort() || printerFailed_ || stdinFailed_;
-  }
 
   // --- Bell ---
   void bell() override;
@@ -134,24 +122,11 @@ class SdlPlatform final : public Backend {
   }
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override;
 
-  // --- Standard streams ---
-  bool stdinIsConsole() const override { return stdinConsole_; }
-  bool stdoutIsConsole() const override { return stdoutConsole_; }
+  // --- Standard input (the rest of the streams and the printer: HostBackend) ---
   StdinRead readStdinByte(KeySink& sink) override;
-  void writeStdout(std::span<const uint8_t> bytes) override { stdout_.write(bytes); }
-
-  // --- Printer ---
-  bool openPrinter() override { return printer_.open(); }
-  bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
-  void closePrinter() override {
-    if (!endPrinterJob(printer_)) printerFailed_ = true;
-  }
 
   // --- Line input ---
   void lineInputStarts() override { keys_.lineInputStarts(); }
-  void lineReturned(std::string_view line) override {
-    if (session_ != nullptr) session_->lineReturned(line);
-  }
 
   // --- A series of runs (--watch) ---
   bool nextRun() override;
@@ -186,14 +161,10 @@ class SdlPlatform final : public Backend {
   // "Plotwhisk", the run's state and the plane pixel under the pointer.
   void updateTitle();
 
-  std::optional<std::string> snapshotPath_;
-  ScriptSession* session_;
   uint32_t wakeEvent_;
   std::chrono::steady_clock::time_point start_;
-  bool stdinConsole_;
-  bool stdoutConsole_;
 
-  KeyInput keys_{[this] { bell(); }, session_ != nullptr ? &session_->typist() : nullptr};
+  KeyInput keys_{[this] { bell(); }, session() != nullptr ? &session()->typist() : nullptr};
   sdl::AltEnterGate altEnter_;
 
   WindowPtr window_;
@@ -203,16 +174,12 @@ class SdlPlatform final : public Backend {
   int scaleX_ = 0, scaleY_ = 0;
   const PixelPlane* plane_ = nullptr;
   const ScreenPalette* palette_ = nullptr;
-  std::vector<uint8_t> shown_;  // the plane as last presented
-  std::vector<uint32_t> pixels_;
+  ShownFrame shown_{PixelOrder::kArgbWord};
   bool needsPresent_ = true;
   bool videoFailed_ = false;
   bool quit_ = false;
   bool displayLost_ = false;  // the X connection broke: the window is gone
   sdl::DisplayWatch displayWatch_;
-  bool snapshotFailed_ = false;
-  bool stdinFailed_ = false;
-  bool printerFailed_ = false;
   Micros lastPump_ = 0;
   Micros scriptShownAt_ = 0;  // when a script's progress was last presented
 
@@ -220,10 +187,7 @@ class SdlPlatform final : public Backend {
   bool audioTried_ = false;
   std::vector<int16_t> beep_;
 
-  PrinterPipe printer_;
   std::unique_ptr<sdl::StdinFeed> feed_;
-  // Redirected output, written out before every wait and when the display is restored.
-  BufferedOutput stdout_{STDOUT_FILENO};
 
   // --watch: the file, what wakes the event wait for it, and the picture of the last run,
   // shown until the next run enters graphics mode.
@@ -344,19 +308,16 @@ bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette
   plane_ = &plane;
   palette_ = &palette;
   betweenRuns_ = false;
-  shown_.clear();
+  shown_.forget();
   needsPresent_ = true;
   present();
   return true;
 }
 
 void SdlPlatform::restoreDisplayMode() {
-  stdout_.flush();
+  flushStdout();
   // A run cut short by a change of its file is followed at once by the file's own.
-  if (plane_ != nullptr && !changePending_ &&
-      !writeEndSnapshot(snapshotPath_, *plane_, *palette_)) {
-    snapshotFailed_ = true;
-  }
+  if (plane_ != nullptr && !changePending_) writeSnapshot(*plane_, *palette_);
   if (watch_ != nullptr && plane_ != nullptr && !quit_) {
     // The window stays, with the run's last picture, until the next run draws.
     std::memcpy(keptPlane_.row(0), plane_->row(0), std::size_t{kPlaneWidth} * kPlaneHeight);
@@ -373,13 +334,8 @@ void SdlPlatform::restoreDisplayMode() {
 
 void SdlPlatform::present() {
   if (!renderer_ || plane_ == nullptr) return;
-  const uint8_t* first = plane_->row(0);
-  shown_.assign(first, first + kPlaneWidth * kPlaneHeight);
-  uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | palette_->rgb(static_cast<uint8_t>(i));
-  pixels_.resize(shown_.size());
-  for (std::size_t i = 0; i < shown_.size(); ++i) pixels_[i] = colours[shown_[i] & 15];
-  SDL_UpdateTexture(planeTexture_.get(), nullptr, pixels_.data(), kPlaneWidth * 4);
+  SDL_UpdateTexture(planeTexture_.get(), nullptr, shown_.show(*plane_, *palette_).data(),
+                    kPlaneWidth * 4);
 
   // The 4:3 picture, as large as the window allows, centred.
   int outW = 0, outH = 0;
@@ -387,7 +343,8 @@ void SdlPlatform::present() {
   const sdl::PictureArea area = sdl::pictureArea(outW, outH);
   const SDL_Rect picture{area.x, area.y, area.w, area.h};
 
-  // Pre-scale by whole multiples that reach the picture's size, then filter down to it.
+  // Pre-scale by whole multiples that reach the picture's size, then filter down to it. The
+  // page scales its canvas by the same rule (web/page.js, layout).
   const int sx = std::clamp((picture.w + kPlaneWidth - 1) / kPlaneWidth, 1, 8);
   const int sy = std::clamp((picture.h + kPlaneHeight - 1) / kPlaneHeight, 1, 8);
   if (sx != scaleX_ || sy != scaleY_ || !scaledTexture_) {
@@ -413,9 +370,7 @@ void SdlPlatform::present() {
 
 void SdlPlatform::presentIfNeeded() {
   if (plane_ == nullptr) return;
-  if (needsPresent_ || std::memcmp(shown_.data(), plane_->row(0), shown_.size()) != 0 ||
-      shown_.empty())
-    present();
+  if (needsPresent_ || shown_.changed(*plane_)) present();
 }
 
 // --- Bell ---
@@ -432,7 +387,8 @@ void SdlPlatform::bell() {
     want.samples = 1024;
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audio_ == 0) return;
-    // 150 ms of an 800 Hz square wave at a modest volume.
+    // 150 ms of an 800 Hz square wave at a modest volume; the page sounds the same tone
+    // (web/page.js, bell).
     const int samples = want.freq * 150 / 1000;
     const int half = want.freq / 800 / 2;
     beep_.resize(static_cast<std::size_t>(samples));
@@ -593,7 +549,7 @@ void SdlPlatform::hold(sdl::HostKey key, bool altDown, HostCtrl ctrl) {
 }
 
 WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
-  stdout_.flush();
+  flushStdout();  // redirected output is written out before anything waits
   for (;;) {
     // While a script is typed, the host's events are looked at every few milliseconds
     // rather than for every few keys: asking the window system costs more than a line.
@@ -642,16 +598,13 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
         presentIfNeeded();
       }
       if (status == sdl::StdinFeed::Status::kByte) {
-        if (session_ != nullptr) session_->stdinByteRead(byte);
+        stdinByteRead(byte);
         return {StdinRead::Kind::kByte, byte};
       }
-      if (feed_->error() != 0 && !stdinFailed_) {
-        stdinFailed_ = true;
-        reportStdinError(feed_->error());
-      }
+      if (feed_->error() != 0) stdinFailed(feed_->error());
       return {StdinRead::Kind::kEnd, 0};
     }
-    stdout_.flush();  // the input has run dry: whoever feeds it may wait for this output
+    flushStdout();  // the input has run dry: whoever feeds it may wait for this output
     drainEvents();
     keys_.deliverPersonKeys(sink);
     if (runEnds()) return {StdinRead::Kind::kQuit, 0};

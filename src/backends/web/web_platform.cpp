@@ -66,7 +66,7 @@ void WebPlatform::beginRun() {
   typist_ = ScriptTypist{};
   atInstant_ = false;
   std::fill(down_.begin(), down_.end(), false);
-  shown_.clear();
+  shown_.forget();
 }
 
 const std::string& WebPlatform::offer(std::variant<Script, ScriptProblem> result) {
@@ -93,7 +93,7 @@ const std::string& WebPlatform::typeScriptLink(std::string_view encoded) {
 bool WebPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) {
   plane_ = &plane;
   palette_ = &palette;
-  shown_.clear();
+  shown_.forget();
   presentIfChanged();
   return true;
 }
@@ -106,20 +106,9 @@ void WebPlatform::restoreDisplayMode() {
 }
 
 void WebPlatform::presentIfChanged() {
-  if (plane_ == nullptr) return;
-  const uint8_t* first = plane_->row(0);
-  const std::size_t size = static_cast<std::size_t>(kPlaneWidth) * kPlaneHeight;
-  if (shown_.size() == size && std::memcmp(shown_.data(), first, size) == 0) return;
-  shown_.assign(first, first + size);
-  // The canvas takes bytes R, G, B, A: a little-endian word A B G R.
-  uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) {
-    const uint32_t rgb = palette_->rgb(static_cast<uint8_t>(i));
-    colours[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-  }
-  rgba_.resize(size);
-  for (std::size_t i = 0; i < size; ++i) rgba_[i] = colours[shown_[i] & 15];
-  pagePresent(reinterpret_cast<const uint8_t*>(rgba_.data()), kPlaneWidth, kPlaneHeight);
+  if (plane_ == nullptr || !shown_.changed(*plane_)) return;
+  const std::span<const uint32_t> rgba = shown_.show(*plane_, *palette_);
+  pagePresent(reinterpret_cast<const uint8_t*>(rgba.data()), kPlaneWidth, kPlaneHeight);
 }
 
 // --- Bell ---

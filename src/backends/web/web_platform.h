@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "backends/shown_frame.h"
 #include "keys/key_input.h"
 #include "platform/platform.h"
 #include "session/script.h"
@@ -88,8 +89,7 @@ class WebPlatform final : public Platform {
   std::vector<bool> down_ = std::vector<bool>(256, false);  // by usage, as the page saw them
   const PixelPlane* plane_ = nullptr;
   const ScreenPalette* palette_ = nullptr;
-  std::vector<uint8_t> shown_;  // the plane as last drawn
-  std::vector<uint32_t> rgba_;  // the picture in the canvas's byte order
+  ShownFrame shown_{PixelOrder::kRgbaBytes};  // the plane as last drawn on the canvas
   Micros lastYield_ = 0;
   int typedSinceClock_ = 0;  // strokes typed since the clock was last read
   bool atInstant_ = false;   // keys are being handed over: the clock stands still

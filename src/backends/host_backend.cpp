@@ -1,0 +1,48 @@
+#include "backends/host_backend.h"
+
+#include <unistd.h>
+
+#include "session/snapshot.h"
+
+namespace pw {
+
+HostBackend::HostBackend(const BackendOptions& options)
+    : snapshotPath_(options.snapshotPath),
+      session_(options.session),
+      stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
+                    (options.session != nullptr && options.session->hasScripts())),
+      stdoutConsole_(streamIsConsole(STDOUT_FILENO)),
+      stdout_(STDOUT_FILENO) {}
+
+void HostBackend::finishRun() {
+  stdout_.flush();
+  closePrinter();
+}
+
+bool HostBackend::streamFailed() const {
+  return stdout_.cutShort() || printerFailed_ || stdinFailed_;
+}
+
+void HostBackend::closePrinter() {
+  if (!endPrinterJob(printer_)) printerFailed_ = true;
+}
+
+void HostBackend::lineReturned(std::string_view line) {
+  if (session_ != nullptr) session_->lineReturned(line);
+}
+
+void HostBackend::stdinFailed(int error) {
+  if (stdinFailed_) return;
+  stdinFailed_ = true;
+  reportStdinError(error);
+}
+
+void HostBackend::writeSnapshot(const PixelPlane& plane, const ScreenPalette& palette) {
+  if (!writeEndSnapshot(snapshotPath_, plane, palette)) snapshotFailed_ = true;
+}
+
+void HostBackend::stdinByteRead(uint8_t byte) {
+  if (session_ != nullptr) session_->stdinByteRead(byte);
+}
+
+}  // namespace pw

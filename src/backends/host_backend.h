@@ -1,0 +1,66 @@
+#pragma once
+// HostBackend: what the native program's backends (the window and headless) share, since
+// both run in the process whose streams they serve: standard output collected in blocks,
+// the printer's spooler command, the snapshot written as the display mode is restored,
+// whether standard input and output are the console, and the failures of each, said once
+// on standard error and kept for the exit status. A backend adds its display, keys, clock
+// and the reading of standard input.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "backends/backends.h"
+#include "backends/printer.h"
+#include "backends/std_streams.h"
+#include "graphics/pixel_plane.h"
+#include "session/script_session.h"
+
+namespace pw {
+
+class HostBackend : public Backend {
+ public:
+  explicit HostBackend(const BackendOptions& options);
+
+  bool snapshotFailed() const override { return snapshotFailed_; }
+  void finishRun() override;
+  bool streamFailed() const override;
+
+  // Scripts are the program's input: standard input then counts as the console.
+  bool stdinIsConsole() const override { return stdinConsole_; }
+  bool stdoutIsConsole() const override { return stdoutConsole_; }
+  void writeStdout(std::span<const uint8_t> bytes) override { stdout_.write(bytes); }
+
+  bool openPrinter() override { return printer_.open(); }
+  bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
+  void closePrinter() override;
+
+  void lineReturned(std::string_view line) override;
+
+ protected:
+  ScriptSession* session() const { return session_; }
+  // Writes out what standard output holds: before a wait, and when the input runs dry.
+  void flushStdout() { stdout_.flush(); }
+  // Standard input could not be read (`error` is the errno): said once, and kept.
+  void stdinFailed(int error);
+  // The display mode is being restored: the snapshot of the screen as it stands now, if
+  // one was asked for (a failure is said and kept). The run's output is written out first.
+  void writeSnapshot(const PixelPlane& plane, const ScreenPalette& palette);
+  // A byte of standard input was read: the session keeps it in its record.
+  void stdinByteRead(uint8_t byte);
+
+ private:
+  std::optional<std::string> snapshotPath_;
+  ScriptSession* session_;
+  bool stdinConsole_;
+  bool stdoutConsole_;
+  PrinterPipe printer_;
+  BufferedOutput stdout_;
+  bool snapshotFailed_ = false;
+  bool stdinFailed_ = false;
+  bool printerFailed_ = false;
+};
+
+}  // namespace pw
