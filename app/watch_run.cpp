@@ -32,7 +32,7 @@ std::string placeText(std::size_t line, std::size_t column, const std::string& m
 // in progress.
 class WatchRun {
  public:
-  WatchRun(const Options& options)
+  explicit WatchRun(const Options& options)
       : name_(scriptDisplayName(options.scripts[0])), watch_(options.scripts[0]) {
     backendOptions_.snapshotPath = options.snapshotPath;
     backendOptions_.session = &session_;
