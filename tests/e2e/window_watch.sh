@@ -3,8 +3,9 @@
 # each time it is saved, written in place or replaced through a rename, in the one window
 # that stays open. The title names the file and the state (drawn, or the place and message
 # of a rejected line, which stderr also names while the report waits for its key). A file
-# that disappears is waited for and said once. The keyboard works at the prompt after the
-# script's end. The title also gives the plane pixel under the pointer, through the
+# that disappears is waited for and said once; text that cannot be typed is refused and
+# nothing runs. The keyboard works at the prompt after the script's end, and exit there
+# ends only the run. The title also gives the plane pixel under the pointer, through the
 # window's scaling and letterboxing. Closing the window ends the program.
 set -euo pipefail
 APP=$1
@@ -74,6 +75,14 @@ xdotool key Return
 wait_title "Plotwhisk - draw.pwk: drawn, ended"
 printf 'c2 bm100,300 r40\n' >draw.tmp
 mv draw.tmp draw.pwk
+wait_title "Plotwhisk - draw.pwk: drawn"
+
+# Text that cannot be typed (here the 18th byte, after the 17 characters of the line): its
+# place and reason in the title, nothing runs, the picture stays.
+printf 'c14 bm100,300 r40\001\n' >draw.pwk
+wait_title "Plotwhisk - draw.pwk: line 1, column 18: byte 1 (0x01) cannot be typed at the prompt"
+wait_colours "00AA00" 120,300
+printf 'c2 bm100,300 r40\n' >draw.pwk
 wait_title "Plotwhisk - draw.pwk: drawn"
 
 # pointer_cases WIDTHxHEIGHT X,Y=TITLE_END ...: in a window of that size, the pointer at
