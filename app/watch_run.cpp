@@ -1,6 +1,10 @@
 #include "watch_run.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +45,13 @@ class WatchRun {
   }
 
   int run() {
+    // A file that disappears later is waited for; one that is not there to begin with is
+    // most likely a name mistyped.
+    struct stat st {};
+    if (stat(watch_.path().c_str(), &st) != 0 && errno == ENOENT) {
+      std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), std::strerror(ENOENT));
+      return 2;
+    }
     std::string why;
     backend_ = headless_ ? openHeadlessPlatform(backendOptions_, why)
                          : openWindowBackend(backendOptions_, why);

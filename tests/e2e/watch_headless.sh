@@ -117,4 +117,9 @@ run '' --headless --watch first.pwk second.pwk
 expect_status 2 "--watch of two files"
 run '' --headless --watch -
 expect_status 2 "--watch of standard input"
+# A file that is not there to begin with is a name mistyped, not one to wait for.
+run '' --headless --watch --snapshot never.png nowhere.pwk
+expect_status 2 "--watch of a file that is not there"
+[ "$ERR" = "plotwhisk: nowhere.pwk: No such file or directory" ] || fail "missing file: $ERR"
+[ ! -e never.png ] || fail "a snapshot was written"
 echo "PASS: watch headless"
