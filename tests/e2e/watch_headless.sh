@@ -108,6 +108,20 @@ expect_status 0 "the watch after SIGTERM"
 [ -z "$(ls -A | grep -v -e '\.pwk$' -e '\.png$' -e '^dir$' -e '^watch.err$')" ] ||
   fail "files left beside out.png: $(ls -A)"
 
+# SIGINT (Ctrl+C in a terminal) ends it too. (A background job of a script starts with
+# SIGINT ignored, which the program keeps: this one is started with it as a terminal has it.)
+python3 - "$APP" <<'EOF' || fail "SIGINT did not end the watch cleanly"
+import os, signal, subprocess, sys, time
+proc = subprocess.Popen([sys.argv[1], "--headless", "--watch", "--snapshot", "int.png",
+                         "first.pwk"], stdout=subprocess.DEVNULL,
+                        preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+end = time.time() + 5
+while not os.path.exists("int.png") and time.time() < end:
+    time.sleep(0.02)
+proc.send_signal(signal.SIGINT)
+sys.exit(proc.wait(timeout=5))
+EOF
+
 # --watch with --record, or without exactly one file, is a usage error.
 run '' --watch --record r.pwk first.pwk
 expect_status 2 "--watch with --record"

@@ -15,26 +15,29 @@ namespace {
 // enough to cost nothing next to typing a script.
 constexpr auto kLookInterval = std::chrono::milliseconds(5);
 
+// SIGINT and SIGTERM, but for one the program was started with ignored (nohup, a
+// background job), which stays ignored.
 sigset_t stopSignals() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+    sigaddset(&set, signal);
+  }
   return set;
 }
 
 }  // namespace
 
-HeadlessWatch::HeadlessWatch(FileWatch& watch) : watch_(watch) {
-  const sigset_t set = stopSignals();
-  if (sigprocmask(SIG_BLOCK, &set, nullptr) == 0)
-    signals_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+HeadlessWatch::HeadlessWatch(FileWatch& watch) : watch_(watch), blocked_(stopSignals()) {
+  if (sigprocmask(SIG_BLOCK, &blocked_, nullptr) == 0)
+    signals_ = signalfd(-1, &blocked_, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
 HeadlessWatch::~HeadlessWatch() {
   if (signals_ >= 0) close(signals_);
-  const sigset_t set = stopSignals();
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  sigprocmask(SIG_UNBLOCK, &blocked_, nullptr);
 }
 
 void HeadlessWatch::readSignals() {

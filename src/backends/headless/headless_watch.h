@@ -1,8 +1,12 @@
 #pragma once
 // HeadlessWatch: --watch without a window. Runs follow one another until SIGINT or SIGTERM
 // comes, so those two are blocked and taken from a signalfd instead of ending the process:
-// a run in progress ends at its next wait, and the program then ends with the status of the
-// last run. Nothing is left half-written, since a snapshot goes to its name by a rename.
+// a run in progress ends at its next wait (and writes no snapshot), and the program then
+// ends with the status of the last run. A signal the program was started with ignored
+// stays ignored. Nothing is left half-written, since a snapshot goes to its name by a
+// rename.
+
+#include <signal.h>
 
 #include <chrono>
 
@@ -32,6 +36,7 @@ class HeadlessWatch {
   void readSignals();
 
   FileWatch& watch_;
+  sigset_t blocked_;  // the stop signals taken from signals_
   int signals_ = -1;
   bool stopped_ = false;
   bool changed_ = false;
