@@ -12,6 +12,8 @@
 #include "options.h"
 #include "program/machine.h"
 #include "rejected_line.h"
+#include "session/gif_file.h"
+#include "session/output_path.h"
 #include "session/record.h"
 #include "session/script_file.h"
 #include "session/script_session.h"
@@ -38,6 +40,9 @@ constexpr const char* kHelp =
     "                      (a file or a pipe, whose lines end at CR)\n"
     "  --snapshot FILE.png when the program ends, write the screen to FILE.png\n"
     "                      (exit status 3 instead of 0 when it cannot be written)\n"
+    "  --gif FILE.gif      when the program ends, write the drawing's build-up to\n"
+    "                      FILE.gif, an animation with a frame for each line (exit\n"
+    "                      status 3 instead of 0 when it cannot be written)\n"
     "  --record FILE       write every line the prompt returns to FILE (replaced), one\n"
     "                      per line with LF ends, as soon as it is read; opening FILE\n"
     "                      as a script redraws the picture (exit status 3 instead of 0\n"
@@ -50,6 +55,24 @@ constexpr const char* kHelp =
     "\n"
     "A rejected line is also named on standard error as FILE:LINE:COLUMN: MESSAGE\n"
     "(<keyboard> or <stdin> and the line's number in the session for a typed line).\n";
+
+// The --gif file's path, checked before the program starts: it must name no other file of
+// the run, and the file must be one that can be written. `why` says what is wrong.
+bool openGif(const pw::Options& options, std::optional<std::size_t> lines, pw::GifFile& gif,
+             std::string& why) {
+  const std::string& path = *options.gifPath;
+  std::vector<std::string> others = options.scripts;
+  if (options.snapshotPath) others.push_back(*options.snapshotPath);
+  if (options.recordPath) others.push_back(*options.recordPath);
+  for (const std::string& other : others)
+    if (other != "-" && pw::sameFile(path, other)) {
+      why = path + ": the GIF would overwrite " + other + ", a file of the same run";
+      return false;
+    }
+  if (gif.open(path, lines, why)) return true;
+  why = path + ": " + why;
+  return false;
+}
 
 }  // namespace
 
@@ -73,6 +96,7 @@ int main(int argc, char** argv) {
   // Every script is read and checked before anything opens, the record included, so that
   // a refused file leaves nothing behind and a record may replace a script it continues.
   pw::ScriptSession session;
+  std::size_t scriptLines = 0;
   for (const std::string& argument : options.scripts) {
     std::string why;
     std::optional<pw::Script> script = pw::loadScriptFile(argument, why);
@@ -80,7 +104,20 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
       return 2;
     }
+    scriptLines += script->lines.size();
     session.addScript(pw::scriptDisplayName(argument), std::move(*script));
+  }
+  // The GIF's pace follows the number of lines: known from the start only when the scripts
+  // are all that is read.
+  pw::GifFile gif;
+  gif.countLinesOf(session);
+  if (options.gifPath) {
+    std::string why;
+    const bool linesKnown = options.headless && session.hasScripts();
+    if (!openGif(options, linesKnown ? std::optional(scriptLines) : std::nullopt, gif, why)) {
+      std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
+      return 2;
+    }
   }
   pw::SessionRecord record;
   if (options.recordPath) {
@@ -95,6 +132,7 @@ int main(int argc, char** argv) {
   pw::BackendOptions backendOptions;
   backendOptions.snapshotPath = options.snapshotPath;
   backendOptions.session = &session;
+  if (options.gifPath) backendOptions.buildUp = &gif;
   std::string why;
   std::unique_ptr<pw::Backend> platform = options.headless
                                               ? pw::openHeadlessPlatform(backendOptions, why)
@@ -120,7 +158,8 @@ int main(int argc, char** argv) {
                  "instead (plotwhisk FILE)\n");
   // A snapshot, record or stream that failed (already said on stderr) never looks like
   // success: a run that would end with 0 ends with 3; any other status is kept.
-  if ((platform->snapshotFailed() || platform->streamFailed() || record.failed()) && status == 0)
+  if ((platform->snapshotFailed() || platform->streamFailed() || record.failed() || gif.failed()) &&
+      status == 0)
     return 3;
   return status;
 }

@@ -25,10 +25,13 @@ bool takeValue(const std::vector<std::string>& args, std::size_t& i, const std::
 }
 
 // --watch runs one file again and again: it takes exactly one, which can be read again (not
-// standard input), and no record, whose lines would run on from one run into the next.
+// standard input), and no record or GIF, whose lines and frames would run on from one run
+// into the next.
 void checkWatch(Options& options) {
   if (options.recordPath)
     options.error = "--watch and --record cannot be used together (each save starts afresh)";
+  else if (options.gifPath)
+    options.error = "--watch and --gif cannot be used together (each save starts afresh)";
   else if (options.scripts.size() != 1)
     options.error = "--watch needs exactly one script file to watch";
   else if (options.scripts[0] == "-")
@@ -51,7 +54,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--watch") {
       options.watch = true;
     } else if (takeValue(args, i, "--snapshot", options.snapshotPath, options.error) ||
-               takeValue(args, i, "--record", options.recordPath, options.error)) {
+               takeValue(args, i, "--record", options.recordPath, options.error) ||
+               takeValue(args, i, "--gif", options.gifPath, options.error)) {
       if (!options.error.empty()) return options;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;

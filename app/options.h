@@ -12,6 +12,7 @@ struct Options {
   bool headless = false;
   std::optional<std::string> snapshotPath;
   std::optional<std::string> recordPath;
+  std::optional<std::string> gifPath;
   std::vector<std::string> scripts;  // in order; "-" is standard input
   bool watch = false;                // run the one script again each time it is saved
   bool help = false;
@@ -22,7 +23,7 @@ struct Options {
 Options parseOptions(const std::vector<std::string>& args);
 
 inline constexpr const char* kUsage =
-    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--record FILE | --watch] [--help] "
-    "[--version] [SCRIPT...]";
+    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--gif FILE.gif] [--record FILE | "
+    "--watch] [--help] [--version] [SCRIPT...]";
 
 }  // namespace pw

@@ -60,5 +60,6 @@ tools/measure-drawing.sh build-bench/plotwhisk
 tools/measure-startup.sh build-bench/plotwhisk
 tools/measure-present.sh build-bench
 tools/measure-memory.sh build-bench/plotwhisk
+tools/measure-gif.sh build-bench/plotwhisk
 tools/measure-idle-cpu.sh build-bench/plotwhisk
 tools/measure-web.sh build-bench/plotwhisk

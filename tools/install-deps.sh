@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs everything Plotwhisk needs to build, run and test on Debian 12: the compiler,
-# CMake, SDL2, libpng, GoogleTest, Google Benchmark, the X tools of the window tests,
+# CMake, SDL2, libpng, giflib, GoogleTest, Google Benchmark, the X tools of the window tests,
 # clang with its runtime libraries for the libFuzzer targets, clang-format for the format
 # check, and the tools that build and check the Debian package, the manual page, the
 # desktop entry and the MIME type; python3 runs the end-to-end tests' picture and pipe
-# helpers. The web page builds with emscripten and is tested in chromium through
-# puppeteer-core (npm, from tests/web/package-lock.json).
+# helpers. The web page builds with emscripten, with giflib built from Debian's source
+# package (tools/fetch-giflib-source.sh fetches it with apt-get and unpacks it with
+# dpkg-dev's dpkg-source), and is tested in chromium through puppeteer-core (npm, from
+# tests/web/package-lock.json).
 set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  libsdl2-dev libx11-dev libpng-dev
+  libsdl2-dev libx11-dev libpng-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool x11-apps x11-utils x11-xserver-utils x11-xkb-utils imagemagick

@@ -17,6 +17,7 @@ var Module = (function () {
   const screenCtx = screen.getContext('2d');
 
   let handle = 0;           // the program's platform, for the exported functions
+  let lastScript = null;    // the last script typed from a file or the address, for Save GIF
   let running = false;
   let wake = null, wakeTimer = 0, restart = null;
   let audio = null;
@@ -77,6 +78,7 @@ var Module = (function () {
     const refusal = Module.UTF8ToString(Module._pw_type_script(handle, ptr, bytes.length));
     Module._free(ptr);
     say(refusal ? what + ' refused, nothing typed: ' + refusal : '');
+    if (!refusal) rememberScript({bytes: bytes.slice()});
   }
 
   function offerLink() {
@@ -89,6 +91,44 @@ var Module = (function () {
     const refusal = Module.UTF8ToString(Module._pw_type_script_link(handle, ptr));
     Module._free(ptr);
     if (refusal) say('The script in the address is refused, nothing typed: ' + refusal);
+    else rememberScript({link: encoded});
+  }
+
+  // --- Save GIF: the last script, drawn afresh line by line on a machine of its own ---
+  function rememberScript(script) {
+    lastScript = script;
+    $('save-gif').disabled = false;
+  }
+
+  // The GIF's bytes (a copy), or null with the reason said.
+  function makeGif(script) {
+    let gif;
+    if (script.link !== undefined) {
+      const size = Module.lengthBytesUTF8(script.link) + 1;
+      const ptr = Module._malloc(size);
+      Module.stringToUTF8(script.link, ptr, size);
+      gif = Module._pw_gif_of_script_link(ptr);
+      Module._free(ptr);
+    } else {
+      const ptr = Module._malloc(Math.max(1, script.bytes.length));
+      Module.HEAPU8.set(script.bytes, ptr);
+      gif = Module._pw_gif_of_script(ptr, script.bytes.length);
+      Module._free(ptr);
+    }
+    const refusal = Module.UTF8ToString(Module._pw_gif_refusal(gif));
+    const start = Module._pw_gif_bytes(gif), size = Module._pw_gif_size(gif);
+    const bytes = refusal ? null : Module.HEAPU8.slice(start, start + size);
+    Module._pw_gif_free(gif);
+    if (refusal) say('No GIF: ' + refusal);
+    return bytes;
+  }
+
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
   async function offerFile(file) {
@@ -98,14 +138,24 @@ var Module = (function () {
 
   // --- Controls: each gives the keyboard back to the picture ---
   $('save').addEventListener('click', () => {
-    plane.toBlob((blob) => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = 'plotwhisk.png';
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    }, 'image/png');
+    plane.toBlob((blob) => download(blob, 'plotwhisk.png'), 'image/png');
     focusPicture();
+  });
+  $('save-gif').addEventListener('click', () => {
+    if (!handle || !lastScript) return;
+    const button = $('save-gif');
+    button.disabled = true;
+    say('Making the GIF…');
+    // Drawing a long script takes a while: let the page show the message first.
+    setTimeout(() => {
+      const bytes = makeGif(lastScript);
+      if (bytes) {
+        say('');
+        download(new Blob([bytes], {type: 'image/gif'}), 'plotwhisk.gif');
+      }
+      button.disabled = false;
+      focusPicture();
+    }, 20);
   });
   $('open').addEventListener('click', () => $('file').click());
   $('file').addEventListener('change', (e) => {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "session/build_up_recorder.h"
 #include "session/file_watch.h"
 #include "session/script_session.h"
 
@@ -26,6 +27,9 @@ struct BackendOptions {
   // run cut short); the display stays open from one run to the next and shows the last
   // picture between them.
   FileWatch* watch = nullptr;
+  // Told the screen as each line input starts and at the end of the run (--gif), if given;
+  // must outlive the backend.
+  BuildUpRecorder* buildUp = nullptr;
 };
 
 // A platform that app/main.cpp runs the program on.

@@ -9,6 +9,7 @@ namespace pw {
 HostBackend::HostBackend(const BackendOptions& options)
     : snapshotPath_(options.snapshotPath),
       session_(options.session),
+      buildUp_(options.buildUp),
       stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
                     (options.session != nullptr && options.session->hasScripts())),
       stdoutConsole_(streamIsConsole(STDOUT_FILENO)),
@@ -37,7 +38,12 @@ void HostBackend::stdinFailed(int error) {
   reportStdinError(error);
 }
 
-void HostBackend::writeSnapshot(const PixelPlane& plane, const ScreenPalette& palette) {
+void HostBackend::lineInputStartsOn(const PixelPlane& plane, const ScreenPalette& palette) {
+  if (buildUp_ != nullptr) buildUp_->lineInputStarts(plane, palette);
+}
+
+void HostBackend::runEndsOn(const PixelPlane& plane, const ScreenPalette& palette) {
+  if (buildUp_ != nullptr) buildUp_->runEnds(plane, palette);
   if (!writeEndSnapshot(snapshotPath_, plane, palette)) snapshotFailed_ = true;
 }
 

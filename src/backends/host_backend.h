@@ -1,7 +1,7 @@
 #pragma once
 // HostBackend: what the native program's backends (the window and headless) share, since
 // both run in the process whose streams they serve: standard output collected in blocks,
-// the printer's spooler command, the snapshot written as the display mode is restored,
+// the printer's spooler command, the snapshot and the GIF's frames (--gif) of the screen,
 // whether standard input and output are the console, and the failures of each, said once
 // on standard error and kept for the exit status. A backend adds its display, keys, clock
 // and the reading of standard input.
@@ -45,15 +45,18 @@ class HostBackend : public Backend {
   void flushStdout() { stdout_.flush(); }
   // Standard input could not be read (`error` is the errno): said once, and kept.
   void stdinFailed(int error);
-  // The display mode is being restored: the snapshot of the screen as it stands now, if
-  // one was asked for (a failure is said and kept). The run's output is written out first.
-  void writeSnapshot(const PixelPlane& plane, const ScreenPalette& palette);
+  // A line input starts on this screen: the GIF of the build-up, if one is made, takes it.
+  void lineInputStartsOn(const PixelPlane& plane, const ScreenPalette& palette);
+  // The display mode is being restored: the GIF's last frame and the snapshot of the screen
+  // as it stands now, if asked for (a failed snapshot is said and kept).
+  void runEndsOn(const PixelPlane& plane, const ScreenPalette& palette);
   // A byte of standard input was read: the session keeps it in its record.
   void stdinByteRead(uint8_t byte);
 
  private:
   std::optional<std::string> snapshotPath_;
   ScriptSession* session_;
+  BuildUpRecorder* buildUp_;
   bool stdinConsole_;
   bool stdoutConsole_;
   PrinterPipe printer_;

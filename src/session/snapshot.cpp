@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "session/output_path.h"
+
 namespace pw {
 
 namespace {
@@ -59,28 +61,6 @@ bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& pa
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
-}
-
-// The path that a chain of symbolic links starting at `path` ends at, whether or not a
-// file is there; `path` itself when it is no link. A relative link is read from the
-// directory of the link. False with errno ELOOP for a chain that does not end.
-bool followLinks(const std::string& path, std::string& target) {
-  constexpr int kMaxLinks = 40;  // as the kernel allows in one path
-  target = path;
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    struct stat st {};
-    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-    const ssize_t n = readlink(target.c_str(), next.data(), next.size());
-    if (n < 0) return false;
-    next.resize(static_cast<std::size_t>(n));
-    const std::size_t slash = target.rfind('/');
-    if (!next.starts_with('/') && slash != std::string::npos)
-      next = target.substr(0, slash + 1) + next;
-    target = std::move(next);
-  }
-  errno = ELOOP;
-  return false;
 }
 
 std::string describeErrno(const char* what, const std::string& path) {

@@ -14,6 +14,7 @@ struct OptionsCase {
   bool bad;  // a usage error (main prints the usage line and exits with status 2)
   std::vector<std::string> scripts = {};
   std::optional<std::string> record = std::nullopt;
+  std::optional<std::string> gif = std::nullopt;
   bool watch = false;
 };
 
@@ -52,10 +53,23 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
       {{"--record"}, false, std::nullopt, false, false, true},
       {{"--record", "--headless"}, false, std::nullopt, false, false, true},
       {{"--record="}, false, std::nullopt, false, false, true},
+      {{"--gif", "a.gif", "--headless", "a.pwk"},
+       true,
+       std::nullopt,
+       false,
+       false,
+       false,
+       {"a.pwk"},
+       std::nullopt,
+       "a.gif"},
+      {{"--gif=a.gif"}, false, std::nullopt, false, false, false, {}, std::nullopt, "a.gif"},
+      {{"--gif"}, false, std::nullopt, false, false, true},
+      {{"--gif", "--snapshot", "a.png"}, false, std::nullopt, false, false, true},
+      {{"--gif="}, false, std::nullopt, false, false, true},
       {{"-x"}, false, std::nullopt, false, false, true},
       {{""}, false, std::nullopt, false, false, true},
-      // --watch takes one file that can be read again, and no record.
-      {{"--watch", "a.pwk"}, false, std::nullopt, false, false, false, {"a.pwk"}, {}, true},
+      // --watch takes one file that can be read again, and no record or GIF.
+      {{"--watch", "a.pwk"}, false, std::nullopt, false, false, false, {"a.pwk"}, {}, {}, true},
       {{"--headless", "--watch", "--snapshot", "o.png", "a.pwk"},
        true,
        "o.png",
@@ -64,11 +78,13 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
        false,
        {"a.pwk"},
        {},
+       {},
        true},
       {{"--watch"}, false, std::nullopt, false, false, true},
       {{"--watch", "a.pwk", "b.pwk"}, false, std::nullopt, false, false, true},
       {{"--watch", "-"}, false, std::nullopt, false, false, true},
       {{"--watch", "--record", "r.pwk", "a.pwk"}, false, std::nullopt, false, false, true},
+      {{"--watch", "--gif", "a.gif", "a.pwk"}, false, std::nullopt, false, false, true},
   };
   for (const OptionsCase& c : kCases) {
     std::string line;
@@ -83,6 +99,7 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
     EXPECT_EQ(o.version, c.version);
     EXPECT_EQ(o.scripts, c.scripts);
     EXPECT_EQ(o.recordPath, c.record);
+    EXPECT_EQ(o.gifPath, c.gif);
     EXPECT_EQ(o.watch, c.watch);
   }
 }

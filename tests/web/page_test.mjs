@@ -112,17 +112,22 @@ function nativeSnapshot(lines, name) {
   return fs.readFileSync(file);
 }
 
-// Presses Save PNG and returns the downloaded file.
-async function savePng(page, name) {
+// Presses a download control and returns the file it saved.
+async function download(page, control, name, fileName) {
   const dir = path.join(scratch, name);
   fs.mkdirSync(dir, {recursive: true});
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
-  await page.click('#save');
-  const file = path.join(dir, 'plotwhisk.png');
-  await until(page, () => fs.existsSync(file) && !fs.existsSync(file + '.crdownload'), 20000);
+  await page.click(control);
+  const file = path.join(dir, fileName);
+  await until(page, () => fs.existsSync(file) && !fs.existsSync(file + '.crdownload'), 30000);
   await sleep(100);
   return fs.readFileSync(file);
+}
+
+// Presses Save PNG and returns the downloaded file.
+function savePng(page, name) {
+  return download(page, '#save', name, 'plotwhisk.png');
 }
 
 // Both PNGs decoded by the browser: width, height and 0xRRGGBB pixels.
@@ -344,6 +349,66 @@ test('a script in the address is typed at load; a bad address or file is refused
   assert.ok(same(await picture(refused), before), 'nothing of it typed');
   assert.equal(await statusOf(refused), 'running');
   await refused.close();
+});
+
+// A GIF decoded by the browser: each frame as the whole screen (0xRRGGBB pixels), and its
+// duration in milliseconds.
+async function decodeGif(page, gif) {
+  return page.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const decoder = new ImageDecoder({data: bytes, type: 'image/gif'});
+    await decoder.tracks.ready;
+    await decoder.completed;
+    const track = decoder.tracks.selectedTrack || decoder.tracks[0];
+    const frames = [];
+    const c = new OffscreenCanvas(640, 350);
+    const ctx = c.getContext('2d');
+    for (let i = 0; i < track.frameCount; ++i) {
+      const {image} = await decoder.decode({frameIndex: i});
+      ctx.drawImage(image, 0, 0);
+      const px = ctx.getImageData(0, 0, 640, 350).data;
+      const out = new Array(640 * 350);
+      for (let j = 0; j < out.length; ++j)
+        out[j] = (px[4 * j] << 16) | (px[4 * j + 1] << 8) | px[4 * j + 2];
+      frames.push({ms: image.duration / 1000, pixels: out, width: image.displayWidth});
+      image.close();
+    }
+    return frames;
+  }, gif.toString('base64'));
+}
+
+test('Save GIF: the native --gif file of the last script, frame for frame', async () => {
+  // Lines, turns, a fill, the help pages and an error, as a script in the address.
+  const lines = ['C14 R40', 'TA120 R40', 'TA240 R40', '', 'TA0 C2 BM300,150 R60 D40 L60 U40',
+                 'BM+5,5 P4,2', 'help', 'A1 C11 U30', 'U10 Q'];
+  const page = await openPage('#script=' + encodeURIComponent(lines.join('\n')));
+  await until(page, (p) => p.$eval('#save-gif', (e) => !e.disabled), 3000);
+  const web = await download(page, '#save-gif', 'gif', 'plotwhisk.gif');
+
+  // The native program with the same text as a script, standard output on the null device.
+  const script = path.join(scratch, 'gif.pwk');
+  fs.writeFileSync(script, lines.join('\n') + '\n');
+  const nativeFile = path.join(scratch, 'native.gif');
+  spawnSync(nativeProgram, ['--headless', '--gif', nativeFile, script],
+            {stdio: ['ignore', 'ignore', 'ignore']});
+  const native = fs.readFileSync(nativeFile);
+  // One encoder (giflib, built for the page from the same source package) on both sides.
+  assert.ok(web.equals(native), `the page's GIF (${web.length} bytes) is not the native one ` +
+            `(${native.length} bytes)`);
+
+  // Decoded by the browser: the start-up screen, the 8 lines before the error less the empty
+  // one, and the end, a tenth of a second each and two seconds on the last.
+  const webFrames = await decodeGif(page, web), nativeFrames = await decodeGif(page, native);
+  assert.equal(webFrames.length, 9);
+  assert.deepEqual(webFrames.map((f) => f.ms), [100, 100, 100, 100, 100, 100, 100, 100, 2000]);
+  webFrames.forEach((f, i) => {
+    assert.equal(f.width, 640);
+    assert.ok(same(f.pixels, nativeFrames[i].pixels), `frame ${i} differs`);
+    assert.deepEqual(f.ms, nativeFrames[i].ms);
+  });
+  assert.ok(lit(band(webFrames[8].pixels, REPORT)) > 100, 'the last frame shows the report');
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });
 
 test('keys pressed while a script is typed come after its last line', async () => {

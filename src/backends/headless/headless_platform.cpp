@@ -35,7 +35,7 @@ class HeadlessPlatform final : public HostBackend {
 
   void restoreDisplayMode() override {
     flushStdout();  // the run's output is complete before the snapshot is written
-    if (plane_ != nullptr && !(watch_ && watch_->cutShort())) writeSnapshot(*plane_, *palette_);
+    if (plane_ != nullptr && !(watch_ && watch_->cutShort())) runEndsOn(*plane_, *palette_);
     plane_ = nullptr;
     palette_ = nullptr;
   }
@@ -90,7 +90,10 @@ class HeadlessPlatform final : public HostBackend {
   std::span<const uint8_t> stdinAtHand() const override { return {buffer_ + next_, end_ - next_}; }
   void takeStdin(std::size_t count) override { next_ += count; }
 
-  void lineInputStarts() override { keys_.lineInputStarts(); }
+  void lineInputStarts() override {
+    if (plane_ != nullptr) lineInputStartsOn(*plane_, *palette_);
+    keys_.lineInputStarts();
+  }
 
   bool nextRun() override {
     if (!watch_ || !watch_->waitForNextRun()) return false;

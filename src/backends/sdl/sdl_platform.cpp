@@ -126,7 +126,10 @@ class SdlPlatform final : public HostBackend {
   StdinRead readStdinByte(KeySink& sink) override;
 
   // --- Line input ---
-  void lineInputStarts() override { keys_.lineInputStarts(); }
+  void lineInputStarts() override {
+    if (plane_ != nullptr) lineInputStartsOn(*plane_, *palette_);
+    keys_.lineInputStarts();
+  }
 
   // --- A series of runs (--watch) ---
   bool nextRun() override;
@@ -317,7 +320,7 @@ bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette
 void SdlPlatform::restoreDisplayMode() {
   flushStdout();
   // A run cut short by a change of its file is followed at once by the file's own.
-  if (plane_ != nullptr && !changePending_) writeSnapshot(*plane_, *palette_);
+  if (plane_ != nullptr && !changePending_) runEndsOn(*plane_, *palette_);
   if (watch_ != nullptr && plane_ != nullptr && !quit_) {
     // The window stays, with the run's last picture, until the next run draws.
     std::memcpy(keptPlane_.row(0), plane_->row(0), std::size_t{kPlaneWidth} * kPlaneHeight);

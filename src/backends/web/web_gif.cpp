@@ -1,0 +1,135 @@
+#include "backends/web/web_gif.h"
+
+#include <emscripten.h>
+
+#include <memory>
+#include <variant>
+
+#include "keys/key_input.h"
+#include "platform/platform.h"
+#include "program/machine.h"
+#include "session/gif_build_up.h"
+#include "session/script_link.h"
+#include "session/script_typist.h"
+
+namespace pw {
+
+namespace {
+
+// The headless backend's behaviour as far as the screen sees it: the script is typed while
+// the prompt reads, every other wait ends at once (a key wait finds no keyboard, a timed
+// one moves the clock to its deadline), and both standard streams are the console, so the
+// typed text is painted. The recorder hears what the headless backend tells it.
+class GifRunPlatform final : public Platform {
+ public:
+  GifRunPlatform(Script script, BuildUpRecorder& recorder) : recorder_(recorder) {
+    typist_.add(std::move(script));
+  }
+
+  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override {
+    plane_ = &plane;
+    palette_ = &palette;
+    return true;
+  }
+  void restoreDisplayMode() override {
+    if (plane_ != nullptr) recorder_.runEnds(*plane_, *palette_);
+    plane_ = nullptr;
+  }
+  bool displayActive() const override { return plane_ != nullptr; }
+  void bell() override {}
+
+  bool hasKeyboard() const override { return false; }
+  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
+  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
+  void flushKeys() override { keys_.keyboard().flush(); }
+  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
+
+  Micros now() const override { return now_; }
+  WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
+    if (keys_.deliverToWait(sink) != KeyInput::Delivered::kNothing) return WaitResult::kEvent;
+    if (deadline == kForever) return WaitResult::kQuit;  // the script is done
+    if (deadline > now_) now_ = deadline;
+    return WaitResult::kDeadline;
+  }
+
+  bool stdinIsConsole() const override { return true; }
+  bool stdoutIsConsole() const override { return true; }
+  StdinRead readStdinByte(KeySink&) override { return {StdinRead::Kind::kEnd, 0}; }
+  void writeStdout(std::span<const uint8_t>) override {}
+
+  bool openPrinter() override { return false; }
+  bool printByte(uint8_t) override { return false; }
+  void closePrinter() override {}
+
+  void lineInputStarts() override {
+    if (plane_ != nullptr) recorder_.lineInputStarts(*plane_, *palette_);
+    keys_.lineInputStarts();
+  }
+  void lineReturned(std::string_view) override { typist_.lineReturned(); }
+
+ private:
+  BuildUpRecorder& recorder_;
+  ScriptTypist typist_;
+  // No key is ever pressed: the script's keys are typed by the rule of every backend.
+  KeyInput keys_{[] {}, &typist_};
+  Micros now_ = 0;
+  const PixelPlane* plane_ = nullptr;
+  const ScreenPalette* palette_ = nullptr;
+};
+
+std::string describe(const ScriptProblem& problem) {
+  return "line " + std::to_string(problem.line) + ", character " + std::to_string(problem.column) +
+         ": " + problem.reason;
+}
+
+ScriptGif* offer(std::variant<Script, ScriptProblem> parsed) {
+  if (auto* problem = std::get_if<ScriptProblem>(&parsed))
+    return new ScriptGif{{}, describe(*problem)};
+  return new ScriptGif(gifOfScript(std::move(std::get<Script>(parsed))));
+}
+
+}  // namespace
+
+ScriptGif gifOfScript(Script script) {
+  ScriptGif gif;
+  const std::size_t lines = script.lines.size();
+  auto animation = std::make_unique<BuildUpAnimation>(
+      [&gif](std::span<const uint8_t> bytes) {
+        gif.bytes.insert(gif.bytes.end(), bytes.begin(), bytes.end());
+        return true;
+      },
+      FramePace::every(linesPerFrame(lines)));
+  GifRunPlatform platform(std::move(script), *animation);
+  std::make_unique<Machine>(platform)->run();
+  if (animation->failed() || !animation->ended()) {
+    gif.bytes.clear();
+    gif.refusal = "the GIF could not be made: " + animation->error();
+  }
+  return gif;
+}
+
+}  // namespace pw
+
+// The page's calls. A GIF is handed over as an object the page reads and then frees.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE pw::ScriptGif* pw_gif_of_script(const uint8_t* bytes, int size) {
+  return pw::offer(pw::parseScript({bytes, static_cast<std::size_t>(size)}));
+}
+
+EMSCRIPTEN_KEEPALIVE pw::ScriptGif* pw_gif_of_script_link(const char* encoded) {
+  return pw::offer(pw::decodeScriptLink(encoded));
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* pw_gif_bytes(const pw::ScriptGif* gif) {
+  return gif->bytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int pw_gif_size(const pw::ScriptGif* gif) {
+  return static_cast<int>(gif->bytes.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* pw_gif_refusal(const pw::ScriptGif* gif) {
+  return gif->refusal.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void pw_gif_free(pw::ScriptGif* gif) { delete gif; }
+
+}  // extern "C"

@@ -1,0 +1,77 @@
+#pragma once
+// GifFile: the --gif file, the build-up of the run's drawing as an animated GIF (see
+// BuildUpAnimation). Its path is checked before the program starts. The frames are written
+// as they come into a temporary file created exclusively beside the target, which is
+// renamed onto the target when the run ends; a failure removes it. So the path never holds
+// half a GIF, a file already there is replaced only by a whole one and keeps its mode, and
+// a signal that ends the program (SIGTERM, SIGINT, SIGHUP, unless the backend turns them
+// into a quit) leaves no temporary file behind.
+//
+// How many lines a frame takes follows from how many lines the drawing has
+// (linesPerFrame). When the count is known as the run starts (the scripts of a headless
+// run), the frames are paced from the start. Otherwise (the window, where the keyboard
+// goes on after any script; redirected input) the frames are paced as the lines read so
+// far call for, a pace that only ever doubles, and when it went up, the GIF is made again
+// at the end from those frames with the pace of the whole count: the same GIF as if the
+// count had been known, since every frame that pace needs is among them.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "graphics/pixel_plane.h"
+#include "session/build_up_recorder.h"
+
+namespace pw {
+
+class BuildUpAnimation;
+class ScriptSession;
+class TemporaryFile;
+
+class GifFile final : public BuildUpRecorder {
+ public:
+  GifFile();
+  ~GifFile();
+  GifFile(const GifFile&) = delete;
+  GifFile& operator=(const GifFile&) = delete;
+
+  // Checks that the GIF can be written to `path`: a symbolic link is written through; what
+  // the path names must be a regular file or nothing, in a directory where a file can be
+  // created. `lines` is the number of lines the run will read, when known. False with
+  // `why` set to the reason when not.
+  bool open(const std::string& path, std::optional<std::size_t> lines, std::string& why);
+
+  void lineInputStarts(const PixelPlane& plane, const ScreenPalette& palette) override;
+  // Writes the last frame and puts the file in place.
+  void runEnds(const PixelPlane& plane, const ScreenPalette& palette) override;
+
+  // The lines that the prompt returned, as `session` (which must outlive this) counts
+  // them, set the pace when their number was not known at the start: the same count that
+  // a known one gives for scripts read to their end, whether or not the last line is
+  // "exit". Without a session, the line inputs after the first are taken for them.
+  void countLinesOf(const ScriptSession& session) { session_ = &session; }
+
+  // True when the GIF was asked for and could not be written; standard error has said why.
+  bool failed() const { return failed_; }
+
+ private:
+  bool startFrames();
+  std::size_t linesRead() const;
+  bool remake(const ScreenPalette& palette, std::size_t lines, TemporaryFile& out);
+  std::string writeFailure(const TemporaryFile& file, const BuildUpAnimation& animation) const;
+  void fail(const std::string& reason);
+
+  std::string path_;    // as given, for messages
+  std::string target_;  // with links followed
+  std::optional<std::size_t> lines_;
+  mode_t newFileMode_ = 0644;
+  std::unique_ptr<TemporaryFile> frames_;
+  std::unique_ptr<BuildUpAnimation> animation_;
+  const ScriptSession* session_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace pw

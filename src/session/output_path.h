@@ -1,0 +1,21 @@
+#pragma once
+// The paths of the files a run writes (the snapshot, the animation): links followed to the
+// file they name, and two paths told apart when they name one file.
+
+#include <string>
+
+namespace pw {
+
+// The path that a chain of symbolic links starting at `path` ends at, whether or not a
+// file is there; `path` itself when it is no link. A relative link is read from the
+// directory of the link. False with errno set (ELOOP for a chain that does not end).
+bool followLinks(const std::string& path, std::string& target);
+
+// Whether `a` and `b` name the same file: the same file where one exists, else the same
+// name in the same directory once links are followed.
+bool sameFile(const std::string& a, const std::string& b);
+
+// The directory part of `path` with its final '/' ("" for a bare name).
+std::string directoryOf(const std::string& path);
+
+}  // namespace pw

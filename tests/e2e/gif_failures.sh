@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Where the --gif file cannot be written. A path that cannot take it, or that names another
+# file of the run, is refused before anything starts: status 2, one line on standard
+# error, nothing written. A write that fails later (the file-size limit) is said once,
+# the drawing goes on, and a run that would end with 0 ends with 3; nothing is left under
+# the name (a file already there stays as it was) and no temporary file stays beside it.
+# Nor does one stay when a signal ends the run.
+set -euo pipefail
+APP=$1
+source "$(dirname "$0")/lib/work.bash"
+cd "$WORK"
+
+printf 'C2 BM300,200 R40 D40 L40 U40\n' >box.pwk
+mkdir dir
+: >record.pwk
+refused() {  # refused REASON ARGS...: status 2, the line on stderr, nothing new here
+  local reason=$1
+  shift
+  local before status=0 err
+  before=$(ls -A . dir)
+  err=$("$APP" --headless "$@" 2>&1 >/dev/null) || status=$?
+  [ "$status" = 2 ] || fail "$*: exit status $status, expected 2 ($err)"
+  [ "$err" = "plotwhisk: $reason" ] || fail "$*: stderr '$err', expected 'plotwhisk: $reason'"
+  [ "$(ls -A . dir)" = "$before" ] || fail "$*: files were made: $(ls -A . dir)"
+}
+refused "dir: Is a directory" --gif dir box.pwk
+refused "none/a.gif: No such file or directory" --gif none/a.gif box.pwk
+refused "/dev/null: not a regular file" --gif /dev/null box.pwk
+refused "box.pwk: the GIF would overwrite box.pwk, a file of the same run" --gif box.pwk box.pwk
+refused "./a.png: the GIF would overwrite a.png, a file of the same run" \
+  --snapshot a.png --gif ./a.png box.pwk
+refused "dir/../record.pwk: the GIF would overwrite record.pwk, a file of the same run" \
+  --record record.pwk --gif dir/../record.pwk box.pwk
+chmod 555 dir
+if [ ! -w dir ]; then  # (root may write anyway)
+  refused "dir/a.gif: Permission denied" --gif dir/a.gif box.pwk
+fi
+chmod 755 dir
+
+# The file-size limit of 20 blocks of 1024 bytes, below what 600 lines of boxes take: said
+# once, the snapshot whole, status 3; the old file is as it was, and no temporary is left.
+awk 'BEGIN { for (i = 0; i < 600; i++) printf "C%d BM%d,%d R30 D30 L30 U30 BM+2,2 P%d,%d\n", 1 + i % 15, 10 + (i % 20) * 31, 80 + int(i / 20) % 8 * 33, 1 + (i + 3) % 15, 1 + i % 15 }' >many.pwk
+"$APP" --headless --snapshot reference.png many.pwk >/dev/null
+echo "an older file" >big.gif
+STATUS=0
+ERR=$(ulimit -f 20 && exec "$APP" --headless --gif big.gif --snapshot limited.png many.pwk \
+  2>&1 >/dev/null) || STATUS=$?
+[ "$STATUS" = 3 ] || fail "file-size limit: exit status $STATUS, expected 3 ($ERR)"
+[ "$ERR" = "plotwhisk: GIF not written: cannot write big.gif: File too large" ] ||
+  fail "file-size limit: stderr '$ERR'"
+[ "$(cat big.gif)" = "an older file" ] || fail "file-size limit: big.gif was touched"
+cmp -s limited.png reference.png || fail "file-size limit: the drawing stopped"
+[ -z "$(ls -A | grep '^\.plotwhisk')" ] || fail "a temporary file is left: $(ls -A)"
+# A run that ends with an error keeps its status 255.
+printf 'U10 Q\n' >>many.pwk
+STATUS=0
+(ulimit -f 20 && exec "$APP" --headless --gif big.gif many.pwk >/dev/null 2>&1) || STATUS=$?
+[ "$STATUS" = 255 ] || fail "file-size limit and an error: exit status $STATUS, expected 255"
+
+# A file already there is replaced whole and keeps its mode.
+chmod 640 big.gif
+"$APP" --headless --gif big.gif box.pwk >/dev/null
+[ "$(stat -c %a big.gif)" = 640 ] || fail "mode $(stat -c %a big.gif), expected 640"
+[ "$(head -c 6 big.gif)" = GIF89a ] || fail "big.gif is not a GIF"
+
+# SIGTERM in the middle of a long headless run (a stdin that never ends): it ends the
+# program, and the temporary file goes with it; the old file stays.
+mkfifo feed
+"$APP" --headless --gif big.gif <feed >/dev/null 2>&1 &
+pid=$!
+exec 3>feed
+printf 'C2 BM300,200 R40\r\n' >&3
+for _ in $(seq 100); do
+  [ -n "$(ls -A | grep '^\.plotwhisk')" ] && break
+  sleep 0.05
+done
+[ -n "$(ls -A | grep '^\.plotwhisk')" ] || fail "no temporary file while the run goes on"
+kill -TERM "$pid"
+STATUS=0
+wait "$pid" || STATUS=$?
+exec 3>&-
+[ "$STATUS" = 143 ] || fail "SIGTERM: exit status $STATUS, expected 143"
+[ -z "$(ls -A | grep '^\.plotwhisk')" ] || fail "SIGTERM left a temporary file: $(ls -A)"
+[ "$(head -c 6 big.gif)" = GIF89a ] || fail "SIGTERM: big.gif was touched"
+echo "PASS: a GIF that cannot be written is refused or said, and leaves nothing half-written"
