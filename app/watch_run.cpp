@@ -15,6 +15,7 @@
 #include "program/machine.h"
 #include "rejected_line.h"
 #include "session/file_watch.h"
+#include "session/output_path.h"
 #include "session/script_file.h"
 #include "session/script_session.h"
 #include "session/watched_script.h"
@@ -38,6 +39,7 @@ class WatchRun {
  public:
   explicit WatchRun(const Options& options)
       : name_(scriptDisplayName(options.scripts[0])), watch_(options.scripts[0]) {
+    snapshotPath_ = options.snapshotPath;
     backendOptions_.snapshotPath = options.snapshotPath;
     backendOptions_.session = &session_;
     backendOptions_.watch = &watch_;
@@ -50,6 +52,11 @@ class WatchRun {
     struct stat st {};
     if (stat(watch_.path().c_str(), &st) != 0 && errno == ENOENT) {
       std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), std::strerror(ENOENT));
+      return 2;
+    }
+    if (snapshotPath_ && sameFile(*snapshotPath_, watch_.path())) {
+      std::fprintf(stderr, "plotwhisk: --snapshot %s would overwrite the watched file\n",
+                   snapshotPath_->c_str());
       return 2;
     }
     std::string why;
@@ -142,6 +149,7 @@ class WatchRun {
   ScriptSession session_;
   BackendOptions backendOptions_;
   bool headless_ = false;
+  std::optional<std::string> snapshotPath_;
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Machine> machine_;
   bool missingSaid_ = false;

@@ -131,6 +131,13 @@ run '' --headless --watch first.pwk second.pwk
 expect_status 2 "--watch of two files"
 run '' --headless --watch -
 expect_status 2 "--watch of standard input"
+# The snapshot must not overwrite the watched file, under any of its names.
+ln -s first.pwk alias.pwk
+run '' --headless --watch --snapshot alias.pwk first.pwk
+expect_status 2 "--snapshot over the watched file"
+[ "$ERR" = "plotwhisk: --snapshot alias.pwk would overwrite the watched file" ] ||
+  fail "snapshot over the watched file: $ERR"
+cmp -s first.pwk <(printf 'c2 u40 r40 d40 l40\n') || fail "the watched file was overwritten"
 # A file that is not there to begin with is a name mistyped, not one to wait for.
 run '' --headless --watch --snapshot never.png nowhere.pwk
 expect_status 2 "--watch of a file that is not there"
