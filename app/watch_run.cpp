@@ -39,7 +39,6 @@ class WatchRun {
  public:
   explicit WatchRun(const Options& options)
       : name_(scriptDisplayName(options.scripts[0])), watch_(options.scripts[0]) {
-    snapshotPath_ = options.snapshotPath;
     backendOptions_.snapshotPath = options.snapshotPath;
     backendOptions_.session = &session_;
     backendOptions_.watch = &watch_;
@@ -54,9 +53,10 @@ class WatchRun {
       std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), std::strerror(ENOENT));
       return 2;
     }
-    if (snapshotPath_ && sameFile(*snapshotPath_, watch_.path())) {
+    const std::optional<std::string>& snapshot = backendOptions_.snapshotPath;
+    if (snapshot && sameFile(*snapshot, watch_.path())) {
       std::fprintf(stderr, "plotwhisk: --snapshot %s would overwrite the watched file\n",
-                   snapshotPath_->c_str());
+                   snapshot->c_str());
       return 2;
     }
     std::string why;
@@ -149,7 +149,6 @@ class WatchRun {
   ScriptSession session_;
   BackendOptions backendOptions_;
   bool headless_ = false;
-  std::optional<std::string> snapshotPath_;
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Machine> machine_;
   bool missingSaid_ = false;
