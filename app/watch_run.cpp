@@ -24,9 +24,6 @@ namespace pw {
 
 namespace {
 
-// The break's error number: the run was broken off with Ctrl+C or Ctrl+Break.
-constexpr ErrorNumber kBreakError = 0x800D;
-
 std::string placeText(std::size_t line, std::size_t column, const std::string& message,
                       bool typed = false) {
   return std::string(typed ? "typed line " : "line ") + std::to_string(line) + ", column " +
