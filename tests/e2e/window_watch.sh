@@ -76,6 +76,13 @@ wait_title "Plotwhisk - draw.pwk: drawn, ended"
 printf 'c2 bm100,300 r40\n' >draw.tmp
 mv draw.tmp draw.pwk
 wait_title "Plotwhisk - draw.pwk: drawn"
+# Ctrl+C at the prompt: "*Break*" and its key wait, which the title names; a save (the same
+# text, renamed into place) ends it.
+xdotool key ctrl+c
+wait_title "Plotwhisk - draw.pwk: broken off"
+cp draw.pwk draw.tmp
+mv draw.tmp draw.pwk
+wait_title "Plotwhisk - draw.pwk: drawn"
 
 # Text that cannot be typed (here the 18th byte, after the 17 characters of the line): its
 # place and reason in the title, nothing runs, the picture stays.
