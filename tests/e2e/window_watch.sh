@@ -6,7 +6,8 @@
 # that disappears is waited for and said once; text that cannot be typed is refused and
 # nothing runs. The keyboard works at the prompt after the script's end, and exit there
 # ends only the run. The title also gives the plane pixel under the pointer, through the
-# window's scaling and letterboxing. Closing the window ends the program.
+# window's scaling and letterboxing. Closing the window ends the program. A file that
+# cannot be run at the start gets a blank window that waits for a save.
 set -euo pipefail
 APP=$1
 source "$(dirname "$0")/lib/x11.bash"
@@ -116,4 +117,18 @@ pointer_cases 800x900 "400,149=" "400,150=x 320 y 0" "799,749=x 639 y 349"
 kill -TERM "$APP_PID"  # as the window's close button
 wait_exit 10
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after closing the window"
+
+# A file that cannot be run from the start: a blank window whose title says why, drawn in
+# at the first save that can be run.
+printf 'u10\001\n' >late.pwk
+start_app "$APP" --watch late.pwk </dev/null >/dev/null 2>late.err
+wait_window
+xdotool mousemove 5 1015
+wait_title "Plotwhisk - late.pwk: line 1, column 4: byte 1 (0x01) cannot be typed at the prompt"
+printf 'c2 bm100,300 r40\n' >late.pwk
+wait_colours "00AA00" 120,300
+wait_title "Plotwhisk - late.pwk: drawn"
+kill -TERM "$APP_PID"
+wait_exit 10
+[ "$STATUS" = 0 ] || fail "exit status $STATUS after the late start"
 echo "PASS: window watch"

@@ -502,7 +502,23 @@ void SdlPlatform::updateTitle() {
 }
 
 bool SdlPlatform::nextRun() {
-  if (watch_ == nullptr) return false;
+  if (watch_ == nullptr || quit_) return false;
+  if (!window_) {
+    // The file could not be run from the start: a blank window waits for the next save,
+    // its title saying why (and SDL waits on the window system instead of looking for events
+    // every millisecond).
+    std::string why;
+    if (videoFailed_ || !openWindow(why)) {
+      if (!videoFailed_) std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
+      videoFailed_ = true;
+      return false;
+    }
+    plane_ = &keptPlane_;
+    palette_ = &keptPalette_;  // all black
+    betweenRuns_ = true;
+    shown_.forget();
+    needsPresent_ = true;
+  }
   for (;;) {
     drainEvents();
     if (quit_) return false;
