@@ -141,6 +141,9 @@ class SdlPlatform final : public HostBackend {
 
  private:
   bool openWindow(std::string& why);
+  // Shows `plane` from now on, opening the window first if need be; false when it cannot
+  // (said on standard error once).
+  bool showPlane(const PixelPlane& plane, const ScreenPalette& palette);
   // A window destroyed from outside (xkill, the X server gone) ends the program as the
   // close button does, instead of Xlib's message and exit status 1.
   void displayConnectionLost();
@@ -299,7 +302,7 @@ void SdlPlatform::destroyVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) {
+bool SdlPlatform::showPlane(const PixelPlane& plane, const ScreenPalette& palette) {
   if (!window_) {
     std::string why;
     if (videoFailed_ || !openWindow(why)) {
@@ -310,11 +313,15 @@ bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette
   }
   plane_ = &plane;
   palette_ = &palette;
-  betweenRuns_ = false;
   shown_.forget();
   needsPresent_ = true;
   present();
   return true;
+}
+
+bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) {
+  betweenRuns_ = false;
+  return showPlane(plane, palette);
 }
 
 void SdlPlatform::restoreDisplayMode() {
@@ -504,20 +511,11 @@ void SdlPlatform::updateTitle() {
 bool SdlPlatform::nextRun() {
   if (watch_ == nullptr || quit_) return false;
   if (!window_) {
-    // The file could not be run from the start: a blank window waits for the next save,
-    // its title saying why (and SDL waits on the window system instead of looking for events
-    // every millisecond).
-    std::string why;
-    if (videoFailed_ || !openWindow(why)) {
-      if (!videoFailed_) std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
-      videoFailed_ = true;
-      return false;
-    }
-    plane_ = &keptPlane_;
-    palette_ = &keptPalette_;  // all black
+    // The file could not be run from the start: a blank window (its palette is all black)
+    // waits for the next save, its title saying why; and SDL waits on the window system
+    // instead of looking for events every millisecond.
     betweenRuns_ = true;
-    shown_.forget();
-    needsPresent_ = true;
+    if (!showPlane(keptPlane_, keptPalette_)) return false;
   }
   for (;;) {
     drainEvents();
