@@ -4,6 +4,8 @@
 #     the other of two colours, so every fill repaints it all);
 #  2. the batch script with fills and scales, 10,000 lines.
 # Both as scripts ending with "exit", typed at the prompt (see tests/web/measure_page.mjs).
+# Then the editor's change-to-picture time, for the batch script of 1,000 and of 10,000
+# lines: a key typed in the editor runs the whole text afresh (tests/web/measure_editor.mjs).
 # Usage: tools/measure-web.sh [NATIVE_PROGRAM]
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
@@ -15,7 +17,7 @@ trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$WORK"' EXIT
 
 cd "$MEASURE_ROOT"
 cmake --preset web >/dev/null
-cmake --build --preset web -j8 >/dev/null
+cmake --build --preset web -j3 >/dev/null
 (cd tests/web && { [ -d node_modules/puppeteer-core ] ||
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null; })
 
@@ -27,6 +29,7 @@ with open(sys.argv[1], "wb") as f:
     f.write(b"exit\r\n")
 PY
 "$GEN" 10000 >"$WORK/batch-10000.pwk"
+"$GEN" 1000 >"$WORK/batch-1000.pwk"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web >/dev/null 2>&1 &
@@ -34,3 +37,5 @@ server=$!
 sleep 0.5
 echo "== the web page beside the native program"
 node tests/web/measure_page.mjs "http://127.0.0.1:$port/" "$APP" "$WORK/fills.pwk" "$WORK/batch-10000.pwk"
+echo "== the editor: a change, then the picture of the whole text run afresh"
+node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" "$WORK/batch-1000.pwk" "$WORK/batch-10000.pwk"

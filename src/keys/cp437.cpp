@@ -26,7 +26,9 @@ constexpr char32_t kHighHalf[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
-std::optional<uint8_t> cp437Of(char32_t c) {
+}  // namespace
+
+std::optional<uint8_t> cp437OfCharacter(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
   if (c == 0x2302) return 0x7F;  // the house glyph
   // Look-alikes that keyboards type for two of the code page's Greek letters.
@@ -37,32 +39,51 @@ std::optional<uint8_t> cp437Of(char32_t c) {
   return std::nullopt;
 }
 
-}  // namespace
+void appendCp437AsUtf8(uint8_t code, std::string& out) {
+  const char32_t c = code < 0x7F ? code : code == 0x7F ? 0x2302 : kHighHalf[code - 0x80];
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | c >> 6));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | c >> 12));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::optional<char32_t> nextUtf8Character(std::string_view utf8, std::size_t& i) {
+  const auto lead = static_cast<uint8_t>(utf8[i]);
+  const int length = lead < 0x80             ? 1
+                     : (lead & 0xE0) == 0xC0 ? 2
+                     : (lead & 0xF0) == 0xE0 ? 3
+                     : (lead & 0xF8) == 0xF0 ? 4
+                                             : 0;
+  if (length == 0 || i + length > utf8.size()) {
+    ++i;  // a stray byte
+    return std::nullopt;
+  }
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    const auto cont = static_cast<uint8_t>(utf8[i + k]);
+    if ((cont & 0xC0) != 0x80) {
+      ++i;
+      return std::nullopt;
+    }
+    c = (c << 6) | (cont & 0x3F);
+  }
+  i += length;
+  return c;
+}
 
 std::vector<uint8_t> utf8ToCp437(std::string_view utf8) {
   std::vector<uint8_t> out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    int length = lead < 0x80             ? 1
-                 : (lead & 0xE0) == 0xC0 ? 2
-                 : (lead & 0xF0) == 0xE0 ? 3
-                 : (lead & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    if (length == 0 || i + length > utf8.size()) {
-      ++i;  // a stray byte: skip it
-      continue;
-    }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto cont = static_cast<uint8_t>(utf8[i + k]);
-      if ((cont & 0xC0) != 0x80) valid = false;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    i += valid ? length : 1;
-    if (!valid) continue;
-    if (const std::optional<uint8_t> code = cp437Of(c)) out.push_back(*code);
+    const std::optional<char32_t> c = nextUtf8Character(utf8, i);
+    if (!c) continue;
+    if (const std::optional<uint8_t> code = cp437OfCharacter(*c)) out.push_back(*code);
   }
   return out;
 }

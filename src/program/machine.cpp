@@ -51,4 +51,14 @@ std::optional<Machine::LineRejection> Machine::lineRejection() const {
   return LineRejection{runtime_.currentError(), *rejectedColumn_};
 }
 
+Machine::Pen Machine::pen() const {
+  const GraphicsCursor& cursor = screen_.cursor();
+  return Pen{cursor.x,
+             cursor.y,
+             screen_.drawingColor(),
+             drawState_.scale,
+             drawState_.cosFactor,
+             drawState_.yToXFactor};
+}
+
 }  // namespace pw

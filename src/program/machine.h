@@ -5,6 +5,7 @@
 // an error on the way). A test makes a fresh Machine per case.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "console/key_waits.h"
@@ -36,6 +37,18 @@ class Machine {
     std::size_t column = 0;
   };
   std::optional<LineRejection> lineRejection() const;
+
+  // The pen as the next line finds it: the graphics cursor, the drawing colour, and the
+  // scale and turn of relative moves (DrawState's). For a display beside the picture.
+  struct Pen {
+    int16_t x = 0;
+    int16_t y = 0;
+    uint8_t color = 0;
+    uint8_t scale = 0;
+    float cosFactor = 0.0f;
+    float yToXFactor = 0.0f;
+  };
+  Pen pen() const;
 
   // After run(): the error the program ended with (0 for none).
   ErrorNumber currentError() const { return runtime_.currentError(); }

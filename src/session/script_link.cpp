@@ -52,4 +52,23 @@ std::variant<Script, ScriptProblem> decodeScriptLink(std::string_view encoded) {
   return parseScript(bytes);
 }
 
+std::string encodeScriptLink(std::span<const uint8_t> bytes) {
+  constexpr std::string_view kKept = "-._~!$&'()*+,;=:@/?";
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size());
+  for (const uint8_t byte : bytes) {
+    const bool alphanumeric = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+                              (byte >= 'a' && byte <= 'z');
+    if (alphanumeric || (byte < 0x80 && kKept.find(static_cast<char>(byte)) != kKept.npos)) {
+      out.push_back(static_cast<char>(byte));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 15]);
+    }
+  }
+  return out;
+}
+
 }  // namespace pw

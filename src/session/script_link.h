@@ -3,6 +3,9 @@
 // URL escapes (%XX; encodeURIComponent writes them). Pure, so that it compiles natively
 // for the tests and the fuzzers as well as for the page.
 
+#include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -17,5 +20,10 @@ inline constexpr std::string_view kScriptLinkPrefix = "script=";
 // address, at the line and character where its byte would have been. '+' stays '+': it is
 // a sign in the drawing language, not a space.
 std::variant<Script, ScriptProblem> decodeScriptLink(std::string_view encoded);
+
+// The escaped form of a script's bytes, which decodeScriptLink reads back. Letters, digits
+// and the signs that an address fragment keeps as they are (- . _ ~ ! $ & ' ( ) * + , ; =
+// : @ / ?) stay readable; every other byte, '%' and the blank included, becomes %XX.
+std::string encodeScriptLink(std::span<const uint8_t> bytes);
 
 }  // namespace pw

@@ -223,3 +223,22 @@ TEST(Cp437, TypedTextMapsToTheCodePage) {
 
 }  // namespace
 }  // namespace pw::sdl
+
+TEST(Cp437, EveryCodeShownAsUnicodeReadsBackAsItself) {
+  // The page's editor shows a script's codes as characters and types them back as codes:
+  // each code from the blank to 0xFF survives the round trip, and Tab stays Tab.
+  std::string tab;
+  pw::appendCp437AsUtf8(9, tab);
+  EXPECT_EQ(tab, "\t");
+  for (int code = 0x20; code <= 0xFF; ++code) {
+    std::string shown;
+    pw::appendCp437AsUtf8(static_cast<uint8_t>(code), shown);
+    SCOPED_TRACE(shown);
+    std::size_t i = 0;
+    const std::optional<char32_t> c = pw::nextUtf8Character(shown, i);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(i, shown.size()) << "one character";
+    EXPECT_EQ(pw::cp437OfCharacter(*c), code);
+  }
+  EXPECT_EQ(pw::cp437OfCharacter(U'\u20AC'), std::nullopt);  // the euro sign has no code
+}

@@ -49,5 +49,22 @@ TEST(ScriptLink, AcceptsALineOfTheLongestLengthOnly) {
   EXPECT_EQ(std::get<ScriptProblem>(refused).column, kScriptLineLimit + 1);
 }
 
+TEST(ScriptLink, EncodesBytesSoThatDecodingGivesTheSameLines) {
+  // The blank, '%', '#' and the line ends are escaped; the drawing language's signs and
+  // commas stay readable; a byte of 128 to 255 is escaped as itself.
+  EXPECT_EQ(encodeScriptLink(std::vector<uint8_t>{'C', '1', '4', ' ', 'M', '+', '1', ',', '-', '5',
+                                                  ';', '\n', '%', '#', 0x82}),
+            "C14%20M+1,-5;%0A%25%23%82");
+  // Every byte a script line may hold (224 of them, under the 255 a line takes).
+  std::string every;
+  for (int byte = 0; byte < 256; ++byte)
+    if (isScriptByte(static_cast<uint8_t>(byte))) every.push_back(static_cast<char>(byte));
+  const std::string text = every + "\r\nU10";
+  const auto decoded = decodeScriptLink(
+      encodeScriptLink({reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+  ASSERT_TRUE(std::holds_alternative<Script>(decoded));
+  EXPECT_EQ(std::get<Script>(decoded).lines, (std::vector<std::string>{every, "U10"}));
+}
+
 }  // namespace
 }  // namespace pw

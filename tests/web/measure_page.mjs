@@ -1,5 +1,6 @@
 // The page beside the native program on the same work, in one run. Each work is a script
-// (ending with "exit") typed at the prompt: on the page through "Open script…", natively as
+// (ending with "exit") typed at the prompt: on the page through "Open script…" (into the
+// editor, which runs it afresh), natively as
 // a script argument of `--headless` with the null device as standard output, so both paint
 // the prompt and the echo and both type the script through the same typist.
 // Usage: node measure_page.mjs URL NATIVE_PLOTWHISK SCRIPT... (prints one line per script)
@@ -21,15 +22,17 @@ const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', hea
 async function pageSeconds(script) {
   const page = await browser.newPage();
   await page.goto(url + 'index.html');
-  await page.waitForFunction(() => document.getElementById('status').textContent === 'running');
+  await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1);
   const input = await page.$('#file');
   const start = process.hrtime.bigint();
   await input.uploadFile(script);
-  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('ended'),
-                             {timeout: 600000, polling: 5});
+  await page.waitForFunction(() => {
+    const e = document.getElementById('status');
+    return Number(e.dataset.run) >= 2 && e.textContent.startsWith('ended');
+  }, {timeout: 600000, polling: 5});
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   const status = await page.$eval('#status', (e) => e.textContent);
-  if (status !== 'ended with status 0') throw new Error(path.basename(script) + ': ' + status);
+  if (status !== 'ended with status 0: exit') throw new Error(path.basename(script) + ': ' + status);
   await page.close();
   return seconds;
 }

@@ -35,7 +35,7 @@ async function openPage(hash = '') {
   page.errors = errors;
   await page.goto(url + 'index.html' + hash);
   // Polled on a timer: animation frames may not come while a script is typed.
-  await page.waitForFunction(() => document.getElementById('status').textContent === 'running',
+  await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1,
                              {timeout: 15000, polling: 50});
   return page;
 }
@@ -182,6 +182,7 @@ test('start-up pause: ends after five seconds, or at once on a key', async () =>
   const page = await openPage();
   const hint = band(await picture(page), PROMPT_ROW);
   assert.ok(lit(hint) > 0, 'the hint is shown during the pause');
+  assert.equal(await statusOf(page), 'start-up pause');
   const start = Date.now();
   await until(page, async (p) => !same(band(await picture(p), PROMPT_ROW), hint), 9000);
   const elapsed = Date.now() - start;
@@ -197,7 +198,7 @@ test('start-up pause: ends after five seconds, or at once on a key', async () =>
   await keyed.keyboard.press('Enter');
   await sleep(500);  // keys in the report's first 0.2 s are thrown away
   await keyed.keyboard.press('Space');
-  await until(keyed, async (p) => (await statusOf(p)) === 'ended with status 255', 10000);
+  await until(keyed, async (p) => (await statusOf(p)).startsWith('ended with status 255'), 10000);
   await keyed.close();
 });
 
@@ -219,7 +220,7 @@ test('help pages: one page per key, then the prompt as the native program leaves
   const web = await picture(page);
   const native = await decode(page, nativeSnapshot(['L100', 'help', 'exit'], 'help'));
   assertSameRegions(web, native.pixels, [BANNER, VIEWPORT]);
-  assert.equal(await statusOf(page), 'running');
+  assert.equal(await statusOf(page), 'at the prompt');
   await page.close();
 });
 
@@ -228,9 +229,12 @@ test('error: report, key wait, then the status line; Start again starts afresh',
   await toPrompt(page);
   await typeLine(page, 'Z');
   await sleep(1000);
-  assert.equal(await statusOf(page), 'running', 'waits for a key after the report');
+  // The typed line joined the empty editor as its line 1: the error is marked there.
+  assert.equal(await statusOf(page), 'waiting for a key: error 5, Illegal function call, line 1, column 1',
+               'waits for a key after the report');
   await page.keyboard.press('Space');
-  await until(page, async (p) => (await statusOf(p)) === 'ended with status 255', 10000);
+  await until(page, async (p) => (await statusOf(p)) ===
+              'ended with status 255: error 5, Illegal function call, line 1, column 1', 10000);
   const web = await picture(page);
   // The native run has its input redirected, so it shows the report on row 7 but no key
   // wait: the rows down to the report are the same, and only the page asks for the key.
@@ -240,8 +244,14 @@ test('error: report, key wait, then the status line; Start again starts afresh',
   assert.ok(lit(band(web, HIT_ANY_KEY)) > lit(band(native.pixels, HIT_ANY_KEY)),
             '"Hit any key to return to system" below the report');
   assert.equal(await page.$eval('#restart', (b) => b.disabled), false);
+  assert.equal(await page.$eval('#script', (e) => e.value), 'Z\n');
+  assert.equal(await page.$eval('#mark', (e) => e.textContent), 'line 1, column 1: Illegal function call');
+  // Start again runs the editor's text afresh, and a message from before goes.
+  await page.evaluate(() => { document.getElementById('message').textContent = 'old news'; });
   await page.click('#restart');
-  await until(page, async (p) => (await statusOf(p)) === 'running', 10000);
+  await until(page, async (p) => (await statusOf(p)).startsWith('drawing') ||
+              (await statusOf(p)) === 'waiting for a key: error 5, Illegal function call, line 1, column 1', 10000);
+  assert.equal(await page.$eval('#message', (e) => e.textContent), '');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
                'the keyboard goes back to the picture');
   await page.close();
@@ -260,9 +270,9 @@ test('Ctrl+C and Ctrl+Break: *Break* after the line, then status 0', async () =>
     await ctrl(page, key);
     await until(page, async (p) => lit(breakCells(await picture(p))) > 0, 10000);
     await sleep(500);
-    assert.equal(await statusOf(page), 'running', 'waits for a key');
+    assert.equal(await statusOf(page), 'waiting for a key: break');
     await page.keyboard.press('Enter');
-    await until(page, async (p) => (await statusOf(p)) === 'ended with status 0', 10000);
+    await until(page, async (p) => (await statusOf(p)) === 'ended with status 0: break', 10000);
     await page.close();
   }
 });
@@ -274,7 +284,7 @@ test('Ctrl+Num Lock pauses at the prompt; the key that ends the pause is swallow
   await page.keyboard.press('x');  // ends the pause; "xU10" would be refused
   await typeLine(page, 'U10');
   await sleep(500);
-  assert.equal(await statusOf(page), 'running');
+  assert.equal(await statusOf(page), 'at the prompt');
   const native = await decode(page, nativeSnapshot(['U10', 'exit'], 'pause'));
   assertSameRegions(await picture(page), native.pixels, [BANNER, VIEWPORT]);
   await page.close();
@@ -309,12 +319,26 @@ test('the picture stays 4:3 and fits as the window changes size', async () => {
       return {w: r.width, h: r.height, sw: s.clientWidth, sh: s.clientHeight, cw: c.width, ch: c.height};
     });
     assert.ok(Math.abs(box.w * 3 - box.h * 4) <= 4, `${width}x${height}: ${box.w}x${box.h}`);
-    assert.ok(box.w <= box.sw && box.h <= box.sh, 'fits the stage');
-    assert.ok(box.w === box.sw || box.h === box.sh, 'as large as the stage allows');
+    // (The stage's box may have a fraction of a pixel that clientWidth rounds.)
+    assert.ok(box.w <= box.sw + 1 && box.h <= box.sh + 1, 'fits the stage');
+    assert.ok(Math.abs(box.w - box.sw) <= 1 || Math.abs(box.h - box.sh) <= 1,
+              'as large as the stage allows');
     assert.equal(box.cw % 640, 0);
     assert.equal(box.ch % 350, 0);
     assert.ok(box.cw >= box.w && box.ch >= box.h, 'pre-scaled at least to the shown size');
   }
+  // A message that wraps the controls onto more lines: the picture is laid out again and
+  // stays whole in the window, below the controls.
+  await page.setViewport({width: 1280, height: 800});
+  await page.evaluate(() => { document.getElementById('message').textContent = 'a long message '.repeat(40); });
+  await sleep(300);
+  const wrapped = await page.evaluate(() => ({
+    bar: document.getElementById('bar').getBoundingClientRect().bottom,
+    screen: document.getElementById('screen').getBoundingClientRect().toJSON(),
+  }));
+  assert.ok(wrapped.bar > 100, 'the controls take several lines');
+  assert.ok(wrapped.screen.top >= wrapped.bar - 1 && wrapped.screen.bottom <= 800 + 1,
+            `the picture whole below them: ${JSON.stringify(wrapped)}`);
   await page.close();
 });
 
@@ -330,7 +354,7 @@ test('a script in the address is typed at load; a bad address or file is refused
   const refused = await openPage('#script=L10%0AU%2');
   await sleep(300);
   const text = await refused.$eval('#message', (e) => e.textContent);
-  assert.match(text, /refused.*line 2, character 2/);
+  assert.match(text, /refused.*line 2, column 2/);
   await sleep(6000);  // past the start-up pause: no script key ended it
   assert.equal(lit(band(await picture(refused), VIEWPORT).filter((_, i) => {
     const x = i % W, y = Math.floor(i / W);
@@ -344,10 +368,11 @@ test('a script in the address is typed at load; a bad address or file is refused
   await (await refused.$('#file')).uploadFile(bad);
   await until(refused, async (p) => (await p.$eval('#message', (e) => e.textContent)) !== text, 3000);
   assert.match(await refused.$eval('#message', (e) => e.textContent),
-               /bad\.pwk.*refused.*line 2, character 2/);
+               /bad\.pwk.*refused.*line 2, column 2/);
   await sleep(300);
   assert.ok(same(await picture(refused), before), 'nothing of it typed');
-  assert.equal(await statusOf(refused), 'running');
+  assert.equal(await statusOf(refused), 'at the prompt');
+  assert.equal(await refused.$eval('#script', (e) => e.value), '', 'the editor keeps its text');
   await refused.close();
 });
 
@@ -377,8 +402,9 @@ async function decodeGif(page, gif) {
   }, gif.toString('base64'));
 }
 
-test('Save GIF: the native --gif file of the last script, frame for frame', async () => {
-  // Lines, turns, a fill, the help pages and an error, as a script in the address.
+test('Save GIF: the native --gif file of the editor\'s text, frame for frame', async () => {
+  // Lines, turns, a fill, the help pages and an error, as a script in the address, which
+  // loads into the editor.
   const lines = ['C14 R40', 'TA120 R40', 'TA240 R40', '', 'TA0 C2 BM300,150 R60 D40 L60 U40',
                  'BM+5,5 P4,2', 'help', 'A1 C11 U30', 'U10 Q'];
   const page = await openPage('#script=' + encodeURIComponent(lines.join('\n')));
@@ -439,14 +465,12 @@ test('keys pressed while a script is typed come after its last line', async () =
   await page.emulateCPUThrottling(null);
   // The last line drawn, or the report of a line with the q in it (white on black).
   const reported = (pixels) => band(pixels, REPORT).some((p) => p === 0xFFFFFF);
-  await until(page, async (p) => {
-    const pixels = await picture(p);
-    return lastLineDrawn(pixels) || reported(pixels);
-  }, 60000);
-  await sleep(1000);
+  // The script's end: the prompt, or the key wait after a rejected line.
+  await until(page, async (p) => /^(at the prompt|waiting for a key)/.test(await statusOf(p)), 60000);
+  await sleep(300);
   const shown = await picture(page);
   assert.ok(!reported(shown) && lastLineDrawn(shown), 'the script drew to its end: no line rejected');
-  assert.equal(await statusOf(page), 'running');
+  assert.equal(await statusOf(page), 'at the prompt');
   // The prompt holds the q alone: "Command> q" as the native program shows the line "q",
   // then the caret (column 11) and nothing more.
   const native = await decode(page, nativeSnapshot(['q'], 'held-key'));
@@ -456,7 +480,212 @@ test('keys pressed while a script is typed come after its last line', async () =
   // Rubbed out, the q leaves an empty line: "exit" then ends the run with status 0.
   await page.keyboard.press('Backspace');
   await typeLine(page, 'exit');
-  await until(page, async (p) => (await statusOf(p)) === 'ended with status 0', 10000);
+  await until(page, async (p) => (await statusOf(p)) === 'ended with status 0: exit', 10000);
   assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// --- The editor: its text is the script, run afresh at every change ---
+
+// Replaces the editor's text as typing would (an input event), and waits until the run it
+// starts has drawn the script and stands at the prompt.
+async function setEditor(page, text) {
+  const run = await page.$eval('#status', (e) => Number(e.dataset.run));
+  await page.evaluate((t) => {
+    const e = document.getElementById('script');
+    e.value = t;
+    e.dispatchEvent(new Event('input', {bubbles: true}));
+  }, text);
+  return run;
+}
+async function untilPromptAfter(page, run, timeoutMs = 20000) {
+  await until(page, async (p) => p.$eval('#status', (e, r) => Number(e.dataset.run) > r &&
+                                         e.textContent === 'at the prompt', run), timeoutMs);
+  await sleep(100);
+}
+const editorText = (page) => page.$eval('#script', (e) => e.value);
+
+// The native snapshot of a script file named on the command line, headless, with standard
+// output on the null device (the console), so that it paints the typed text as the page.
+function nativeScriptSnapshot(text, name) {
+  const script = path.join(scratch, name + '.pwk');
+  fs.writeFileSync(script, Buffer.from(text, 'latin1'));
+  const file = path.join(scratch, name + '.png');
+  const run = spawnSync(nativeProgram, ['--headless', '--snapshot', file, script],
+                        {stdio: ['ignore', 'ignore', 'pipe']});
+  assert.ok(fs.existsSync(file), 'native snapshot written (status ' + run.status + ')');
+  return {png: fs.readFileSync(file), stderr: run.stderr.toString()};
+}
+
+test('editing runs afresh: ten scripts give the pixels of the native snapshot', async () => {
+  const examples = ['house.pwk', 'palette.pwk', 'star.pwk', 'tour.pwk'].map(
+    (name) => fs.readFileSync(new URL('../../examples/' + name, import.meta.url), 'latin1'));
+  const scripts = [
+    ...examples,
+    'TA30 L100 U50\nC2 BM100,100 R40 D40 L40 U40 BM110,110 P2,2\nS8 BM400,150 C14 E5 F5 G5 H5\n',
+    // A turn by quarters keeps the shape: A1 U10 goes 14 left.
+    'C3 BM300,200 A1 U10 A2 U10 A3 U10 A0 U10\nS12 A1 NU10 NR10 NE10 A0\n',
+    // Absolute moves far off the screen are clipped to the drawing area.
+    'C12 M10,-5 M700,400 BM-100,200 M900,200\nC16 BM0,0 M639,349\n',
+    // A turned chain of short moves keeps its sub-pixel carries.
+    'C10 BM100,300 TA7 R3 R3 R3 R3 R3 R3 R3 R3 TA-33 U4 U4 U4 U4 U4 U4\nTA0 S2 BM500,320 E40 F40 G40 H40\n',
+    // A fill of the whole drawing area, then one inside a closed figure.
+    'BM320,200 P1,5\nC14 BM250,150 R80 D60 L80 U60 BM260,160 P6,14\nC-1 BM10,80 R20\n',
+    // Tabs become blanks at the prompt; a blank line draws nothing.
+    'C13\tBM50,300\tR100\n\nNU30 ND30 C256 R5\n',
+  ];
+  assert.equal(scripts.length, 10);
+  const page = await openPage();
+  for (const [k, script] of scripts.entries()) {
+    const run = await setEditor(page, script);
+    await untilPromptAfter(page, run);
+    const web = await picture(page);
+    const native = await decode(page, nativeScriptSnapshot(script, 'fresh' + k).png);
+    assert.ok(lit(band(web, VIEWPORT)) > 500, `script ${k}: something is drawn`);
+    assertSameRegions(web, native.pixels, [{y0: 0, y1: H}]);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('errors and untypeable text are marked at their line and column', async () => {
+  const page = await openPage();
+  // The README's example: "R5 Q7" is rejected at column 4, the Q; the native program
+  // names the same line and column on standard error.
+  const text = 'U10\nR5 Q7\n';
+  await setEditor(page, text);
+  await until(page, async (p) => (await statusOf(p)).startsWith('waiting for a key: error 5'));
+  const native = nativeScriptSnapshot(text, 'rejected');
+  assert.match(native.stderr, /rejected\.pwk:2:4: Illegal function call/);
+  assert.equal(await statusOf(page), 'waiting for a key: error 5, Illegal function call, line 2, column 4');
+  assert.equal(await page.$eval('#mark', (e) => e.textContent), 'line 2, column 4: Illegal function call');
+  // The gutter marks line 2 (drawn with the next frame).
+  await until(page, async (p) => (await p.$$eval('#numbers .bad', (e) => e.map((n) => n.textContent))).join() === '2', 2000);
+  // A line of 256 characters, a character the code page lacks: marked, and nothing runs.
+  for (const [bad, where] of [['U1\n' + 'R'.repeat(256), 'line 2, column 256: line longer than 255'],
+                              ['C2 U10 \u20ac', 'line 1, column 8: character U+20AC']]) {
+    const before = await picture(page);
+    await setEditor(page, bad);
+    await sleep(500);
+    assert.ok((await page.$eval('#mark', (e) => e.textContent)).startsWith(where), where);
+    assert.equal(await statusOf(page), 'not run: the text cannot be typed');
+    assert.ok(same(await picture(page), before), 'the picture is left as it was');
+  }
+  await page.close();
+});
+
+test('a line returned at the prompt joins the editor; its text run again gives the same pixels', async () => {
+  const page = await openPage();
+  const run = await setEditor(page, 'C4 BM100,100 R50');
+  await untilPromptAfter(page, run);
+  await page.click('#screen');
+  const runs = await page.$eval('#status', (e) => e.dataset.run);
+  await typeLine(page, 'D30 L50 BM110,110 P4,4');
+  await typeLine(page, '');
+  await until(page, async (p) => (await editorText(p)) === 'C4 BM100,100 R50\nD30 L50 BM110,110 P4,4\n\n');
+  await sleep(300);
+  assert.equal(await page.$eval('#status', (e) => e.dataset.run), runs, 'no new run');
+  const typed = await picture(page);
+  const again = await page.$eval('#status', (e) => Number(e.dataset.run));
+  await page.click('#restart');
+  await untilPromptAfter(page, again);
+  assert.ok(same(await picture(page), typed), 'the same pixels from the editor\'s text');
+  // "exit" ends the run but stays out of the text, which would end every later run at once.
+  await typeLine(page, 'exit');
+  await until(page, async (p) => (await statusOf(p)) === 'ended with status 0: exit');
+  assert.equal(await editorText(page), 'C4 BM100,100 R50\nD30 L50 BM110,110 P4,4\n\n');
+  await page.close();
+});
+
+test('the address follows the editor, and a changed address loads', async () => {
+  const page = await openPage();
+  await setEditor(page, 'C14 M+10,-5 P1,2\n\u00e9%#');
+  // The blank, '%', '#' and the line end are escaped; é is its code-page byte, 0x82.
+  await until(page, async (p) => (await p.evaluate(() => location.hash)) ===
+              '#script=C14%20M+10,-5%20P1,2%0A%82%25%23', 3000);
+  const run = await page.$eval('#status', (e) => Number(e.dataset.run));
+  const lines = 'C4 BM200,200 R50 U50 L50 D50 BM210,190 P4,4';
+  await page.evaluate((h) => { location.hash = h; }, '#script=' + encodeURIComponent(lines));
+  await untilPromptAfter(page, run);
+  assert.equal(await editorText(page), lines);
+  const native = await decode(page, nativeScriptSnapshot(lines, 'hashchange').png);
+  assertSameRegions(await picture(page), native.pixels, [{y0: 0, y1: H}]);
+  // A text too long for an address: said, with Save script offered; the address lets go.
+  await setEditor(page, ('U1 D1 '.repeat(40) + '\n').repeat(9000));
+  await until(page, async (p) => /too long for an address/.test(await p.$eval('#message', (e) => e.textContent)), 5000);
+  assert.equal(await page.$eval('#message button', (b) => b.textContent), 'Save script');
+  assert.equal(await page.evaluate(() => location.hash), '');
+  await page.close();
+});
+
+test('Save script and Open script round-trip the text', async () => {
+  const page = await openPage();
+  // (é is no command: the third line is rejected, which does not matter to the file.)
+  const text = 'C2\tBM100,100 R40\n\nU10 \u00e9\n';
+  await setEditor(page, text);
+  await until(page, async (p) => (await statusOf(p)).startsWith('waiting for a key: error 5'));
+  const saved = await download(page, '#save-script', 'script-save', 'plotwhisk.pwk');
+  // The file holds the code-page bytes that the native program reads: é is 0x82.
+  assert.deepEqual(saved, Buffer.from('C2\tBM100,100 R40\n\nU10 \x82\n', 'latin1'));
+  const file = path.join(scratch, 'script-save', 'plotwhisk.pwk');
+  await setEditor(page, 'U1');
+  await (await page.$('#file')).uploadFile(file);
+  await until(page, async (p) => (await editorText(p)) === text);
+  await until(page, async (p) => (await p.$eval('#mark', (e) => e.textContent)) ===
+              'line 3, column 5: Illegal function call');
+  await page.close();
+});
+
+test('a phone: the picture at the top, full width, the editor in view; soft-keyboard text reaches it', async () => {
+  const page = await browser.newPage();
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+  await page.goto(url + 'index.html');
+  await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1);
+  await sleep(300);
+  const box = await page.evaluate(() => {
+    const r = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return {screen: r('screen'), editor: r('script'), width: innerWidth, height: innerHeight};
+  });
+  assert.ok(Math.abs(box.screen.top) < 1, `the picture stands at the top: ${box.screen.top}`);
+  assert.ok(Math.abs(box.screen.width - 390) <= 1, `full width: ${box.screen.width}`);
+  assert.ok(Math.abs(box.screen.width * 3 - box.screen.height * 4) <= 4, '4:3');
+  assert.ok(box.editor.top >= box.screen.bottom && box.editor.bottom <= box.height &&
+            box.editor.height >= 100, `the editor in view: ${JSON.stringify(box.editor)}`);
+  // A soft keyboard types through Input.insertText into the focused field: no key events.
+  await page.tap('#script');
+  const run = await page.$eval('#status', (e) => Number(e.dataset.run));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.insertText', {text: 'C14 BM10,80 R100 D50'});
+  await untilPromptAfter(page, run);
+  assert.equal(await editorText(page), 'C14 BM10,80 R100 D50');
+  const native = await decode(page, nativeScriptSnapshot('C14 BM10,80 R100 D50', 'soft').png);
+  assertSameRegions(await picture(page), native.pixels, [{y0: 0, y1: H}]);
+  await page.close();
+});
+
+test('the pointer\'s screen coordinates and the pen after the last line are shown', async () => {
+  const page = await openPage();
+  const run = await setEditor(page, 'C4 BM100,120 TA30 S8 R10');
+  await untilPromptAfter(page, run);
+  const r = await page.$eval('#screen', (c) => c.getBoundingClientRect().toJSON());
+  for (const [x, y] of [[0, 0], [320, 175], [639, 349]]) {
+    await page.mouse.move(r.left + (x + 0.5) * r.width / W, r.top + (y + 0.5) * r.height / H);
+    assert.equal(await page.$eval('#pointer', (e) => e.textContent), `x ${x}, y ${y}`);
+  }
+  // A click in the editor takes the keyboard from the picture: said plainly under it, and
+  // the notice gives it back.
+  assert.equal(await page.$eval('#nokeys', (b) => b.hidden), true);
+  await page.click('#script');
+  assert.equal(await page.$eval('#nokeys', (b) => b.hidden), false);
+  await page.click('#nokeys');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await page.$eval('#nokeys', (b) => b.hidden), true);
+  // R10 at scale 8 turned 30 degrees: 20 pixels along the turn, from (100,120).
+  const shown = await page.$eval('#pen', (e) => e.textContent);
+  assert.match(shown, /^pen 117,11[0-9] colour 4 scale 8 turn 30°$/);
+  // The marker stands over the canvas at the pen; Save PNG has none of it.
+  assert.equal(await page.$eval('#pen-marker', (m) => m.hidden), false);
+  const web = await decode(page, await savePng(page, 'marker'));
+  assert.ok(same(web.pixels, await picture(page)));
   await page.close();
 });

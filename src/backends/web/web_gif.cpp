@@ -9,7 +9,6 @@
 #include "platform/platform.h"
 #include "program/machine.h"
 #include "session/gif_build_up.h"
-#include "session/script_link.h"
 #include "session/script_typist.h"
 
 namespace pw {
@@ -115,10 +114,6 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE pw::ScriptGif* pw_gif_of_script(const uint8_t* bytes, int size) {
   return pw::offer(pw::parseScript({bytes, static_cast<std::size_t>(size)}));
-}
-
-EMSCRIPTEN_KEEPALIVE pw::ScriptGif* pw_gif_of_script_link(const char* encoded) {
-  return pw::offer(pw::decodeScriptLink(encoded));
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* pw_gif_bytes(const pw::ScriptGif* gif) {

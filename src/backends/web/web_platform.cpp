@@ -13,7 +13,6 @@
 
 #include "graphics/pixel_plane.h"
 #include "keys/key_table.h"
-#include "session/script_link.h"
 
 namespace pw {
 
@@ -42,11 +41,6 @@ bool isOneCharacter(const char* s) {
   return length == expected;
 }
 
-std::string describe(const ScriptProblem& problem) {
-  return "line " + std::to_string(problem.line) + ", character " + std::to_string(problem.column) +
-         ": " + problem.reason;
-}
-
 }  // namespace
 
 WebPlatform::WebPlatform() : start_(emscripten_get_now()) {
@@ -69,23 +63,19 @@ void WebPlatform::beginRun() {
   shown_.forget();
 }
 
-const std::string& WebPlatform::offer(std::variant<Script, ScriptProblem> result) {
-  refusal_.clear();
-  if (auto* problem = std::get_if<ScriptProblem>(&result)) {
-    refusal_ = describe(*problem);
-    return refusal_;
-  }
-  typist_.add(std::move(std::get<Script>(result)));
+void WebPlatform::queueScript(Script script) {
+  typist_.add(std::move(script));
   pageWake();
-  return refusal_;
 }
 
-const std::string& WebPlatform::typeScript(std::span<const uint8_t> bytes) {
-  return offer(parseScript(bytes));
+void WebPlatform::lineInputStarts() {
+  keys_.lineInputStarts();
+  if (observer_ != nullptr) observer_->lineInputStarts();
 }
 
-const std::string& WebPlatform::typeScriptLink(std::string_view encoded) {
-  return offer(decodeScriptLink(encoded));
+void WebPlatform::lineReturned(std::string_view line) {
+  const bool fromScript = typist_.lineReturned().has_value();
+  if (observer_ != nullptr) observer_->lineReturned(line, fromScript);
 }
 
 // --- Display ---
@@ -99,8 +89,9 @@ bool WebPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette
 }
 
 void WebPlatform::restoreDisplayMode() {
-  // The page keeps the last picture in view; it shows the run's end beside it.
-  presentIfChanged();
+  // The page keeps the last picture in view; it shows the run's end beside it. An abandoned
+  // run's picture is not shown: the next run's start replaces it.
+  if (!abandoned()) presentIfChanged();
   plane_ = nullptr;
   palette_ = nullptr;
 }
@@ -196,6 +187,7 @@ auto WebPlatform::atOneInstant(Deliver deliver) {
 
 WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   for (;;) {
+    if (abandoned()) return WaitResult::kQuit;
     const KeyInput::Delivered delivered = atOneInstant([&] { return keys_.deliverToWait(sink); });
     if (delivered == KeyInput::Delivered::kPersonKeys) return WaitResult::kEvent;
     if (delivered == KeyInput::Delivered::kScriptKeys) {
@@ -203,8 +195,10 @@ WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
       // call into the page, so it is read only every so many strokes.
       if (++typedSinceClock_ >= kStrokesPerClockRead && now() - lastYield_ >= kYieldInterval) {
         presentIfChanged();
+        if (observer_ != nullptr) observer_->pageTakesOver(true);
         pageSleep(0);
         lastYield_ = now();
+        if (abandoned()) return WaitResult::kQuit;
       }
       if (typedSinceClock_ >= kStrokesPerClockRead) typedSinceClock_ = 0;
       return WaitResult::kEvent;
@@ -212,6 +206,7 @@ WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
     const Micros t = now();
     if (t >= deadline) return WaitResult::kDeadline;
     presentIfChanged();
+    if (observer_ != nullptr) observer_->pageTakesOver(typist_.typing());
     const double ms = deadline == kForever ? -1.0 : static_cast<double>(deadline - t) / 1000.0;
     pageSleep(ms);
     lastYield_ = now();

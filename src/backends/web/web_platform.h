@@ -9,10 +9,10 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "backends/shown_frame.h"
+#include "backends/web/web_run_observer.h"
 #include "keys/key_input.h"
 #include "platform/platform.h"
 #include "session/script.h"
@@ -32,11 +32,11 @@ class WebPlatform final : public Platform {
 
   // A fresh start for the next run: no keys held or buffered, no scripts left to type.
   void beginRun();
-  // Queues the lines of a script file, or of a page address's escaped script (the part
-  // after "script="). Returns why it cannot be typed ("line L, character C: ..."), empty
-  // when it is queued; the text stays until the next call.
-  const std::string& typeScript(std::span<const uint8_t> bytes);
-  const std::string& typeScriptLink(std::string_view encoded);
+  // Queues the lines of a script to be typed at the prompt.
+  void queueScript(Script script);
+  // Who hears of the run's lines and waits (none: nobody); it must outlive the platform.
+  void setObserver(WebRunObserver* observer) { observer_ = observer; }
+  bool typingScript() const { return typist_.typing(); }
 
   // --- Display ---
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
@@ -69,8 +69,8 @@ class WebPlatform final : public Platform {
   void closePrinter() override {}
 
   // --- Line input ---
-  void lineInputStarts() override { keys_.lineInputStarts(); }
-  void lineReturned(std::string_view) override { typist_.lineReturned(); }
+  void lineInputStarts() override;
+  void lineReturned(std::string_view line) override;
 
  private:
   static int onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
@@ -81,7 +81,7 @@ class WebPlatform final : public Platform {
   Micros clock() const;  // the page's clock, read now
   template <class Deliver>
   auto atOneInstant(Deliver deliver);
-  const std::string& offer(std::variant<Script, ScriptProblem> result);
+  bool abandoned() const { return observer_ != nullptr && observer_->runAbandoned(); }
 
   double start_;
   ScriptTypist typist_;
@@ -94,7 +94,7 @@ class WebPlatform final : public Platform {
   int typedSinceClock_ = 0;  // strokes typed since the clock was last read
   bool atInstant_ = false;   // keys are being handed over: the clock stands still
   mutable std::optional<Micros> deliveryTime_;  // that instant, once something asked for it
-  std::string refusal_;                         // why the last script offered was refused
+  WebRunObserver* observer_ = nullptr;
 };
 
 }  // namespace pw

@@ -1,0 +1,221 @@
+// The page's program: the playground's fresh runs, and the functions the page calls while
+// the program sleeps (with the handle it is given at start).
+
+#include "backends/web/web_playground.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <variant>
+
+#include "backends/web/editor_text.h"
+#include "graphics/aspect_ratio.h"
+#include "ground/errors.h"
+#include "ground/messages.h"
+#include "session/script_link.h"
+
+namespace pw {
+
+namespace {
+
+// Calls into the page's script (web/page.js).
+EM_JS(void, pageAttach, (pw::Playground * playground), { Module.pwAttach(playground); });
+EM_JS(void, pageRunStarts, (), { Module.pwRunStarts(); });
+EM_JS(void, pagePhase, (int phase, const char* ending, int line, int column),
+      { Module.pwPhase(phase, UTF8ToString(ending), line, column); });
+EM_JS(void, pageRunEnded, (int status, const char* ending, int line, int column),
+      { Module.pwRunEnded(status, UTF8ToString(ending), line, column); });
+EM_JS(void, pagePen, (int x, int y, int color, int scale, double turn),
+      { Module.pwPen(x, y, color, scale, turn); });
+EM_JS(void, pageAppendLine, (const char* text), { Module.pwAppendLine(UTF8ToString(text)); });
+EM_JS(void, pagePlaygroundWake, (), { Module.pwWake(); });
+EM_ASYNC_JS(void, pageIdle, (), { await Module.pwSleep(-1); });
+
+// The turn of relative moves in degrees, counter-clockwise, from DrawState's factors (the
+// sine is yToXFactor times the aspect ratio); 0 when unturned.
+double turnDegrees(const Machine::Pen& pen) {
+  if (pen.cosFactor == 0.0f && pen.yToXFactor == 0.0f) return 0.0;
+  const double sine = static_cast<double>(pen.yToXFactor) * kAspectRatio;
+  return std::atan2(sine, static_cast<double>(pen.cosFactor)) * 180.0 / 3.14159265358979323846;
+}
+
+bool samePen(const Machine::Pen& a, const Machine::Pen& b) {
+  return a.x == b.x && a.y == b.y && a.color == b.color && a.scale == b.scale &&
+         a.cosFactor == b.cosFactor && a.yToXFactor == b.yToXFactor;
+}
+
+bool isExitWord(std::string_view line) { return line == "exit" || line == "EXIT"; }
+
+// A link's text ends with a line end when its last byte, escaped or not, is one.
+bool linkEndsLine(std::string_view encoded) {
+  if (!encoded.empty() && (encoded.back() == '\n' || encoded.back() == '\r')) return true;
+  if (encoded.size() < 3 || encoded[encoded.size() - 3] != '%') return false;
+  const std::string_view hex = encoded.substr(encoded.size() - 2);
+  return hex == "0A" || hex == "0a" || hex == "0D" || hex == "0d";
+}
+
+}  // namespace
+
+Playground::Playground() {
+  platform_.setObserver(this);
+  pageAttach(this);
+}
+
+void Playground::run() {
+  for (;;) {
+    while (!pending_) pageIdle();
+    Script script = std::move(*pending_);
+    pending_.reset();
+    abandon_ = false;
+    lineStarted_ = readingLine_ = false;
+    returnedLines_ = 0;
+    toldPhase_.reset();
+    toldPen_.reset();
+    platform_.beginRun();
+    platform_.queueScript(std::move(script));
+    pageRunStarts();
+    machine_ = std::make_unique<Machine>(platform_);
+    const int status = machine_->run();
+    if (!abandon_) {
+      tellPen();
+      std::size_t line = 0, column = 0;
+      const std::string how = ending(line, column);
+      pageRunEnded(status, how.c_str(), static_cast<int>(line), static_cast<int>(column));
+    }
+    machine_.reset();
+  }
+}
+
+const std::string& Playground::edit(std::string_view utf8, bool startRun) {
+  answer_.clear();
+  auto result = scriptOfEditorText(utf8);
+  if (auto* problem = std::get_if<ScriptProblem>(&result)) {
+    answer_ = describeProblem(*problem);
+    if (startRun) pending_.reset();
+  } else {
+    EditorScript& script = std::get<EditorScript>(result);
+    if (startRun) {
+      pending_ = std::move(script.script);
+    } else {  // the link and the file are made only when asked for: a run wants neither
+      link_ = encodeScriptLink(script.bytes);
+      bytes_.assign(script.bytes.begin(), script.bytes.end());
+    }
+  }
+  if (startRun) {
+    if (machine_) abandon_ = true;
+    pagePlaygroundWake();
+  }
+  return answer_;
+}
+
+const std::string& Playground::open(std::string_view bytes) {
+  answer_.clear();
+  const std::span<const uint8_t> raw(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  auto parsed = parseScript(raw);
+  if (auto* problem = std::get_if<ScriptProblem>(&parsed))
+    answer_ = describeProblem(*problem);
+  else
+    text_ = editorTextOfScript(raw, std::get<Script>(parsed));
+  return answer_;
+}
+
+const std::string& Playground::openLink(std::string_view encoded) {
+  answer_.clear();
+  auto decoded = decodeScriptLink(encoded);
+  if (auto* problem = std::get_if<ScriptProblem>(&decoded)) {
+    answer_ = describeProblem(*problem);
+  } else {
+    const uint8_t lineEnd = '\n';
+    text_ = editorTextOfScript(std::span<const uint8_t>(&lineEnd, linkEndsLine(encoded) ? 1 : 0),
+                               std::get<Script>(decoded));
+  }
+  return answer_;
+}
+
+void Playground::lineInputStarts() { lineStarted_ = readingLine_ = true; }
+
+void Playground::lineReturned(std::string_view line, bool fromScript) {
+  readingLine_ = false;
+  ++returnedLines_;
+  // A person's line joins the editor's text, as a record takes it, except "exit": the
+  // text is a script to go on from, and an "exit" at its end would end every later run.
+  if (!fromScript && !isExitWord(line)) pageAppendLine(editorTextOfLine(line).c_str());
+}
+
+void Playground::pageTakesOver(bool typingScript) {
+  tellPen();
+  if (machine_ && machine_->currentError() != 0)
+    tellPhase(Phase::kKeyWait);  // the end's
+  else if (typingScript)
+    tellPhase(Phase::kDrawing);
+  else if (!lineStarted_)
+    tellPhase(Phase::kStartupPause);
+  else
+    tellPhase(readingLine_ ? Phase::kPrompt : Phase::kKeyWait);
+}
+
+void Playground::tellPhase(Phase phase) {
+  if (toldPhase_ == phase) return;
+  toldPhase_ = phase;
+  std::size_t line = 0, column = 0;
+  const std::string how =
+      machine_ && machine_->currentError() != 0 ? ending(line, column) : std::string();
+  pagePhase(static_cast<int>(phase), how.c_str(), static_cast<int>(line), static_cast<int>(column));
+}
+
+void Playground::tellPen() {
+  if (!machine_) return;
+  const Machine::Pen pen = machine_->pen();
+  if (toldPen_ && samePen(*toldPen_, pen)) return;
+  toldPen_ = pen;
+  pagePen(pen.x, pen.y, pen.color, pen.scale, turnDegrees(pen));
+}
+
+std::string Playground::ending(std::size_t& line, std::size_t& column) const {
+  const ErrorNumber error = machine_->currentError();
+  if (error == 0) return "exit";
+  if (error == kBreakError) return "break";
+  const auto id = static_cast<MessageId>(error <= 0xFF ? 0x1000 + error : error);
+  std::string text = "error " + std::to_string(error) + ", " + std::string(messageText(id));
+  if (const std::optional<Machine::LineRejection> rejection = machine_->lineRejection()) {
+    // The editor's lines are the session's lines: the script's, then the person's.
+    line = returnedLines_;
+    column = rejection->column;
+    text += ", line " + std::to_string(line) + ", column " + std::to_string(column);
+  }
+  return text;
+}
+
+}  // namespace pw
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* pw_edit(pw::Playground* playground, const char* utf8, int size,
+                                         int startRun) {
+  return playground->edit({utf8, static_cast<std::size_t>(size)}, startRun != 0).c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* pw_link(pw::Playground* playground) {
+  return playground->link().c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* pw_file_bytes(pw::Playground* playground) {
+  return playground->fileBytes().data();
+}
+EMSCRIPTEN_KEEPALIVE int pw_file_size(pw::Playground* playground) {
+  return static_cast<int>(playground->fileBytes().size());
+}
+EMSCRIPTEN_KEEPALIVE const char* pw_open(pw::Playground* playground, const char* bytes, int size) {
+  return playground->open({bytes, static_cast<std::size_t>(size)}).c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* pw_open_link(pw::Playground* playground, const char* encoded) {
+  return playground->openLink(encoded).c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* pw_text(pw::Playground* playground) {
+  return playground->text().c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  auto playground = std::make_unique<pw::Playground>();
+  playground->run();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Playground: the page's program. The editor's text is the script: every change of it runs
+// it again from a fresh start (a new Machine; the run still going is abandoned), and each
+// line a person returns at the prompt after the script's end joins the editor's text, so
+// the text always redraws the picture. The page hears the run's state (the start-up pause,
+// drawing, at the prompt, waiting for a key), the pen after each line, and how the run
+// ended, with the line and column of a rejected line.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "backends/web/web_platform.h"
+#include "backends/web/web_run_observer.h"
+#include "program/machine.h"
+#include "session/script.h"
+
+namespace pw {
+
+class Playground final : public WebRunObserver {
+ public:
+  Playground();
+
+  // Runs the scripts the page asks for, one fresh run after another. Never returns.
+  [[noreturn]] void run();
+
+  // The page's calls (the program sleeps meanwhile). Each returns "" or the reason, as
+  // "line L, column C: REASON"; texts stay valid until the next call.
+  // `utf8` is the editor's new text: when `startRun`, it is run afresh (a text that cannot
+  // be typed stops the run and starts none); otherwise its link and file are made.
+  const std::string& edit(std::string_view utf8, bool startRun);
+  // The link (the part after "#script=") and the script file bytes of the last text given
+  // to edit without a run that could be typed.
+  const std::string& link() const { return link_; }
+  const std::string& fileBytes() const { return bytes_; }
+  // A script file's bytes, or an address's escaped script, checked and turned into the
+  // editor's text (text()); nothing runs.
+  const std::string& open(std::string_view bytes);
+  const std::string& openLink(std::string_view encoded);
+  const std::string& text() const { return text_; }
+
+  // --- WebRunObserver ---
+  void lineInputStarts() override;
+  void lineReturned(std::string_view line, bool fromScript) override;
+  void pageTakesOver(bool typingScript) override;
+  bool runAbandoned() const override { return abandon_; }
+
+ private:
+  enum class Phase { kStartupPause, kDrawing, kPrompt, kKeyWait, kEnded };
+  void tellPhase(Phase phase);
+  void tellPen();
+  // How the run ended (or is ending), e.g. "error 5, Illegal function call, line 3,
+  // column 4"; the line and column of a rejected line as well.
+  std::string ending(std::size_t& line, std::size_t& column) const;
+
+  WebPlatform platform_;
+  std::unique_ptr<Machine> machine_;
+  std::optional<Script> pending_;  // the next run's script
+  bool abandon_ = false;
+  bool lineStarted_ = false;  // the prompt has started reading a line in this run
+  bool readingLine_ = false;  // ... and reads one now
+  std::size_t returnedLines_ = 0;
+  std::optional<Phase> toldPhase_;
+  std::optional<Machine::Pen> toldPen_;
+  std::string answer_, link_, bytes_, text_;
+};
+
+}  // namespace pw

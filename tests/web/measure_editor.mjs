@@ -1,0 +1,61 @@
+// The page's change-to-picture time: a script in the editor, then a blank typed at its end
+// (a key press of the space bar), which runs the whole text afresh; the time from
+// the keystroke to the run standing at the prompt after the script's last line, with its
+// picture presented. Blanks are skipped by the drawing language, so every run draws the
+// same picture.
+// Usage: node measure_editor.mjs URL SCRIPT... (prints one line per script)
+import fs from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [url, ...scripts] = process.argv.slice(2);
+const RUNS = 7;
+
+const args = ['--headless=new', '--disable-gpu', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', '--no-first-run'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args,
+                                        defaultViewport: {width: 1280, height: 800}});
+
+const state = (page) => page.$eval('#status', (e) => ({run: Number(e.dataset.run), text: e.textContent,
+                                                       at: Number(e.dataset.at)}));
+async function untilPrompt(page, run) {
+  await page.waitForFunction((r) => {
+    const e = document.getElementById('status');
+    return Number(e.dataset.run) > r && e.textContent === 'at the prompt';
+  }, {timeout: 120000, polling: 5}, run);
+}
+
+for (const script of scripts) {
+  // (A last "exit" goes: the run is to stay at the prompt.)
+  const text = fs.readFileSync(script, 'latin1').replace(/\r\n?/g, '\n').replace(/\n$/, '')
+    .replace(/\nexit$/, '');
+  const page = await browser.newPage();
+  await page.goto(url + 'index.html');
+  await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1,
+                             {polling: 5});
+  let before = await state(page);
+  await page.evaluate((t) => {
+    const e = document.getElementById('script');
+    e.value = t;
+    e.dispatchEvent(new Event('input'));
+    e.focus();
+    e.setSelectionRange(t.length, t.length);
+  }, text);
+  await untilPrompt(page, before.run);
+  const times = [];
+  for (let i = 0; i < RUNS; ++i) {
+    before = await state(page);
+    const start = await page.evaluate(() => performance.now());
+    await page.keyboard.press('Space');
+    await untilPrompt(page, before.run);
+    const after = await state(page);
+    times.push(after.at - start);
+  }
+  const sorted = [...times].sort((a, b) => a - b);
+  const lines = text.split('\n').length;
+  console.log(`  ${path.basename(script)} (${lines} lines): change to picture best ` +
+              `${sorted[0].toFixed(0)} ms, median ${sorted[RUNS >> 1].toFixed(0)} ms (${RUNS} changes)`);
+  await page.close();
+}
+await browser.close();
