@@ -53,6 +53,9 @@ Options parseOptions(const std::vector<std::string>& args) {
       options.headless = true;
     } else if (arg == "--watch") {
       options.watch = true;
+    } else if (arg.rfind("--watch=", 0) == 0 && arg.size() > 8) {
+      options.watch = true;  // the file named the way the other options name theirs
+      options.scripts.push_back(arg.substr(8));
     } else if (takeValue(args, i, "--snapshot", options.snapshotPath, options.error) ||
                takeValue(args, i, "--record", options.recordPath, options.error) ||
                takeValue(args, i, "--gif", options.gifPath, options.error)) {
