@@ -1,25 +1,35 @@
-// plotwhisk: parses the platform options, reads the scripts named on the command line,
-// picks a backend, runs the program and returns its exit status.
+// plotwhisk: the program's steps, in order. It reads the command line; takes in the
+// scripts, checks every file the run will write and opens the record, before anything
+// starts; opens the backend the options choose; runs the program; and ends with what is
+// left to say on standard error and the exit status.
 
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/backends.h"
+#include "backends/standard_descriptors.h"
 #include "backends/window_module/window_module.h"
 #include "ground/errors.h"
 #include "options.h"
 #include "program/machine.h"
 #include "rejected_line.h"
 #include "session/gif_file.h"
+#include "session/output_files.h"
 #include "session/output_path.h"
+#include "session/printable_name.h"
 #include "session/record.h"
 #include "session/script_file.h"
 #include "session/script_session.h"
 #include "watch_run.h"
 
 namespace {
+
+// The status of a run that never started: nothing was drawn, written or reported.
+constexpr int kNotStarted = 2;
 
 constexpr const char* kHelp =
     "Plotwhisk: draw with a terse command language on a 640x350 16-colour screen.\n"
@@ -28,12 +38,13 @@ constexpr const char* kHelp =
     "\"exit\" ends the program.\n"
     "\n"
     "Scripts: each SCRIPT is a text file of prompt lines (LF, CR LF or CR ends; at most\n"
-    "255 characters a line), typed at the prompt as keys, one file after another; \"-\"\n"
-    "reads standard input as a script. The first key ends the start-up pause. In the\n"
-    "window the keyboard takes over after the last line; with --headless the program\n"
-    "ends after it with status 0, as if \"exit\" had been typed. Scripts are read whole\n"
-    "before anything runs; a file that cannot be read or holds a byte no key types\n"
-    "ends the program with status 2 before it starts.\n"
+    "255 characters a line, at most 1 GiB a file), typed at the prompt as keys, one file\n"
+    "after another; \"-\" (once) reads standard input as a script. A byte-order mark at\n"
+    "the start is skipped. The first key ends the start-up pause. In the window the\n"
+    "keyboard takes over after the last line; with --headless the program ends after it\n"
+    "with status 0, as if \"exit\" had been typed. Scripts are read whole before anything\n"
+    "runs; a file that cannot be read or holds a byte no key types ends the program with\n"
+    "status 2 before it starts.\n"
     "\n"
     "Options:\n"
     "  --headless          no window: draw the scripts, or a redirected standard input\n"
@@ -53,113 +64,185 @@ constexpr const char* kHelp =
     "  --help              show this text\n"
     "  --version           show the version\n"
     "\n"
+    "The snapshot and the record are checked before anything starts: they must not name\n"
+    "the same file, the snapshot must not name a script, and a record that another run\n"
+    "is writing is refused (status 2). \"-\" names neither: write ./- for a file named -.\n"
     "A rejected line is also named on standard error as FILE:LINE:COLUMN: MESSAGE\n"
     "(<keyboard> or <stdin> and the line's number in the session for a typed line).\n";
 
-// The --gif file's path, checked before the program starts: it must name no other file of
-// the run, and the file must be one that can be written. `why` says what is wrong.
-bool openGif(const pw::Options& options, std::optional<std::size_t> lines, pw::GifFile& gif,
-             std::string& why) {
-  const std::string& path = *options.gifPath;
-  std::vector<std::string> others = options.scripts;
-  if (options.snapshotPath) others.push_back(*options.snapshotPath);
-  if (options.recordPath) others.push_back(*options.recordPath);
-  for (const std::string& other : others)
-    if (other != "-" && pw::sameFile(path, other)) {
-      why = path + ": the GIF would overwrite " + other + ", a file of the same run";
-      return false;
-    }
-  if (gif.open(path, lines, why)) return true;
-  why = path + ": " + why;
-  return false;
+// Says why the program does not start, and gives the status for it.
+int notStarted(const std::string& why) {
+  std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
+  return kNotStarted;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  const pw::Options options = pw::parseOptions(args);
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "plotwhisk: %s; %s\n", options.error.c_str(), pw::kUsage);
-    return 2;
-  }
+// Step 1, the command line: the status when it alone answers (help, version, a bad option).
+std::optional<int> answerCommandLine(const pw::Options& options) {
+  if (!options.error.empty()) return notStarted(options.error + "; " + pw::kUsage);
   if (options.help) {
     std::printf("%s\n%s", pw::kUsage, kHelp);
     return 0;
   }
   if (options.version) {
-    std::printf("plotwhisk 2.0.0\n");
+    std::printf("plotwhisk %s\n", PLOTWHISK_VERSION);
     return 0;
   }
-  if (options.watch) return pw::runWatch(options);
+  return std::nullopt;
+}
 
-  // Every script is read and checked before anything opens, the record included, so that
-  // a refused file leaves nothing behind and a record may replace a script it continues.
-  pw::ScriptSession session;
-  std::size_t scriptLines = 0;
-  for (const std::string& argument : options.scripts) {
+// One run of the program, from the scripts it reads to its exit status.
+class Run {
+ public:
+  explicit Run(const pw::Options& options) : options_(options) {}
+
+  // Step 2: every script is read and checked, every file the run writes is checked, and
+  // the record is opened, before anything starts. False after saying why it cannot start;
+  // then nothing has been drawn or written.
+  bool loadScriptsAndRecord() {
+    return loadScripts() && checkOutputs() && openGif() && openRecord();
+  }
+  // Step 3: the window (from its module) or, with --headless, none. False after saying why.
+  bool chooseBackend();
+  // Step 4: the run, what is said after it on standard error, and its exit status.
+  int runAndReport();
+
+ private:
+  // Every script is read whole before anything opens, the record included, so that a
+  // refused file leaves nothing behind and a record may replace a script it continues.
+  bool loadScripts();
+  // The record and the snapshot can be written where they are named, and share no file
+  // with each other, with a script (but a record may continue one) or with a redirected
+  // standard stream.
+  bool checkOutputs();
+  // The --gif file: it names no other file of the run, and can be written where it is
+  // named; its frames are paced from the start when the scripts are all the run reads.
+  bool openGif();
+  // Opened and locked for the whole run; its old lines stay until the first new one.
+  bool openRecord();
+
+  const pw::Options& options_;
+  pw::ScriptSession session_;
+  std::size_t scriptLines_ = 0;
+  pw::GifFile gif_;
+  pw::SessionRecord record_;
+  std::unique_ptr<pw::Backend> backend_;
+};
+
+bool Run::loadScripts() {
+  for (const std::string& argument : options_.scripts) {
     std::string why;
     std::optional<pw::Script> script = pw::loadScriptFile(argument, why);
     if (!script) {
-      std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
-      return 2;
+      notStarted(why);
+      return false;
     }
-    scriptLines += script->lines.size();
-    session.addScript(pw::scriptDisplayName(argument), std::move(*script));
+    scriptLines_ += script->lineCount();
+    session_.addScript(pw::scriptDisplayName(argument), std::move(*script));
   }
-  // The GIF's pace follows the number of lines: known from the start only when the scripts
-  // are all that is read.
-  pw::GifFile gif;
-  gif.countLinesOf(session);
-  if (options.gifPath) {
-    std::string why;
-    const bool linesKnown = options.headless && session.hasScripts();
-    if (!openGif(options, linesKnown ? std::optional(scriptLines) : std::nullopt, gif, why)) {
-      std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
-      return 2;
-    }
-  }
-  pw::SessionRecord record;
-  if (options.recordPath) {
-    std::string why;
-    if (!record.open(*options.recordPath, why)) {
-      std::fprintf(stderr, "plotwhisk: %s: %s\n", options.recordPath->c_str(), why.c_str());
-      return 2;
-    }
-    session.setRecord(&record);
-  }
+  gif_.countLinesOf(session_);
+  return true;
+}
 
-  pw::BackendOptions backendOptions;
-  backendOptions.snapshotPath = options.snapshotPath;
-  backendOptions.session = &session;
-  if (options.gifPath) backendOptions.buildUp = &gif;
-  std::string why;
-  std::unique_ptr<pw::Backend> platform = options.headless
-                                              ? pw::openHeadlessPlatform(backendOptions, why)
-                                              : pw::openWindowBackend(backendOptions, why);
-  if (!platform) {
-    std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
-    return 2;
+bool Run::checkOutputs() {
+  pw::OutputFiles outputs;
+  for (const std::string& argument : options_.scripts) outputs.addScript(argument);
+  outputs.addStandardStreams(options_.scripts.empty() ? pw::StdinUse::kDuringRun
+                                                      : pw::StdinUse::kNotDuringRun);
+  std::optional<std::string> refused;
+  if (options_.recordPath)
+    refused = outputs.claim("--record", *options_.recordPath, pw::OutputWrite::kWrittenAsItGoes,
+                            pw::ScriptOverlap::kAllowed);
+  if (!refused && options_.snapshotPath)
+    refused = outputs.claim("--snapshot", *options_.snapshotPath, pw::OutputWrite::kReplacedAtEnd,
+                            pw::ScriptOverlap::kRefused);
+  if (refused) notStarted(*refused);
+  return !refused;
+}
+
+bool Run::openGif() {
+  if (!options_.gifPath) return true;
+  const std::string& path = *options_.gifPath;
+  const std::string shown = pw::printableName(path);
+  std::vector<std::string> others = options_.scripts;
+  if (options_.snapshotPath) others.push_back(*options_.snapshotPath);
+  if (options_.recordPath) others.push_back(*options_.recordPath);
+  for (const std::string& other : others) {
+    if (other != "-" && pw::sameFile(path, other)) {
+      notStarted(shown + ": the GIF would overwrite " + pw::printableName(other) +
+                 ", a file of the same run");
+      return false;
+    }
   }
-  auto machine = std::make_unique<pw::Machine>(*platform);
-  const int status = machine->run();
-  platform->finishRun();
+  const bool linesKnown = options_.headless && session_.hasScripts();
+  std::string why;
+  if (gif_.open(path, linesKnown ? std::optional(scriptLines_) : std::nullopt, why)) return true;
+  notStarted(shown + ": " + why);
+  return false;
+}
+
+bool Run::chooseBackend() {
+  pw::BackendOptions backendOptions;
+  backendOptions.snapshotPath = options_.snapshotPath;
+  backendOptions.session = &session_;
+  if (options_.gifPath) backendOptions.buildUp = &gif_;
+  std::string why;
+  backend_ = options_.headless ? pw::openHeadlessPlatform(backendOptions, why)
+                               : pw::openWindowBackend(backendOptions, why);
+  if (backend_) return true;
+  notStarted(why);
+  record_.removeIfUnused();
+  return false;
+}
+
+bool Run::openRecord() {
+  if (!options_.recordPath) return true;
+  std::string why;
+  if (!record_.open(*options_.recordPath, why)) {
+    notStarted(pw::printableName(*options_.recordPath) + ": " + why);
+    return false;
+  }
+  session_.setRecord(&record_);
+  return true;
+}
+
+int Run::runAndReport() {
+  auto machine = std::make_unique<pw::Machine>(*backend_);
+  int status = machine->run();
+  backend_->finishRun();
   // The run's standard output has been written out when the display was restored; these
   // lines follow it.
-  const bool stdinRedirected = !platform->stdinIsConsole();
-
+  // A rejected line: where it came from and the column at which it was found wrong.
   if (const std::optional<pw::RejectedLine> rejected =
-          pw::rejectedLine(*machine, session, stdinRedirected))
+          pw::rejectedLine(*machine, session_, !backend_->stdinIsConsole()))
     std::fprintf(stderr, "plotwhisk: %s\n", pw::diagnosticText(*rejected).c_str());
-  if (machine->currentError() == pw::kInputPastEndOfFile && session.unfinishedLineHeldLineFeeds())
+  if (machine->currentError() == pw::kInputPastEndOfFile && session_.unfinishedLineHeldLineFeeds())
     std::fprintf(stderr,
                  "plotwhisk: hint: redirected lines end at CR, so LF line ends were read as "
                  "part of one unfinished line; name a file with LF ends as an argument "
                  "instead (plotwhisk FILE)\n");
   // A snapshot, record or stream that failed (already said on stderr) never looks like
   // success: a run that would end with 0 ends with 3; any other status is kept.
-  if ((platform->snapshotFailed() || platform->streamFailed() || record.failed() || gif.failed()) &&
+  if ((backend_->snapshotFailed() || backend_->streamFailed() || record_.failed() ||
+       gif_.failed()) &&
       status == 0)
-    return 3;
+    status = 3;
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before any file is opened, so that none takes the number of a closed standard stream.
+  std::string why;
+  if (!pw::openClosedStandardDescriptors(why)) return notStarted(why);
+  const pw::Options options = pw::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (const std::optional<int> answered = answerCommandLine(options)) return *answered;
+  if (options.watch) return pw::runWatch(options);
+  Run run(options);
+  try {
+    if (!run.loadScriptsAndRecord() || !run.chooseBackend()) return kNotStarted;
+  } catch (const std::bad_alloc&) {
+    return notStarted("out of memory");  // (a script's reading says so itself, with its name)
+  }
+  return run.runAndReport();
 }

@@ -1,5 +1,9 @@
 #include "options.h"
 
+#include <algorithm>
+
+#include "session/printable_name.h"
+
 namespace pw {
 
 namespace {
@@ -16,11 +20,18 @@ bool takeValue(const std::vector<std::string>& args, std::size_t& i, const std::
       return true;
     }
     value = args[++i];
-    return true;
+  } else if (arg.rfind(name + "=", 0) == 0) {
+    value = arg.substr(name.size() + 1);
+    if (value->empty()) error = name + " needs a file name";
+  } else {
+    return false;
   }
-  if (arg.rfind(name + "=", 0) != 0) return false;
-  value = arg.substr(name.size() + 1);
-  if (value->empty()) error = name + " needs a file name";
+  // "-" is no file: standard output carries the program's own text, and a file named "-"
+  // is written as ./-.
+  if (value == "-")
+    error = name +
+            " needs a file name, not '-' (standard output carries the program's text; "
+            "write ./- for a file named -)";
   return true;
 }
 
@@ -46,6 +57,10 @@ Options parseOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (onlyScripts || arg == "-" || (!arg.empty() && arg[0] != '-')) {
+      if (arg == "-" && std::ranges::find(options.scripts, "-") != options.scripts.end()) {
+        options.error = "'-' is named twice, and standard input can be read only once";
+        return options;
+      }
       options.scripts.push_back(arg);
     } else if (arg == "--") {
       onlyScripts = true;
@@ -68,7 +83,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       options.error = "an empty argument names no script";
       return options;
     } else {
-      options.error = "unknown option '" + arg + "'";
+      options.error = "unknown option '" + printableName(arg) + "'";
       return options;
     }
   }

@@ -15,7 +15,7 @@
 #include "program/machine.h"
 #include "rejected_line.h"
 #include "session/file_watch.h"
-#include "session/output_path.h"
+#include "session/output_files.h"
 #include "session/script_file.h"
 #include "session/script_session.h"
 #include "session/watched_script.h"
@@ -50,11 +50,16 @@ class WatchRun {
       std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), std::strerror(ENOENT));
       return 2;
     }
-    const std::optional<std::string>& snapshot = backendOptions_.snapshotPath;
-    if (snapshot && sameFile(*snapshot, watch_.path())) {
-      std::fprintf(stderr, "plotwhisk: --snapshot %s would overwrite the watched file\n",
-                   snapshot->c_str());
-      return 2;
+    // The snapshot is checked as any run's is: not the watched file, not a stream.
+    if (const std::optional<std::string>& snapshot = backendOptions_.snapshotPath) {
+      OutputFiles outputs;
+      outputs.addScript(watch_.path());
+      outputs.addStandardStreams(StdinUse::kNotDuringRun);
+      if (const std::optional<std::string> refused = outputs.claim(
+              "--snapshot", *snapshot, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
+        std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
+        return 2;
+      }
     }
     std::string why;
     backend_ = headless_ ? openHeadlessPlatform(backendOptions_, why)

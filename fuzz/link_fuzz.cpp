@@ -5,7 +5,9 @@
 // for one byte, every other character for itself ("+" included). A "%" without two hex
 // digits after it refuses the address at the line and character (from 1) where its byte
 // would have stood, counting LF, CR LF and CR as line ends among the bytes decoded before
-// it. Otherwise the answer is parseScript's for the decoded bytes. Escaping the decoded
+// it; a UTF-8 byte-order mark that opens the decoded bytes (all three of its bytes) is no
+// part of the first line and takes no character. Otherwise the answer is parseScript's for
+// the decoded bytes. Escaping the decoded
 // bytes again, as encodeURIComponent does or every byte of them, gives the same answer.
 
 #include <cstddef>
@@ -53,7 +55,9 @@ Decoded decodeByRule(std::string_view text) {
       const int high = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
       const int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
       if (high < 0 || low < 0) {
-        d.badEscapeAt = {line, column};
+        const bool marked =
+            d.bytes.size() >= 3 && d.bytes[0] == 0xEF && d.bytes[1] == 0xBB && d.bytes[2] == 0xBF;
+        d.badEscapeAt = {line, line == 1 && marked ? column - 3 : column};
         return d;
       }
       byte = static_cast<uint8_t>(high * 16 + low);

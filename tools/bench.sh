@@ -60,6 +60,7 @@ tools/measure-drawing.sh build-bench/plotwhisk
 tools/measure-startup.sh build-bench/plotwhisk
 tools/measure-present.sh build-bench
 tools/measure-memory.sh build-bench/plotwhisk
+tools/measure-reader.sh build-bench/plotwhisk
 tools/measure-gif.sh build-bench/plotwhisk
 tools/measure-idle-cpu.sh build-bench/plotwhisk
 tools/measure-watch.sh build-bench/plotwhisk

@@ -11,9 +11,8 @@
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
 APP=$(measured_program "${1:-}")
-[ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)" >&2; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+need_gnu_time
+make_work_dir
 
 "$(dirname "$APP")/plotwhisk_batch_script" 10000 >"$WORK/script.pwk"
 run() {  # run NAME ARGS... (standard input from $WORK/stdin): seconds and KiB to NAME.runs

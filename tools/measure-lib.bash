@@ -26,3 +26,14 @@ spread() {
 machine_line() {
   printf '%s cores, %s\n' "$(nproc)" "$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
 }
+
+# The peak memory of a run is GNU time's %M: fails when /usr/bin/time is missing.
+need_gnu_time() {
+  [ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)" >&2; exit 1; }
+}
+
+# WORK: a scratch directory, removed when the script exits.
+make_work_dir() {
+  WORK=$(mktemp -d)
+  trap 'rm -rf "$WORK"' EXIT
+}

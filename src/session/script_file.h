@@ -8,12 +8,14 @@
 
 namespace pw {
 
-// The name a script goes by in messages: "<stdin>" for "-", which is standard input.
+// The name a script goes by in messages: "<stdin>" for "-", which is standard input; any
+// other name as printableName shows it.
 std::string scriptDisplayName(const std::string& argument);
 
-// Reads the script `argument` names ("-": standard input, to its end) and checks it. On
-// failure, `why` is the message for standard error after "plotwhisk: ": "NAME: REASON"
-// when it cannot be read, "NAME:LINE:COLUMN: REASON" when it is refused.
+// Reads the script `argument` names ("-": standard input, to its end) and checks it as it
+// is read, stopping at the first byte that refuses it. On failure, `why` is the message for
+// standard error after "plotwhisk: ": "NAME: REASON" when it cannot be read or its lines do
+// not fit in memory, "NAME:LINE:COLUMN: REASON" when it is refused.
 std::optional<Script> loadScriptFile(const std::string& argument, std::string& why);
 
 }  // namespace pw

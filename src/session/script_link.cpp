@@ -1,6 +1,8 @@
 #include "session/script_link.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -15,10 +17,14 @@ std::optional<uint8_t> hexDigit(char c) {
   return std::nullopt;
 }
 
-// The line and character (from 1) at which the byte after `bytes` would stand.
+// The line and character (from 1) at which the byte after `bytes` would stand. A
+// byte-order mark at the start is no part of the first line, as in a script file.
 ScriptProblem problemAfter(const std::vector<uint8_t>& bytes, std::string reason) {
   std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  const bool marked =
+      bytes.size() >= sizeof kByteOrderMark &&
+      std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), bytes.begin());
+  for (std::size_t i = marked ? sizeof kByteOrderMark : 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\n' || bytes[i] == '\r') {
       if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
       ++line;

@@ -8,7 +8,7 @@ void ScriptTypist::add(Script script) {
 }
 
 void ScriptTypist::skipEmptyScripts() {
-  while (script_ < scripts_.size() && line_ >= scripts_[script_].lines.size()) {
+  while (script_ < scripts_.size() && line_ >= scripts_[script_].lineCount()) {
     ++script_;
     line_ = 0;
     column_ = 0;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "session/script.h"
@@ -55,12 +56,12 @@ class ScriptTypist {
   // one or nothing is left. Inline, with byteTyped: they run for every key of a script.
   std::optional<uint8_t> nextByte() const {
     if (!typing() || !mayType()) return std::nullopt;
-    const std::string& text = scripts_[script_].lines[line_];
+    const std::string_view text = scripts_[script_].line(line_);
     return column_ == text.size() ? kEnter : static_cast<uint8_t>(text[column_]);
   }
   // The byte nextByte gave has been typed. REQUIRES: nextByte gave one.
   void byteTyped() {
-    if (column_ < scripts_[script_].lines[line_].size()) {
+    if (column_ < scripts_[script_].line(line_).size()) {
       ++column_;
       return;
     }

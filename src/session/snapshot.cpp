@@ -1,16 +1,14 @@
 #include "session/snapshot.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
-#include "session/output_path.h"
+#include "session/printable_name.h"
+#include "session/replaced_file.h"
 
 namespace pw {
 
@@ -63,10 +61,6 @@ bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& pa
   return true;
 }
 
-std::string describeErrno(const char* what, const std::string& path) {
-  return std::string(what) + " " + path + ": " + std::strerror(errno);
-}
-
 }  // namespace
 
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
@@ -74,53 +68,24 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
   // A symbolic link is written through: the file it names is replaced, or made when it
   // does not exist yet (a dangling link), and the link stays. Messages still name the
   // path as given.
-  std::string target;
-  if (!followLinks(path, target)) {
-    why = describeErrno("cannot write", path);
-    return false;
-  }
-  // Only a regular file is replaced: the rename would put the picture in the place of a
-  // device, a pipe or a socket of that name (as root, /dev/null itself).
-  struct stat existing {};
-  if (stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    why = "cannot write " + path + ": " +
-          (S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file");
-    return false;
-  }
-  // The temporary file sits beside the target so that the rename cannot cross file
-  // systems; its mode follows the umask like any new file. Its name is short and of its
-  // own, so that a target name near the length limit still has room for it.
-  const std::string temporary =
-      target.substr(0, target.rfind('/') + 1) + ".plotwhisk-" + std::to_string(getpid()) + ".tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    why = describeErrno("cannot write", path);
-    return false;
-  }
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    why = describeErrno("cannot write", path);
-    close(fd);
-    unlink(temporary.c_str());
+  const std::string shown = printableName(path);
+  ReplacedFile out;
+  std::string reason;
+  if (!out.open(path, reason)) {
+    why = "cannot write " + shown + ": " + reason;
     return false;
   }
   PngError error;
   errno = 0;
-  const bool encoded = encodePng(file, plane, palette, error);
-  const bool flushed = encoded && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const int flushErrno = errno;
-  std::fclose(file);
-  if (!encoded || !flushed) {
-    // A full disk or the file-size limit shows as the reason the system gave.
-    errno = encoded ? flushErrno : error.writeErrno;
-    why = errno != 0 ? describeErrno("cannot write", path)
-                     : "cannot encode " + path + ": " + error.message;
-    unlink(temporary.c_str());
+  if (!encodePng(out.file(), plane, palette, error)) {
+    // A full disk or the file-size limit shows as the reason the system gave, not as
+    // libpng's "Write Error".
+    why = error.writeErrno != 0 ? "cannot write " + shown + ": " + std::strerror(error.writeErrno)
+                                : "cannot encode " + shown + ": " + error.message;
     return false;
   }
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    why = describeErrno("cannot write", path);
-    unlink(temporary.c_str());
+  if (!out.commit(reason)) {
+    why = "cannot write " + shown + ": " + reason;
     return false;
   }
   return true;

@@ -6,14 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace pw {
 
 namespace {
-
-// The most bytes a watched file may hold: 1 GiB, far more than anyone types.
-constexpr std::size_t kWatchedScriptSizeLimit = std::size_t{1} << 30;
 
 WatchedScript unreadable(std::string reason) {
   WatchedScript result;
@@ -32,7 +30,7 @@ WatchedScript loadWatchedScript(const std::string& path) {
     return unreadable(std::strerror(errno));
   }
   struct stat st {};
-  std::vector<uint8_t> bytes;
+  ScriptReader reader;  // checks the text as it comes, within a script's limits
   std::string failure;
   if (fstat(fd, &st) != 0) {
     failure = std::strerror(errno);
@@ -41,25 +39,24 @@ WatchedScript loadWatchedScript(const std::string& path) {
   } else if (!S_ISREG(st.st_mode)) {
     failure = "is not a regular file (a pipe or a device may never end)";
   } else {
-    uint8_t buffer[64 * 1024];
-    for (;;) {
-      const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        failure = std::strerror(errno);
-        break;
+    std::vector<uint8_t> buffer(64 * 1024);
+    try {
+      for (;;) {
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          failure = std::strerror(errno);
+          break;
+        }
+        if (n == 0 || !reader.read({buffer.data(), static_cast<std::size_t>(n)})) break;
       }
-      if (n == 0) break;
-      bytes.insert(bytes.end(), buffer, buffer + n);
-      if (bytes.size() > kWatchedScriptSizeLimit) {
-        failure = "longer than the most a script may hold";
-        break;
-      }
+    } catch (const std::bad_alloc&) {
+      failure = "not enough memory to hold its lines";
     }
   }
   close(fd);
   if (!failure.empty()) return unreadable(std::move(failure));
-  std::variant<Script, ScriptProblem> parsed = parseScript(bytes);
+  std::variant<Script, ScriptProblem> parsed = reader.finish();
   WatchedScript result;
   if (ScriptProblem* problem = std::get_if<ScriptProblem>(&parsed)) {
     result.kind = WatchedScript::Kind::kRefused;

@@ -68,6 +68,12 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
       {{"--gif="}, false, std::nullopt, false, false, true},
       {{"-x"}, false, std::nullopt, false, false, true},
       {{""}, false, std::nullopt, false, false, true},
+      // Standard input is read once: a second "-" would be silently empty.
+      {{"-", "a.pwk", "-"}, false, std::nullopt, false, false, true},
+      // "-" names no output (standard output carries the program's text); ./- does.
+      {{"--snapshot", "-"}, false, std::nullopt, false, false, true},
+      {{"--record=-"}, false, std::nullopt, false, false, true},
+      {{"--snapshot", "./-"}, false, "./-", false, false, false},
       // --watch takes one file that can be read again, and no record or GIF.
       {{"--watch", "a.pwk"}, false, std::nullopt, false, false, false, {"a.pwk"}, {}, {}, true},
       {{"--headless", "--watch", "--snapshot", "o.png", "a.pwk"},

@@ -31,7 +31,7 @@ TEST(EditorText, IsTypedAsAScriptFileWithTheSameCharacters) {
     const auto result = scriptOfEditorText(c.utf8);
     if (c.line == 0) {
       ASSERT_TRUE(std::holds_alternative<EditorScript>(result));
-      EXPECT_EQ(std::get<EditorScript>(result).script.lines, c.lines);
+      EXPECT_EQ(std::get<EditorScript>(result).script.copyLines(), c.lines);
     } else {
       ASSERT_TRUE(std::holds_alternative<ScriptProblem>(result));
       const ScriptProblem& problem = std::get<ScriptProblem>(result);

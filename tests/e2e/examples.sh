@@ -100,7 +100,9 @@ check tour "290,270 290,220 540,120 395,118 1,70 639,349" \
 
 # The README's picture is the tour as this build draws it: every pixel of docs/tour.png
 # equals the fresh snapshot. After a change that alters the drawing, render it again with
-#   build/plotwhisk --headless --snapshot docs/tour.png examples/tour.pwk
+#   build/plotwhisk --headless --snapshot docs/tour.png examples/tour.pwk > /dev/null
+# (standard output on /dev/null, which counts as the screen, paints the prompts as a terminal
+# does; a file or a pipe would take them instead)
 python3 - "$LIB" "$ROOT/docs/tour.png" "$WORK/tour.png" <<'PY' ||
 import sys
 sys.path.insert(0, sys.argv[1])

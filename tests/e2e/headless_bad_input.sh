@@ -111,7 +111,7 @@ expect_status 0 "stdout closed"
 cmp -s "$WORK/closed.png" "$WORK/null.png" || fail "stdout closed: another picture than with /dev/null"
 
 # Snapshot paths that cannot be written: one line on stderr with the path and the reason,
-# status 3, and the run itself unchanged (its standard output byte for byte).
+# status 2, and the run does not start (nothing on standard output).
 mkdir "$WORK/a-directory"
 mkfifo "$WORK/a-fifo"
 for case in "no-such-dir/x.png:No such file or directory" "a-directory:Is a directory" \
@@ -119,10 +119,9 @@ for case in "no-such-dir/x.png:No such file or directory" "a-directory:Is a dire
   path=${case%%:*} reason=${case#*:}
   [[ $path = /* ]] || path=$WORK/$path
   run "$SCRIPT" --headless --snapshot "$path"
-  expect_status 3 "snapshot $path"
-  [ "$ERR" = "plotwhisk: snapshot not written: cannot write $path: $reason" ] ||
-    fail "snapshot $path: stderr '$ERR'"
-  cmp -s "$WORK/out" "$WORK/reference.out" || fail "snapshot $path: standard output changed"
+  expect_status 2 "snapshot $path"
+  [ "$ERR" = "plotwhisk: $path: $reason" ] || fail "snapshot $path: stderr '$ERR'"
+  [ ! -s "$WORK/out" ] || fail "snapshot $path: the run started"
 done
 [ -p "$WORK/a-fifo" ] || fail "the FIFO in the way was replaced"
 [ -d "$WORK/a-directory" ] && [ -z "$(ls -A "$WORK/a-directory")" ] ||

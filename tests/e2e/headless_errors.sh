@@ -54,12 +54,19 @@ expect_status 2 "headless on the console"
 [[ "$ERR" == *"standard input"* ]] || fail "headless on the console said '$ERR'"
 [ ! -s "$WORK/out" ] || fail "headless on the console started the program"
 
-# A snapshot that cannot be written: said on stderr; status 3 where it would be 0, the
-# program's own status otherwise.
-run 'exit\r\n' --headless --snapshot "$WORK/no-such-dir/out.png"
+# A snapshot that cannot be written at the end (here under a file-size limit of 0, with
+# the text painted and stderr a pipe, so that only the snapshot meets it): said on stderr;
+# status 3 where it would be 0, the program's own status otherwise.
+unwritable() {
+  printf "$1" >"$WORK/in"
+  STATUS=0
+  ERR=$(ulimit -f 0 && exec "$APP" --headless --snapshot "$WORK/out.png" <"$WORK/in" 2>&1 \
+    >/dev/null) || STATUS=$?
+}
+unwritable 'exit\r\n'
 expect_status 3 "unwritable snapshot"
-[[ "$ERR" == *"no-such-dir/out.png"*"No such file or directory"* ]] || fail "snapshot error '$ERR'"
-run 'u20q\r\n' --headless --snapshot "$WORK/no-such-dir/out.png"
+[[ "$ERR" == *"out.png"*"File too large"* ]] || fail "snapshot error '$ERR'"
+unwritable 'u20q\r\n'
 expect_status 255 "unwritable snapshot after an error"
 
 # A reader that stops reading does not kill the program: it ends as the script says.

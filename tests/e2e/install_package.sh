@@ -36,6 +36,9 @@ man_page=$WORK/prefix/share/man/man6/plotwhisk.6
 groff -man -Tutf8 -ww -z "$man_page" 2>"$WORK/groff.err" || fail "groff failed"
 [ ! -s "$WORK/groff.err" ] || fail "groff warnings: $(cat "$WORK/groff.err")"
 grep -q '^\.TH PLOTWHISK 6 ' "$man_page" || fail "the manual page is not in section 6"
+# Its version is the program's: both come from the project's version in CMakeLists.txt.
+version=$("$APP" --version | sed 's/^plotwhisk //')
+grep -qF "\"Plotwhisk $version\"" "$man_page" || fail "the manual page is not of version $version"
 options=$("$APP" --help | sed -n 's/^  \(--[a-z]*\).*/\1/p')
 [ "$(echo "$options" | wc -l)" -ge 4 ] || fail "--help lists too few options: $options"
 rendered=$(groff -man -Tascii -P-c -P-b -P-u "$man_page" 2>/dev/null)

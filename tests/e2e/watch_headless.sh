@@ -135,7 +135,7 @@ expect_status 2 "--watch of standard input"
 ln -s first.pwk alias.pwk
 run '' --headless --watch --snapshot alias.pwk first.pwk
 expect_status 2 "--snapshot over the watched file"
-[ "$ERR" = "plotwhisk: --snapshot alias.pwk would overwrite the watched file" ] ||
+[ "$ERR" = "plotwhisk: --snapshot alias.pwk names the script first.pwk, which it would overwrite" ] ||
   fail "snapshot over the watched file: $ERR"
 cmp -s first.pwk <(printf 'c2 u40 r40 d40 l40\n') || fail "the watched file was overwritten"
 # A file that is not there to begin with is a name mistyped, not one to wait for.

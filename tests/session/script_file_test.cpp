@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,13 +15,23 @@ std::variant<Script, ScriptProblem> parse(std::string_view text) {
   return parseScript(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
+// A file and the lines it holds.
+struct LinesCase {
+  std::string_view text;
+  std::vector<std::string> lines;
+};
+
+void expectLines(std::span<const LinesCase> cases) {
+  for (const LinesCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    const auto result = parse(c.text);
+    ASSERT_TRUE(std::holds_alternative<Script>(result));
+    EXPECT_EQ(std::get<Script>(result).copyLines(), c.lines);
+  }
+}
+
 TEST(ScriptFile, EveryLineEndKindEndsALine) {
-  using Lines = std::vector<std::string>;
-  struct Case {
-    std::string_view text;
-    Lines lines;
-  };
-  const Case kCases[] = {
+  const LinesCase kCases[] = {
       {"", {}},
       {"U1", {"U1"}},                                  // the last line needs no end
       {"U1\nR2\n", {"U1", "R2"}},                      // LF
@@ -32,25 +44,20 @@ TEST(ScriptFile, EveryLineEndKindEndsALine) {
       {"a\r\r\nb", {"a", "", "b"}},                    // CR, then CR LF
       {" help \n", {" help "}},                        // blanks are kept
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-    const auto result = parse(c.text);
-    ASSERT_TRUE(std::holds_alternative<Script>(result));
-    EXPECT_EQ(std::get<Script>(result).lines, c.lines);
-  }
+  expectLines(kCases);
 }
 
 TEST(ScriptFile, TabAndHighBytesAreKept) {
   const auto result = parse("\tU1\x80\xE9\xFF\n");
   ASSERT_TRUE(std::holds_alternative<Script>(result));
-  EXPECT_EQ(std::get<Script>(result).lines, std::vector<std::string>{"\tU1\x80\xE9\xFF"});
+  EXPECT_EQ(std::get<Script>(result).copyLines(), std::vector<std::string>{"\tU1\x80\xE9\xFF"});
 }
 
 TEST(ScriptFile, LineOf255CharactersIsTakenAnd256Refused) {
   const std::string longest(255, 'U');
   const auto ok = parse("R1\n" + longest + "\r\n");
   ASSERT_TRUE(std::holds_alternative<Script>(ok));
-  EXPECT_EQ(std::get<Script>(ok).lines.at(1), longest);
+  EXPECT_EQ(std::get<Script>(ok).copyLines().at(1), longest);
 
   const auto refused = parse("R1\n" + longest + "U\r\nR1");
   ASSERT_TRUE(std::holds_alternative<ScriptProblem>(refused));
@@ -87,6 +94,90 @@ TEST(ScriptFile, FirstProblemInTheFileIsTheOneReported) {
   ASSERT_TRUE(std::holds_alternative<ScriptProblem>(result));
   EXPECT_EQ(std::get<ScriptProblem>(result).line, 1u);
   EXPECT_EQ(std::get<ScriptProblem>(result).column, 3u);
+}
+
+// A UTF-8 byte-order mark opens the file only at its very start and is no part of the first
+// line; bytes that only begin one, or a mark further on, are characters of a line (128 to
+// 255 stand for code-page-437 glyphs), so they are kept.
+TEST(ScriptFile, LeadingByteOrderMarkIsDropped) {
+  const LinesCase kCases[] = {
+      {"\xEF\xBB\xBFU1\r\nR2", {"U1", "R2"}},
+      {"\xEF\xBB\xBF", {}},                                // the mark alone: an empty file
+      {"\xEF\xBB\xBF\n", {""}},                            // then one empty line
+      {"\xEF\xBBU1", {"\xEF\xBBU1"}},                      // two bytes of it are characters
+      {"\xEF", {"\xEF"}},                                  // and so is one
+      {"U1\n\xEF\xBB\xBFR2", {"U1", "\xEF\xBB\xBFR2"}},    // not at the start
+      {"\xEF\xBB\xBF\xEF\xBB\xBFU1", {"\xEF\xBB\xBFU1"}},  // only the first is dropped
+  };
+  expectLines(kCases);
+  // Columns count from after the mark: the bad byte is the first line's third character.
+  const auto refused = parse("\xEF\xBB\xBFU1\x01");
+  ASSERT_TRUE(std::holds_alternative<ScriptProblem>(refused));
+  EXPECT_EQ(std::get<ScriptProblem>(refused),
+            (ScriptProblem{1, 3, std::get<ScriptProblem>(refused).reason}));
+}
+
+// A file read in pieces gives the answer of the whole file, whatever the pieces, and the
+// reader stops at the first refused byte: what follows it is never looked at.
+TEST(ScriptFile, ReaderInPiecesMatchesTheWholeFileAndStopsAtTheFirstRefusal) {
+  const std::string text = "\xEF\xBB\xBFU1\r\nR2\rD3\n" + std::string(255, 'L') + "\r\n\tM1,1";
+  const auto whole = parse(text);
+  ASSERT_TRUE(std::holds_alternative<Script>(whole));
+  for (std::size_t piece : {1u, 2u, 3u, 7u, 64u}) {
+    SCOPED_TRACE(piece);
+    ScriptReader reader;
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      const std::size_t n = std::min(piece, text.size() - at);
+      ASSERT_TRUE(reader.read({reinterpret_cast<const uint8_t*>(text.data()) + at, n}));
+    }
+    EXPECT_EQ(reader.finish(), whole);
+  }
+  ScriptReader reader;
+  const std::string bad("U1\n\0", 4);
+  EXPECT_FALSE(reader.read({reinterpret_cast<const uint8_t*>(bad.data()), bad.size()}));
+  // Anything after the refusal is not read: even a file of a gigabyte ends here.
+  const std::string more = "R2\n";
+  EXPECT_FALSE(reader.read({reinterpret_cast<const uint8_t*>(more.data()), more.size()}));
+  const auto result = reader.finish();
+  ASSERT_TRUE(std::holds_alternative<ScriptProblem>(result));
+  EXPECT_EQ(std::get<ScriptProblem>(result).line, 2u);
+  EXPECT_EQ(std::get<ScriptProblem>(result).column, 1u);
+}
+
+// The size limit refuses the file at the first byte past it, at that byte's line and
+// column; a file of exactly the limit passes. (A small limit stands in for the 1 GiB one.)
+TEST(ScriptFile, FileLongerThanTheLimitIsRefusedAtTheFirstByteOverIt) {
+  const std::string text = "U1\nR22\n";  // 7 bytes
+  const auto read = [&](std::size_t limit) {
+    ScriptReader reader(limit);
+    reader.read({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    return reader.finish();
+  };
+  EXPECT_TRUE(std::holds_alternative<Script>(read(7)));
+  const auto over = read(5);  // byte 6 is the second 2 of "R22": line 2, column 3
+  ASSERT_TRUE(std::holds_alternative<ScriptProblem>(over));
+  EXPECT_EQ(std::get<ScriptProblem>(over).line, 2u);
+  EXPECT_EQ(std::get<ScriptProblem>(over).column, 3u);
+  EXPECT_NE(std::get<ScriptProblem>(over).reason.find("longer than 5 bytes"), std::string::npos);
+  EXPECT_EQ(kScriptSizeLimit, std::size_t{1} << 30);
+}
+
+// Lines are kept as their bytes with a length each; every one reads back, across the
+// groups of 16 whose starts are stored.
+TEST(ScriptFile, EveryLineOfALongScriptReadsBack) {
+  std::vector<std::string> lines;
+  std::string text;
+  for (int i = 0; i < 1000; ++i) {
+    lines.push_back(
+        std::string(static_cast<std::size_t>(i % 256), static_cast<char>('A' + i % 26)));
+    text += lines.back() + "\n";
+  }
+  const auto result = parse(text);
+  ASSERT_TRUE(std::holds_alternative<Script>(result));
+  const Script& script = std::get<Script>(result);
+  ASSERT_EQ(script.lineCount(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(script.line(i), lines[i]) << i;
+  EXPECT_EQ(Script(lines), script);
 }
 
 }  // namespace

@@ -24,13 +24,16 @@ TEST(ScriptLink, DecodesEscapesThenSplitsLikeAScriptFile) {
       {"L10%0D%0AUU%", {}, 2, 3},
       {"C2%00", {}, 1, 3},  // decoded, but no key types byte 0
       {"%0D%7F", {}, 2, 1},
+      {"%EF%BB%BFU1%0AR2", {"U1", "R2"}},  // a leading byte-order mark is skipped
+      {"%EF%BB%BFC2%01", {}, 1, 3},        // and columns count from after it
+      {"%EF%BB", {"\xEF\xBB"}},            // bytes that only begin a mark are characters
   };
   for (const LinkCase& c : kCases) {
     SCOPED_TRACE(c.encoded);
     const auto result = decodeScriptLink(c.encoded);
     if (c.line == 0) {
       ASSERT_TRUE(std::holds_alternative<Script>(result));
-      EXPECT_EQ(std::get<Script>(result).lines, c.lines);
+      EXPECT_EQ(std::get<Script>(result).copyLines(), c.lines);
     } else {
       ASSERT_TRUE(std::holds_alternative<ScriptProblem>(result));
       const ScriptProblem& problem = std::get<ScriptProblem>(result);
@@ -63,7 +66,7 @@ TEST(ScriptLink, EncodesBytesSoThatDecodingGivesTheSameLines) {
   const auto decoded = decodeScriptLink(
       encodeScriptLink({reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
   ASSERT_TRUE(std::holds_alternative<Script>(decoded));
-  EXPECT_EQ(std::get<Script>(decoded).lines, (std::vector<std::string>{every, "U10"}));
+  EXPECT_EQ(std::get<Script>(decoded).copyLines(), (std::vector<std::string>{every, "U10"}));
 }
 
 }  // namespace

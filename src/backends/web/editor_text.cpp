@@ -47,9 +47,9 @@ std::variant<EditorScript, ScriptProblem> scriptOfEditorText(std::string_view ut
 std::string editorTextOfScript(std::span<const uint8_t> bytes, const Script& script) {
   std::string text;
   text.reserve(bytes.size());
-  for (std::size_t i = 0; i < script.lines.size(); ++i) {
+  for (std::size_t i = 0; i < script.lineCount(); ++i) {
     if (i > 0) text.push_back('\n');
-    for (const char byte : script.lines[i]) appendCp437AsUtf8(static_cast<uint8_t>(byte), text);
+    for (const char byte : script.line(i)) appendCp437AsUtf8(static_cast<uint8_t>(byte), text);
   }
   if (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) text.push_back('\n');
   return text;

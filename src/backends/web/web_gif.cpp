@@ -91,7 +91,7 @@ ScriptGif* offer(std::variant<Script, ScriptProblem> parsed) {
 
 ScriptGif gifOfScript(Script script) {
   ScriptGif gif;
-  const std::size_t lines = script.lines.size();
+  const std::size_t lines = script.lineCount();
   auto animation = std::make_unique<BuildUpAnimation>(
       [&gif](std::span<const uint8_t> bytes) {
         gif.bytes.insert(gif.bytes.end(), bytes.begin(), bytes.end());

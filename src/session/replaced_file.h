@@ -1,0 +1,59 @@
+#pragma once
+// ReplacedFile: an output written whole under a temporary name beside its final one and
+// then renamed over it, so that the final name holds either the file it had or the whole
+// new one, never a part. The snapshot is written this way; so is any picture a run keeps.
+//
+// The temporary file is made by mkstemp in the directory of the file that the path's links
+// lead to (a rename cannot cross file systems), so nobody can guess its name or plant a
+// link there, and it is removed on every way out but a commit. The new file keeps the mode
+// (and, where the system allows it, the owner) of the file it replaces; a new one gets the
+// mode any new file gets (0666 less the umask).
+//
+// While the temporary file exists, the signals that stop a program (SIGINT, SIGTERM,
+// SIGHUP) wait: one that comes during the write takes effect once the file is renamed or
+// removed, so a stopped program leaves neither a part under the final name nor the
+// temporary file beside it.
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+
+namespace pw {
+
+class ReplacedFile {
+ public:
+  ReplacedFile() = default;
+  ReplacedFile(const ReplacedFile&) = delete;
+  ReplacedFile& operator=(const ReplacedFile&) = delete;
+  ~ReplacedFile();
+
+  // Makes the temporary file for `path`. Only a regular file or nothing may stand where
+  // the path leads: a directory, a device, a pipe or a socket is left as it is. False with
+  // the reason in `why` ("Is a directory", "not a regular file", the system's reason).
+  bool open(const std::string& path, std::string& why);
+  // Where to write; null unless open.
+  std::FILE* file() const { return file_; }
+
+  // Writes the file out to the disk and renames it over its final name. False with the
+  // system's reason in `why`; the temporary file is gone either way.
+  bool commit(std::string& why);
+
+ private:
+  void discard();
+  void holdStopSignals();
+  void releaseStopSignals();
+
+  std::FILE* file_ = nullptr;
+  std::string temporary_;
+  std::string target_;
+  bool replaces_ = false;  // a file stands at the target: its mode and owner carry over
+  mode_t mode_ = 0;
+  uid_t owner_ = 0;
+  gid_t group_ = 0;
+  bool holding_ = false;  // the stop signals wait; oldMask_ is the mask to go back to
+  sigset_t oldMask_{};
+};
+
+}  // namespace pw
