@@ -14,15 +14,16 @@
 #include "backends/standard_descriptors.h"
 #include "backends/window_module/window_module.h"
 #include "ground/errors.h"
-#include "ground/messages.h"
 #include "options.h"
 #include "program/machine.h"
+#include "rejected_line.h"
 #include "session/gif_file.h"
 #include "session/output_files.h"
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/script_file.h"
 #include "session/script_session.h"
+#include "watch_run.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ constexpr const char* kHelp =
     "                      per line with LF ends, as soon as it is read; opening FILE\n"
     "                      as a script redraws the picture (exit status 3 instead of 0\n"
     "                      when a line cannot be written)\n"
+    "  --watch FILE        draw FILE, and draw it again from a fresh start each time\n"
+    "                      it is saved, until the window is closed (headless: until\n"
+    "                      SIGINT or SIGTERM; --snapshot is rewritten after each save)\n"
     "  --help              show this text\n"
     "  --version           show the version\n"
     "\n"
@@ -115,9 +119,6 @@ class Run {
   bool openGif();
   // Opened and locked for the whole run; its old lines stay until the first new one.
   bool openRecord();
-  // The stderr line for a line the program rejected: where it came from and the column at
-  // which it was found wrong.
-  void reportRejectedLine(const pw::Machine::LineRejection& rejection) const;
 
   const pw::Options& options_;
   pw::ScriptSession session_;
@@ -196,26 +197,16 @@ bool Run::openRecord() {
   return true;
 }
 
-void Run::reportRejectedLine(const pw::Machine::LineRejection& rejection) const {
-  const std::optional<pw::ScriptSession::LineSource> source = session_.lastLine();
-  if (!source) return;
-  const bool stdinRedirected = !backend_->stdinIsConsole();
-  const std::string name =
-      source->script ? *source->script : (stdinRedirected ? "<stdin>" : "<keyboard>");
-  const std::size_t line = source->script ? source->scriptLine : source->sessionLine;
-  const std::string message(pw::messageText(static_cast<pw::MessageId>(0x1000 + rejection.error)));
-  std::fprintf(stderr, "plotwhisk: %s:%zu:%zu: %s\n", name.c_str(), line, rejection.column,
-               message.c_str());
-}
-
 int Run::runAndReport() {
   auto machine = std::make_unique<pw::Machine>(*backend_);
   int status = machine->run();
   backend_->finishRun();
   // The run's standard output has been written out when the display was restored; these
   // lines follow it.
-  if (const std::optional<pw::Machine::LineRejection> rejection = machine->lineRejection())
-    reportRejectedLine(*rejection);
+  // A rejected line: where it came from and the column at which it was found wrong.
+  if (const std::optional<pw::RejectedLine> rejected =
+          pw::rejectedLine(*machine, session_, !backend_->stdinIsConsole()))
+    std::fprintf(stderr, "plotwhisk: %s\n", pw::diagnosticText(*rejected).c_str());
   if (machine->currentError() == pw::kInputPastEndOfFile && session_.unfinishedLineHeldLineFeeds())
     std::fprintf(stderr,
                  "plotwhisk: hint: redirected lines end at CR, so LF line ends were read as "
@@ -238,6 +229,7 @@ int main(int argc, char** argv) {
   if (!pw::openClosedStandardDescriptors(why)) return notStarted(why);
   const pw::Options options = pw::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::optional<int> answered = answerCommandLine(options)) return *answered;
+  if (options.watch) return pw::runWatch(options);
   Run run(options);
   try {
     if (!run.loadScriptsAndRecord() || !run.chooseBackend()) return kNotStarted;

@@ -35,6 +35,20 @@ bool takeValue(const std::vector<std::string>& args, std::size_t& i, const std::
   return true;
 }
 
+// --watch runs one file again and again: it takes exactly one, which can be read again (not
+// standard input), and no record or GIF, whose lines and frames would run on from one run
+// into the next.
+void checkWatch(Options& options) {
+  if (options.recordPath)
+    options.error = "--watch and --record cannot be used together (each save starts afresh)";
+  else if (options.gifPath)
+    options.error = "--watch and --gif cannot be used together (each save starts afresh)";
+  else if (options.scripts.size() != 1)
+    options.error = "--watch needs exactly one script file to watch";
+  else if (options.scripts[0] == "-")
+    options.error = "--watch cannot watch standard input (-)";
+}
+
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -52,6 +66,11 @@ Options parseOptions(const std::vector<std::string>& args) {
       onlyScripts = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--watch") {
+      options.watch = true;
+    } else if (arg.rfind("--watch=", 0) == 0 && arg.size() > 8) {
+      options.watch = true;  // the file named the way the other options name theirs
+      options.scripts.push_back(arg.substr(8));
     } else if (takeValue(args, i, "--snapshot", options.snapshotPath, options.error) ||
                takeValue(args, i, "--record", options.recordPath, options.error) ||
                takeValue(args, i, "--gif", options.gifPath, options.error)) {
@@ -68,6 +87,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       return options;
     }
   }
+  if (options.watch) checkWatch(options);
   return options;
 }
 

@@ -14,6 +14,7 @@ struct Options {
   std::optional<std::string> recordPath;
   std::optional<std::string> gifPath;
   std::vector<std::string> scripts;  // in order; "-" is standard input
+  bool watch = false;                // run the one script again each time it is saved
   bool help = false;
   bool version = false;
   std::string error;  // set when the command line is bad
@@ -22,7 +23,7 @@ struct Options {
 Options parseOptions(const std::vector<std::string>& args);
 
 inline constexpr const char* kUsage =
-    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--gif FILE.gif] [--record FILE] [--help] "
-    "[--version] [SCRIPT...]";
+    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--gif FILE.gif] [--record FILE | "
+    "--watch] [--help] [--version] [SCRIPT...]";
 
 }  // namespace pw

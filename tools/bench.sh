@@ -2,7 +2,7 @@
 # Builds the bench preset (Release) and measures everything: the Google Benchmark programs
 # (drawing language, region fill, text output, in-process batch run), then the built
 # program from outside (batch run, fill and short moves, start-up, memory, idle CPU in the
-# window).
+# window, --watch's save-to-redraw).
 # Usage: tools/bench.sh [extra Google Benchmark flags, e.g. --benchmark_filter=Fill]
 # The benchmark results are kept in build-bench/bench-results.json.
 set -euo pipefail
@@ -63,4 +63,5 @@ tools/measure-memory.sh build-bench/plotwhisk
 tools/measure-reader.sh build-bench/plotwhisk
 tools/measure-gif.sh build-bench/plotwhisk
 tools/measure-idle-cpu.sh build-bench/plotwhisk
+tools/measure-watch.sh build-bench/plotwhisk
 tools/measure-web.sh build-bench/plotwhisk

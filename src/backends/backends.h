@@ -1,12 +1,14 @@
 #pragma once
 // The backends, each opened once by app/main.cpp. A backend that cannot open says why.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/platform.h"
 #include "session/build_up_recorder.h"
+#include "session/file_watch.h"
 #include "session/script_session.h"
 
 namespace pw {
@@ -19,6 +21,12 @@ struct BackendOptions {
   // holds scripts, they are the program's input: standard input counts as the console and
   // is not read.
   ScriptSession* session = nullptr;
+  // --watch: the backend serves one run after another, each of a fresh Machine, while this
+  // file is watched; must outlive the backend. A change of the file ends the run in
+  // progress at its next wait, as closing the window would (no snapshot is written of a
+  // run cut short); the display stays open from one run to the next and shows the last
+  // picture between them.
+  FileWatch* watch = nullptr;
   // Told the screen as each line input starts and at the end of the run (--gif), if given;
   // must outlive the backend.
   BuildUpRecorder* buildUp = nullptr;
@@ -37,6 +45,20 @@ class Backend : public Platform {
   // error: standard output refused bytes (not a reader that went away), standard input
   // could not be read, or the printer's command failed.
   virtual bool streamFailed() const = 0;
+
+  // --- A series of runs (--watch) ---
+  // After a run has ended (or when the watched file could not be run): blocks until the
+  // watched file has changed since it was last read, and returns true, the backend ready
+  // for a fresh run; returns false when the program is to end instead (the window was
+  // closed; headless: SIGINT or SIGTERM came). A change or a close that ended the run
+  // answers at once.
+  virtual bool nextRun() { return false; }
+  // What the window's title says after the program's name: the watched file and how its
+  // run stands.
+  virtual void setRunState(const std::string& /*state*/) {}
+  // Called whenever a wait of a run is about to block, the frame up to date: the watch
+  // looks at how the run stands (a rejected line waits for a key before the run ends).
+  virtual void setIdleHook(std::function<void()> /*hook*/) {}
 };
 
 // The end of every message that says no window can be opened: how to draw without one.

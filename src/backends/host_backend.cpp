@@ -10,7 +10,7 @@ HostBackend::HostBackend(const BackendOptions& options)
     : snapshotPath_(options.snapshotPath),
       session_(options.session),
       buildUp_(options.buildUp),
-      stdinConsole_(streamIsConsole(STDIN_FILENO) ||
+      stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
                     (options.session != nullptr && options.session->hasScripts())),
       stdoutConsole_(streamIsConsole(STDOUT_FILENO)),
       stdout_(STDOUT_FILENO) {}

@@ -15,6 +15,7 @@ struct OptionsCase {
   std::vector<std::string> scripts = {};
   std::optional<std::string> record = std::nullopt;
   std::optional<std::string> gif = std::nullopt;
+  bool watch = false;
 };
 
 TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
@@ -73,6 +74,26 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
       {{"--snapshot", "-"}, false, std::nullopt, false, false, true},
       {{"--record=-"}, false, std::nullopt, false, false, true},
       {{"--snapshot", "./-"}, false, "./-", false, false, false},
+      // --watch takes one file that can be read again, and no record or GIF.
+      {{"--watch", "a.pwk"}, false, std::nullopt, false, false, false, {"a.pwk"}, {}, {}, true},
+      {{"--headless", "--watch", "--snapshot", "o.png", "a.pwk"},
+       true,
+       "o.png",
+       false,
+       false,
+       false,
+       {"a.pwk"},
+       {},
+       {},
+       true},
+      {{"--watch=a.pwk"}, false, std::nullopt, false, false, false, {"a.pwk"}, {}, {}, true},
+      {{"--watch=a.pwk", "b.pwk"}, false, std::nullopt, false, false, true},
+      {{"--watch"}, false, std::nullopt, false, false, true},
+      {{"--watch="}, false, std::nullopt, false, false, true},
+      {{"--watch", "a.pwk", "b.pwk"}, false, std::nullopt, false, false, true},
+      {{"--watch", "-"}, false, std::nullopt, false, false, true},
+      {{"--watch", "--record", "r.pwk", "a.pwk"}, false, std::nullopt, false, false, true},
+      {{"--watch", "--gif", "a.gif", "a.pwk"}, false, std::nullopt, false, false, true},
   };
   for (const OptionsCase& c : kCases) {
     std::string line;
@@ -88,6 +109,7 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
     EXPECT_EQ(o.scripts, c.scripts);
     EXPECT_EQ(o.recordPath, c.record);
     EXPECT_EQ(o.gifPath, c.gif);
+    EXPECT_EQ(o.watch, c.watch);
   }
 }
 

@@ -22,10 +22,11 @@ printf 'C2 BM200,150 R200 D100 L200 U100\nBM+10,10 P3,2\n' >"$WORK/box.pwk"
 in_prefix gio open "$WORK/box.pwk" </dev/null >"$WORK/gio.log" 2>&1 ||
   fail "gio open: $(cat "$WORK/gio.log")"
 
-# The program is not our child: find its window by name, then its process.
+# The program is not our child: find its window by name, then its process. (The title
+# goes on with the pointer's coordinates once the pointer is over the window.)
 WIN=
 for _ in $(seq 500); do
-  WIN=$(xdotool search --onlyvisible --name '^Plotwhisk$' 2>/dev/null | head -1 || true)
+  WIN=$(xdotool search --onlyvisible --name '^Plotwhisk( - |$)' 2>/dev/null | head -1 || true)
   [ -n "$WIN" ] && break
   sleep 0.02
 done

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "backends/backends.h"
+#include "backends/headless/headless_watch.h"
 #include "backends/host_backend.h"
 #include "backends/std_streams.h"
 #include "keys/key_input.h"
@@ -21,7 +23,9 @@ namespace {
 class HeadlessPlatform final : public HostBackend {
  public:
   explicit HeadlessPlatform(const BackendOptions& options)
-      : HostBackend(options), start_(std::chrono::steady_clock::now()) {}
+      : HostBackend(options), start_(std::chrono::steady_clock::now()) {
+    if (options.watch != nullptr) watch_ = std::make_unique<HeadlessWatch>(*options.watch);
+  }
 
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override {
     plane_ = &plane;
@@ -31,7 +35,7 @@ class HeadlessPlatform final : public HostBackend {
 
   void restoreDisplayMode() override {
     flushStdout();  // the run's output is complete before the snapshot is written
-    if (plane_ != nullptr) runEndsOn(*plane_, *palette_);
+    if (plane_ != nullptr && !(watch_ && watch_->cutShort())) runEndsOn(*plane_, *palette_);
     plane_ = nullptr;
     palette_ = nullptr;
   }
@@ -53,6 +57,7 @@ class HeadlessPlatform final : public HostBackend {
   }
 
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
+    if (watch_ && watch_->runCutShort()) return WaitResult::kQuit;
     if (keys_.deliverToWait(sink) != KeyInput::Delivered::kNothing) return WaitResult::kEvent;
     if (deadline == kForever) return WaitResult::kQuit;  // no key can ever end it
     const Micros t = now();
@@ -90,7 +95,14 @@ class HeadlessPlatform final : public HostBackend {
     keys_.lineInputStarts();
   }
 
+  bool nextRun() override {
+    if (!watch_ || !watch_->waitForNextRun()) return false;
+    keys_.reset();
+    return true;
+  }
+
  private:
+  std::unique_ptr<HeadlessWatch> watch_;
   // No key is ever pressed: the rule of every backend types the script's keys all the same.
   KeyInput keys_{[] {}, session() != nullptr ? &session()->typist() : nullptr};
   std::chrono::steady_clock::time_point start_;
@@ -106,7 +118,8 @@ class HeadlessPlatform final : public HostBackend {
 }  // namespace
 
 std::unique_ptr<Backend> openHeadlessPlatform(const BackendOptions& options, std::string& why) {
-  const bool scripts = options.session != nullptr && options.session->hasScripts();
+  const bool scripts =
+      options.watch != nullptr || (options.session != nullptr && options.session->hasScripts());
   if (!scripts && streamIsConsole(STDIN_FILENO)) {
     why =
         "--headless needs standard input redirected from a file or a pipe, or a script "

@@ -23,6 +23,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,8 +33,10 @@
 #include "backends/host_backend.h"
 #include "backends/sdl/alt_enter_gate.h"
 #include "backends/sdl/display_watch.h"
+#include "backends/sdl/picture_area.h"
 #include "backends/sdl/sdl_keymap.h"
 #include "backends/sdl/stdin_feed.h"
+#include "backends/sdl/watch_wake.h"
 #include "backends/shown_frame.h"
 #include "backends/std_streams.h"
 #include "graphics/pixel_plane.h"
@@ -41,7 +46,6 @@ namespace pw {
 
 namespace {
 
-constexpr int kAspectWidth = 4, kAspectHeight = 3;
 constexpr Micros kPumpInterval = 50 * 1000;       // how often a busy stdin read looks at events
 constexpr Micros kScriptPumpInterval = 5 * 1000;  // how often a script's typing looks at them
 
@@ -80,10 +84,17 @@ void defaultWindowSize(int& width, int& height) {
 class SdlPlatform final : public HostBackend {
  public:
   SdlPlatform(const BackendOptions& options, uint32_t wakeEvent)
-      : HostBackend(options), wakeEvent_(wakeEvent), start_(std::chrono::steady_clock::now()) {}
+      : HostBackend(options),
+        wakeEvent_(wakeEvent),
+        start_(std::chrono::steady_clock::now()),
+        watch_(options.watch) {
+    if (watch_ != nullptr)
+      watchWake_ = std::make_unique<sdl::WatchWake>(watch_->fd(), wakeEvent + 1, 0);
+  }
 
   ~SdlPlatform() override {
     feed_.reset();  // before SDL goes: its thread may still push events
+    watchWake_.reset();
     closeWindow();
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
     if (!displayLost_) SDL_Quit();  // its video part would wait on the dead connection
@@ -92,7 +103,7 @@ class SdlPlatform final : public HostBackend {
   // --- Display ---
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
   void restoreDisplayMode() override;
-  bool displayActive() const override { return plane_ != nullptr; }
+  bool displayActive() const override { return plane_ != nullptr && !betweenRuns_; }
 
   // --- Bell ---
   void bell() override;
@@ -120,8 +131,19 @@ class SdlPlatform final : public HostBackend {
     keys_.lineInputStarts();
   }
 
+  // --- A series of runs (--watch) ---
+  bool nextRun() override;
+  void setRunState(const std::string& state) override {
+    runState_ = state;
+    updateTitle();
+  }
+  void setIdleHook(std::function<void()> hook) override { idleHook_ = std::move(hook); }
+
  private:
   bool openWindow(std::string& why);
+  // Shows `plane` from now on, opening the window first if need be; false when it cannot
+  // (said on standard error once).
+  bool showPlane(const PixelPlane& plane, const ScreenPalette& palette);
   // A window destroyed from outside (xkill, the X server gone) ends the program as the
   // close button does, instead of Xlib's message and exit status 1.
   void displayConnectionLost();
@@ -136,6 +158,14 @@ class SdlPlatform final : public HostBackend {
   void handleKey(const SDL_KeyboardEvent& event);
   // Passes a key event through the Alt+Enter gate on to the keys.
   void hold(sdl::HostKey key, bool altDown, HostCtrl ctrl);
+  // The run is to end at this wait: the window was closed, or the watched file changed.
+  bool runEnds() const { return quit_ || changePending_; }
+  // The watch's wake event: takes its news and rearms it.
+  void lookAtWatch();
+  // The pointer moved to (x, y) of the window, or left it (none).
+  void pointerMoved(std::optional<std::pair<int, int>> at);
+  // "Plotwhisk", the run's state and the plane pixel under the pointer.
+  void updateTitle();
 
   uint32_t wakeEvent_;
   std::chrono::steady_clock::time_point start_;
@@ -164,6 +194,19 @@ class SdlPlatform final : public HostBackend {
   std::vector<int16_t> beep_;
 
   std::unique_ptr<sdl::StdinFeed> feed_;
+
+  // --watch: the file, what wakes the event wait for it, and the picture of the last run,
+  // shown until the next run enters graphics mode.
+  FileWatch* watch_;
+  std::unique_ptr<sdl::WatchWake> watchWake_;
+  bool changePending_ = false;  // the file changed: the run in progress is to end
+  bool betweenRuns_ = false;    // the display shows keptPlane_ after a run
+  PixelPlane keptPlane_;
+  ScreenPalette keptPalette_;
+  std::function<void()> idleHook_;
+  std::string runState_;
+  std::optional<sdl::PlanePoint> pointer_;  // the plane pixel under the pointer
+  std::string title_;                       // as last set
 };
 
 // --- Display ---
@@ -199,6 +242,8 @@ bool SdlPlatform::openWindow(std::string& why) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+  title_.clear();
+  updateTitle();
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   // Watched only now: an OpenGL renderer (SDL_RENDER_DRIVER=opengl) replaces the X window
@@ -257,7 +302,7 @@ void SdlPlatform::destroyVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) {
+bool SdlPlatform::showPlane(const PixelPlane& plane, const ScreenPalette& palette) {
   if (!window_) {
     std::string why;
     if (videoFailed_ || !openWindow(why)) {
@@ -274,9 +319,24 @@ bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette
   return true;
 }
 
+bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) {
+  betweenRuns_ = false;
+  return showPlane(plane, palette);
+}
+
 void SdlPlatform::restoreDisplayMode() {
   flushStdout();
-  if (plane_ != nullptr) runEndsOn(*plane_, *palette_);
+  // A run cut short by a change of its file is followed at once by the file's own.
+  if (plane_ != nullptr && !changePending_) runEndsOn(*plane_, *palette_);
+  if (watch_ != nullptr && plane_ != nullptr && !quit_) {
+    // The window stays, with the run's last picture, until the next run draws.
+    std::memcpy(keptPlane_.row(0), plane_->row(0), std::size_t{kPlaneWidth} * kPlaneHeight);
+    keptPalette_ = *palette_;
+    plane_ = &keptPlane_;
+    palette_ = &keptPalette_;
+    betweenRuns_ = true;
+    return;
+  }
   plane_ = nullptr;
   palette_ = nullptr;
   closeWindow();
@@ -290,10 +350,8 @@ void SdlPlatform::present() {
   // The 4:3 picture, as large as the window allows, centred.
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
-  SDL_Rect picture{0, 0, outW, outW * kAspectHeight / kAspectWidth};
-  if (picture.h > outH) picture = {0, 0, outH * kAspectWidth / kAspectHeight, outH};
-  picture.x = (outW - picture.w) / 2;
-  picture.y = (outH - picture.h) / 2;
+  const sdl::PictureArea area = sdl::pictureArea(outW, outH);
+  const SDL_Rect picture{area.x, area.y, area.w, area.h};
 
   // Pre-scale by whole multiples that reach the picture's size, then filter down to it. The
   // page scales its canvas by the same rule (web/page.js, layout).
@@ -377,6 +435,9 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           needsPresent_ = true;
           break;
+        case SDL_WINDOWEVENT_LEAVE:
+          pointerMoved(std::nullopt);
+          break;
         default:
           break;
       }
@@ -405,8 +466,69 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             false},
            false, HostCtrl::kUp);
       break;
+    case SDL_MOUSEMOTION:
+      pointerMoved(std::pair{event.motion.x, event.motion.y});
+      break;
     default:
-      break;  // the stdin feed's wake event needs no work of its own
+      // The stdin feed's wake event needs no work of its own; the watch's does.
+      if (event.type == wakeEvent_ + 1 && watchWake_) lookAtWatch();
+      break;
+  }
+}
+
+void SdlPlatform::lookAtWatch() {
+  if (watch_->changed()) changePending_ = true;
+  watchWake_->rearm(watch_->timeoutMs());
+}
+
+void SdlPlatform::pointerMoved(std::optional<std::pair<int, int>> at) {
+  std::optional<sdl::PlanePoint> point;
+  if (at && window_ && renderer_) {
+    // Mouse positions come in window points; the picture is laid out in drawable pixels.
+    int windowW = 0, windowH = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window_.get(), &windowW, &windowH);
+    SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
+    if (windowW > 0 && windowH > 0)
+      point = sdl::planePointAt(sdl::pictureArea(outW, outH), at->first * outW / windowW,
+                                at->second * outH / windowH);
+  }
+  if (point == pointer_) return;
+  pointer_ = point;
+  updateTitle();
+}
+
+void SdlPlatform::updateTitle() {
+  if (!window_) return;
+  std::string title = "Plotwhisk";
+  if (!runState_.empty()) title += " - " + runState_;
+  if (pointer_)
+    title += " - x " + std::to_string(pointer_->x) + " y " + std::to_string(pointer_->y);
+  if (title == title_) return;
+  title_ = title;
+  SDL_SetWindowTitle(window_.get(), title_.c_str());
+}
+
+bool SdlPlatform::nextRun() {
+  if (watch_ == nullptr || quit_) return false;
+  if (!window_) {
+    // The file could not be run from the start: a blank window (its palette is all black)
+    // waits for the next save, its title saying why; and SDL waits on the window system
+    // instead of looking for events every millisecond.
+    betweenRuns_ = true;
+    if (!showPlane(keptPlane_, keptPalette_)) return false;
+  }
+  for (;;) {
+    drainEvents();
+    if (quit_) return false;
+    if (changePending_) {
+      changePending_ = false;
+      keys_.reset();           // a fresh start: nothing typed for the last run reaches the next
+      scriptShownAt_ = now();  // no frame of the bare start-up screen before the script's
+      return true;
+    }
+    presentIfNeeded();
+    SDL_Event event;
+    if (SDL_WaitEvent(&event)) handleEvent(event);
   }
 }
 
@@ -452,7 +574,7 @@ WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
     switch (keys_.deliverToWait(sink)) {
       case KeyInput::Delivered::kScriptKeys:
         // A long script shows its progress now and then, and the close button still works.
-        if (quit_) return WaitResult::kQuit;
+        if (runEnds()) return WaitResult::kQuit;
         if (now() - scriptShownAt_ >= kPumpInterval) {
           presentIfNeeded();
           scriptShownAt_ = now();
@@ -463,12 +585,13 @@ WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
       case KeyInput::Delivered::kNothing:
         break;
     }
-    if (quit_) return WaitResult::kQuit;
+    if (runEnds()) return WaitResult::kQuit;
     // Without a window no key can come: a wait for ever would never end.
     if (!window_ && deadline == kForever) return WaitResult::kQuit;
     const Micros t = now();
     if (t >= deadline) return WaitResult::kDeadline;
     presentIfNeeded();
+    if (idleHook_) idleHook_();
     int timeoutMs = -1;
     if (deadline != kForever)
       timeoutMs = static_cast<int>(std::min<Micros>((deadline - t + 999) / 1000, 1 << 30));
@@ -488,7 +611,7 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
       if (now() - lastPump_ >= kPumpInterval) {
         drainEvents();
         keys_.deliverPersonKeys(sink);
-        if (quit_) return {StdinRead::Kind::kQuit, 0};
+        if (runEnds()) return {StdinRead::Kind::kQuit, 0};
         presentIfNeeded();
       }
       if (status == sdl::StdinFeed::Status::kByte) {
@@ -501,7 +624,7 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
     flushStdout();  // the input has run dry: whoever feeds it may wait for this output
     drainEvents();
     keys_.deliverPersonKeys(sink);
-    if (quit_) return {StdinRead::Kind::kQuit, 0};
+    if (runEnds()) return {StdinRead::Kind::kQuit, 0};
     presentIfNeeded();
     SDL_Event event;
     if (SDL_WaitEvent(&event)) handleEvent(event);
@@ -523,7 +646,8 @@ std::unique_ptr<Backend> openSdlPlatform(const BackendOptions& options, std::str
     why = std::string("cannot start SDL: ") + SDL_GetError();
     return nullptr;
   }
-  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  // Two wake events: the stdin feed's, and the watched file's (wakeEvent + 1).
+  const Uint32 wakeEvent = SDL_RegisterEvents(2);
   if (wakeEvent == static_cast<Uint32>(-1)) {
     why = "cannot start SDL: no user event left";
     SDL_Quit();

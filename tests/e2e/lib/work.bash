@@ -20,6 +20,14 @@ run() {
   printf "$input" >"$WORK/in"
   run_file "$WORK/in" "$@"
 }
+# wait_line FILE TEXT: FILE (a program's output as it runs) gets the line TEXT within 5 s.
+wait_line() {
+  for _ in $(seq 100); do
+    grep -qxF -- "$2" "$1" && return 0
+    sleep 0.05
+  done
+  fail "$1 did not get the line '$2': $(cat "$1")"
+}
 # expect_status STATUS WHAT: the last run ended with STATUS.
 expect_status() { [ "$STATUS" = "$1" ] || fail "$2: exit status $STATUS, expected $1 ($ERR)"; }
 

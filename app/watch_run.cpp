@@ -1,0 +1,165 @@
+#include "watch_run.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backends/backends.h"
+#include "backends/window_module/window_module.h"
+#include "ground/errors.h"
+#include "program/machine.h"
+#include "rejected_line.h"
+#include "session/file_watch.h"
+#include "session/output_files.h"
+#include "session/script_file.h"
+#include "session/script_session.h"
+#include "session/watched_script.h"
+
+namespace pw {
+
+namespace {
+
+std::string placeText(std::size_t line, std::size_t column, const std::string& message,
+                      bool typed = false) {
+  return std::string(typed ? "typed line " : "line ") + std::to_string(line) + ", column " +
+         std::to_string(column) + ": " + message;
+}
+
+// One watch: the file, the backend that shows its runs, and what has been said of the run
+// in progress.
+class WatchRun {
+ public:
+  explicit WatchRun(const Options& options)
+      : name_(scriptDisplayName(options.scripts[0])), watch_(options.scripts[0]) {
+    backendOptions_.snapshotPath = options.snapshotPath;
+    backendOptions_.session = &session_;
+    backendOptions_.watch = &watch_;
+    headless_ = options.headless;
+  }
+
+  int run() {
+    // A file that disappears later is waited for; one that is not there to begin with is
+    // most likely a name mistyped.
+    struct stat st {};
+    if (stat(watch_.path().c_str(), &st) != 0 && errno == ENOENT) {
+      std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), std::strerror(ENOENT));
+      return 2;
+    }
+    // The snapshot is checked as any run's is: not the watched file, not a stream.
+    if (const std::optional<std::string>& snapshot = backendOptions_.snapshotPath) {
+      OutputFiles outputs;
+      outputs.addScript(watch_.path());
+      outputs.addStandardStreams(StdinUse::kNotDuringRun);
+      if (const std::optional<std::string> refused = outputs.claim(
+              "--snapshot", *snapshot, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
+        std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
+        return 2;
+      }
+    }
+    std::string why;
+    backend_ = headless_ ? openHeadlessPlatform(backendOptions_, why)
+                         : openWindowBackend(backendOptions_, why);
+    if (!backend_) {
+      std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
+      return 2;
+    }
+    backend_->setIdleHook([this] { lookAtRun(RunStage::kRunning); });
+    int status = 0;
+    do status = runOnce();
+    while (backend_->nextRun());
+    if ((backend_->snapshotFailed() || backend_->streamFailed()) && status == 0) return 3;
+    return status;
+  }
+
+ private:
+  // Reads the file and, when it can be typed, runs it. Returns the run's exit status, or 2
+  // when the file could not be run.
+  int runOnce() {
+    watch_.markSeen();
+    WatchedScript loaded = loadWatchedScript(watch_.path());
+    if (loaded.kind != WatchedScript::Kind::kMissing) missingSaid_ = false;
+    switch (loaded.kind) {
+      case WatchedScript::Kind::kMissing:
+        if (!missingSaid_)
+          std::fprintf(stderr, "plotwhisk: %s: no such file; waiting for it to be saved\n",
+                       name_.c_str());
+        missingSaid_ = true;
+        show("waiting for the file");
+        return 2;
+      case WatchedScript::Kind::kUnreadable:
+        std::fprintf(stderr, "plotwhisk: %s: %s; waiting for it to be saved again\n", name_.c_str(),
+                     loaded.reason.c_str());
+        show(loaded.reason);
+        return 2;
+      case WatchedScript::Kind::kRefused: {
+        const ScriptProblem& problem = loaded.problem;
+        std::fprintf(stderr, "plotwhisk: %s:%zu:%zu: %s\n", name_.c_str(), problem.line,
+                     problem.column, problem.reason.c_str());
+        show(placeText(problem.line, problem.column, problem.reason));
+        return 2;
+      }
+      case WatchedScript::Kind::kScript:
+        break;
+    }
+    session_ = ScriptSession();
+    session_.addScript(name_, std::move(loaded.script));
+    rejectionSaid_ = false;
+    show("drawing");
+    machine_ = std::make_unique<Machine>(*backend_);
+    const int status = machine_->run();
+    backend_->finishRun();
+    lookAtRun(RunStage::kEnded);
+    machine_.reset();
+    return status;
+  }
+
+  enum class RunStage { kRunning, kEnded };
+  // How the run stands, in the title; a rejected line is also said on standard error, once,
+  // as soon as it is known (before the report's key wait).
+  void lookAtRun(RunStage stage) {
+    if (!machine_) return;
+    const std::optional<RejectedLine> rejected =
+        rejectedLine(*machine_, session_, !backend_->stdinIsConsole());
+    if (rejected) {
+      if (!rejectionSaid_)
+        std::fprintf(stderr, "plotwhisk: %s\n", diagnosticText(*rejected).c_str());
+      rejectionSaid_ = true;
+      show(placeText(rejected->line, rejected->column, rejected->message, rejected->typed));
+    } else if (machine_->currentError() == kBreakError) {
+      show("broken off");
+    } else if (stage == RunStage::kEnded) {
+      show("drawn, ended");  // by exit: the window waits for the next save
+    } else {
+      show(session_.typist().typing() ? "drawing" : "drawn");
+    }
+  }
+
+  void show(const std::string& state) {
+    const std::string text = name_ + ": " + state;
+    if (text == shown_) return;
+    shown_ = text;
+    backend_->setRunState(text);
+  }
+
+  std::string name_;
+  FileWatch watch_;
+  ScriptSession session_;
+  BackendOptions backendOptions_;
+  bool headless_ = false;
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<Machine> machine_;
+  bool missingSaid_ = false;
+  bool rejectionSaid_ = false;
+  std::string shown_;
+};
+
+}  // namespace
+
+int runWatch(const Options& options) { return WatchRun(options).run(); }
+
+}  // namespace pw
