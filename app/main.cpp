@@ -19,7 +19,6 @@
 #include "rejected_line.h"
 #include "session/gif_file.h"
 #include "session/output_files.h"
-#include "session/output_path.h"
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/script_file.h"
@@ -64,9 +63,10 @@ constexpr const char* kHelp =
     "  --help              show this text\n"
     "  --version           show the version\n"
     "\n"
-    "The snapshot and the record are checked before anything starts: they must not name\n"
-    "the same file, the snapshot must not name a script, and a record that another run\n"
-    "is writing is refused (status 2). \"-\" names neither: write ./- for a file named -.\n"
+    "The snapshot, the GIF and the record are checked before anything starts: no two may\n"
+    "name the same file, the snapshot and the GIF must not name a script, and a record\n"
+    "that another run is writing is refused (status 2). \"-\" names none of them: write\n"
+    "./- for a file named -.\n"
     "A rejected line is also named on standard error as FILE:LINE:COLUMN: MESSAGE\n"
     "(<keyboard> or <stdin> and the line's number in the session for a typed line).\n";
 
@@ -110,12 +110,12 @@ class Run {
   // Every script is read whole before anything opens, the record included, so that a
   // refused file leaves nothing behind and a record may replace a script it continues.
   bool loadScripts();
-  // The record and the snapshot can be written where they are named, and share no file
-  // with each other, with a script (but a record may continue one) or with a redirected
-  // standard stream.
+  // The record, the snapshot and the GIF can be written where they are named, and share no
+  // file with each other, with a script (but a record may continue one) or with a
+  // redirected standard stream.
   bool checkOutputs();
-  // The --gif file: it names no other file of the run, and can be written where it is
-  // named; its frames are paced from the start when the scripts are all the run reads.
+  // The --gif file, checked with the others: its frames are paced from the start when the
+  // scripts are all the run reads.
   bool openGif();
   // Opened and locked for the whole run; its old lines stay until the first new one.
   bool openRecord();
@@ -155,28 +155,20 @@ bool Run::checkOutputs() {
   if (!refused && options_.snapshotPath)
     refused = outputs.claim("--snapshot", *options_.snapshotPath, pw::OutputWrite::kReplacedAtEnd,
                             pw::ScriptOverlap::kRefused);
+  if (!refused && options_.gifPath)
+    refused = outputs.claim("--gif", *options_.gifPath, pw::OutputWrite::kReplacedAtEnd,
+                            pw::ScriptOverlap::kRefused);
   if (refused) notStarted(*refused);
   return !refused;
 }
 
 bool Run::openGif() {
   if (!options_.gifPath) return true;
-  const std::string& path = *options_.gifPath;
-  const std::string shown = pw::printableName(path);
-  std::vector<std::string> others = options_.scripts;
-  if (options_.snapshotPath) others.push_back(*options_.snapshotPath);
-  if (options_.recordPath) others.push_back(*options_.recordPath);
-  for (const std::string& other : others) {
-    if (other != "-" && pw::sameFile(path, other)) {
-      notStarted(shown + ": the GIF would overwrite " + pw::printableName(other) +
-                 ", a file of the same run");
-      return false;
-    }
-  }
   const bool linesKnown = options_.headless && session_.hasScripts();
   std::string why;
-  if (gif_.open(path, linesKnown ? std::optional(scriptLines_) : std::nullopt, why)) return true;
-  notStarted(shown + ": " + why);
+  if (gif_.open(*options_.gifPath, linesKnown ? std::optional(scriptLines_) : std::nullopt, why))
+    return true;
+  notStarted(pw::printableName(*options_.gifPath) + ": " + why);
   return false;
 }
 

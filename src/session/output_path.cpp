@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 namespace pw {
 
@@ -29,28 +27,6 @@ bool followLinks(const std::string& path, std::string& target) {
 std::string directoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-namespace {
-
-// The file's directory with every link and "." or ".." resolved, and its own name.
-std::string canonicalName(const std::string& path) {
-  std::string target;
-  if (!followLinks(path, target)) target = path;
-  const std::string directory = directoryOf(target);
-  char resolved[PATH_MAX];
-  if (realpath(directory.empty() ? "." : directory.c_str(), resolved) == nullptr) return target;
-  return std::string(resolved) + "/" + target.substr(directory.size());
-}
-
-}  // namespace
-
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat sa {
-  }, sb{};
-  if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  return canonicalName(a) == canonicalName(b);
 }
 
 }  // namespace pw

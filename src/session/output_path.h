@@ -1,6 +1,6 @@
 #pragma once
 // The paths of the files a run writes (the snapshot, the animation): links followed to the
-// file they name, and two paths told apart when they name one file.
+// file they name. (OutputFiles tells two paths apart when they name one file.)
 
 #include <string>
 
@@ -10,10 +10,6 @@ namespace pw {
 // file is there; `path` itself when it is no link. A relative link is read from the
 // directory of the link. False with errno set (ELOOP for a chain that does not end).
 bool followLinks(const std::string& path, std::string& target);
-
-// Whether `a` and `b` name the same file: the same file where one exists, else the same
-// name in the same directory once links are followed.
-bool sameFile(const std::string& a, const std::string& b);
 
 // The directory part of `path` with its final '/' ("" for a bare name).
 std::string directoryOf(const std::string& path);

@@ -26,10 +26,10 @@ refused() {  # refused REASON ARGS...: status 2, the line on stderr, nothing new
 refused "dir: Is a directory" --gif dir box.pwk
 refused "none/a.gif: No such file or directory" --gif none/a.gif box.pwk
 refused "/dev/null: not a regular file" --gif /dev/null box.pwk
-refused "box.pwk: the GIF would overwrite box.pwk, a file of the same run" --gif box.pwk box.pwk
-refused "./a.png: the GIF would overwrite a.png, a file of the same run" \
+refused "--gif box.pwk names the script box.pwk, which it would overwrite" --gif box.pwk box.pwk
+refused "--snapshot a.png and --gif ./a.png name the same file" \
   --snapshot a.png --gif ./a.png box.pwk
-refused "dir/../record.pwk: the GIF would overwrite record.pwk, a file of the same run" \
+refused "--record record.pwk and --gif dir/../record.pwk name the same file" \
   --record record.pwk --gif dir/../record.pwk box.pwk
 chmod 555 dir
 if [ ! -w dir ]; then  # (root may write anyway)

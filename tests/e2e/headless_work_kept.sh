@@ -201,6 +201,25 @@ expect_status 0 "snapshot over a picture of mode 600"
 [ "$(stat -c %a pic.png)" = 600 ] || fail "overwritten picture: mode $(stat -c %a pic.png)"
 [ -z "$(find . -name '.plotwhisk-*')" ] || fail "a temporary file was left"
 
+# A headless run stopped by SIGTERM ends by it (143) as a batch command does: no snapshot
+# of the unfinished picture and no temporary file, and the record keeps the line it read.
+rm -f feed
+mkfifo feed
+"$APP" --headless --record stopped.rec --snapshot stopped.png <feed >/dev/null 2>&1 &
+stopped=$!
+exec {to_stopped}>feed
+printf 'C2 U20\r\n' >&"$to_stopped"
+for _ in $(seq 100); do [ -s stopped.rec ] && break; sleep 0.05; done
+kill -TERM "$stopped"
+STATUS=0
+wait "$stopped" || STATUS=$?
+exec {to_stopped}>&-
+ERR=''
+expect_status 143 "headless run stopped by SIGTERM"
+[ "$(cat stopped.rec)" = "C2 U20" ] || fail "stopped run: the record holds '$(cat -v stopped.rec)'"
+[ ! -e stopped.png ] && [ -z "$(find . -name '.plotwhisk-*')" ] ||
+  fail "stopped run: a snapshot or a temporary file was left"
+
 # 9. A byte-order mark opening a script draws the picture the script without it draws.
 printf '\xEF\xBB\xBFC2 U20\nexit\n' >marked.pwk
 run_args --headless --snapshot marked.png marked.pwk

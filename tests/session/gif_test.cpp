@@ -344,16 +344,5 @@ TEST_F(GifFileTest, PathsThatCannotTakeTheFileAreRefusedBeforeAnythingIsWritten)
   EXPECT_TRUE(std::filesystem::is_empty(dir_ + "/sub"));
 }
 
-TEST_F(GifFileTest, SameFileSeesOneFileUnderTwoNames) {
-  std::filesystem::create_directory(dir_ + "/sub");
-  std::ofstream(dir_ + "/a.pwk") << "U10\n";
-  ASSERT_EQ(symlink("../a.pwk", (dir_ + "/sub/l.pwk").c_str()), 0);
-  EXPECT_TRUE(sameFile(dir_ + "/a.pwk", dir_ + "/sub/l.pwk"));
-  EXPECT_TRUE(sameFile(dir_ + "/a.pwk", dir_ + "/sub/../a.pwk"));
-  EXPECT_TRUE(sameFile(dir_ + "/new.gif", dir_ + "/sub/../new.gif"));  // neither exists yet
-  EXPECT_FALSE(sameFile(dir_ + "/a.pwk", dir_ + "/new.gif"));
-  EXPECT_FALSE(sameFile(dir_ + "/new.gif", dir_ + "/sub/new.gif"));
-}
-
 }  // namespace
 }  // namespace pw

@@ -107,6 +107,12 @@ TEST(OutputFiles, OneFileUnderTwoNamesIsRefused) {
   EXPECT_EQ(outputs.claim("--snapshot", same, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused),
             "--record " + record + " and --snapshot " + same + " name the same file");
   EXPECT_FALSE(fs::exists(dir / "new.png"));  // checking made nothing
+  // Another name in the same directory, or the same name in another, is another file.
+  fs::create_directory(dir / "sub");
+  for (const char* other : {"other.png", "sub/new.png"})
+    EXPECT_FALSE(outputs.claim("--gif", (dir.path() / other).string(), OutputWrite::kReplacedAtEnd,
+                               ScriptOverlap::kRefused))
+        << other;
 }
 
 // Overwriting keeps the old file's mode; the temporary file is made only by its maker (a
