@@ -102,8 +102,14 @@ wait_colours() {
   local expected=$1 got=
   shift
   for _ in $(seq 100); do
-    screenshot poll && got=$(shot_colours poll "$@")
-    [ "$got" = "$expected" ] && return 0
+    if screenshot poll 2>/dev/null; then
+      got=$(shot_colours poll "$@")
+      [ "$got" = "$expected" ] && return 0
+    else
+      # The window has gone from under the shot (SDL's OpenGL renderer replaces the first
+      # window it was given, at a moment a slow run can make late): take the one shown now.
+      wait_window
+    fi
     sleep 0.05
   done
   fail "window pixels $* show '$got', expected '$expected'"
