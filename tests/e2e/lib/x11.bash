@@ -76,7 +76,11 @@ wait_window() {
   for _ in $(seq 500); do
     WIN=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -1 || true)
     [ -n "$WIN" ] && return 0
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its window appeared"
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      local status=0
+      wait "$APP_PID" || status=$?
+      fail "the program ended with status $status before its window appeared"
+    fi
     sleep 0.02
   done
   fail "no window after 10 s"
