@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/backends.h"
+#include "backends/headless/stop_signals.h"
 #include "backends/standard_descriptors.h"
 #include "backends/window_module/window_module.h"
 #include "ground/errors.h"
@@ -93,7 +94,8 @@ std::optional<int> answerCommandLine(const pw::Options& options) {
 // One run of the program, from the scripts it reads to its exit status.
 class Run {
  public:
-  explicit Run(const pw::Options& options) : options_(options) {}
+  Run(const pw::Options& options, pw::StopSignals* stopSignals)
+      : options_(options), stopSignals_(stopSignals) {}
 
   // Step 2: every script is read and checked, every file the run writes is checked, and
   // the record is opened, before anything starts. False after saying why it cannot start;
@@ -121,6 +123,7 @@ class Run {
   bool openRecord();
 
   const pw::Options& options_;
+  pw::StopSignals* stopSignals_;
   pw::ScriptSession session_;
   std::size_t scriptLines_ = 0;
   pw::GifFile gif_;
@@ -177,6 +180,7 @@ bool Run::chooseBackend() {
   backendOptions.snapshotPath = options_.snapshotPath;
   backendOptions.session = &session_;
   if (options_.gifPath) backendOptions.buildUp = &gif_;
+  backendOptions.stopSignals = stopSignals_;
   std::string why;
   backend_ = options_.headless ? pw::openHeadlessPlatform(backendOptions, why)
                                : pw::openWindowBackend(backendOptions, why);
@@ -230,11 +234,20 @@ int main(int argc, char** argv) {
   const pw::Options options = pw::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::optional<int> answered = answerCommandLine(options)) return *answered;
   if (options.watch) return pw::runWatch(options);
-  Run run(options);
-  try {
-    if (!run.loadScriptsAndRecord() || !run.chooseBackend()) return kNotStarted;
-  } catch (const std::bad_alloc&) {
-    return notStarted("out of memory");  // (a script's reading says so itself, with its name)
+  // Headless, a stop signal ends the run on its ordinary path, and the program ends by it
+  // once the run's files are finished or removed (the GIF's temporary file with the run).
+  std::optional<pw::StopSignals> stopSignals;
+  if (options.headless) stopSignals.emplace();
+  int status = 0;
+  {
+    Run run(options, stopSignals ? &*stopSignals : nullptr);
+    try {
+      if (!run.loadScriptsAndRecord() || !run.chooseBackend()) return kNotStarted;
+    } catch (const std::bad_alloc&) {
+      return notStarted("out of memory");  // (a script's reading says so itself, with its name)
+    }
+    status = run.runAndReport();
   }
-  return run.runAndReport();
+  if (stopSignals) stopSignals->endProcessBySignal();
+  return status;
 }
