@@ -30,6 +30,10 @@ namespace {
 
 // The status of a run that never started: nothing was drawn, written or reported.
 constexpr int kNotStarted = 2;
+// The status of a run in which something failed and was said on standard error: a file or
+// a stream it writes (where the run would have ended with 0), or the memory it needed, which
+// ended it (whatever its status was; the program had started, so 2 does not fit).
+constexpr int kRunFailed = 3;
 
 constexpr const char* kHelp =
     "Plotwhisk: draw with a terse command language on a 640x350 16-colour screen.\n"
@@ -70,6 +74,12 @@ constexpr const char* kHelp =
     "./- for a file named -.\n"
     "A rejected line is also named on standard error as FILE:LINE:COLUMN: MESSAGE\n"
     "(<keyboard> or <stdin> and the line's number in the session for a typed line).\n";
+
+// The memory ran out once the program had started: said once, and the status for it.
+int runOutOfMemory() {
+  std::fputs("plotwhisk: out of memory: the run ended there\n", stderr);
+  return kRunFailed;
+}
 
 // Says why the program does not start, and gives the status for it.
 int notStarted(const std::string& why) {
@@ -202,8 +212,18 @@ bool Run::openRecord() {
 }
 
 int Run::runAndReport() {
-  auto machine = std::make_unique<pw::Machine>(*backend_);
-  int status = machine->run();
+  std::unique_ptr<pw::Machine> machine;
+  int status = 0;
+  try {
+    machine = std::make_unique<pw::Machine>(*backend_);
+    status = machine->run();
+  } catch (const std::bad_alloc&) {
+    // The run cannot go on. What it wrote stays: the record has every line read so far,
+    // and standard output is written out; its unfinished picture is not (no snapshot, no
+    // GIF), as when a signal ends a headless run.
+    backend_->finishRun();
+    return runOutOfMemory();
+  }
   backend_->finishRun();
   // The run's standard output has been written out when the display was restored; these
   // lines follow it.
@@ -221,7 +241,7 @@ int Run::runAndReport() {
   if ((backend_->snapshotFailed() || backend_->streamFailed() || record_.failed() ||
        gif_.failed()) &&
       status == 0)
-    status = 3;
+    status = kRunFailed;
   return status;
 }
 
@@ -233,7 +253,13 @@ int main(int argc, char** argv) {
   if (!pw::openClosedStandardDescriptors(why)) return notStarted(why);
   const pw::Options options = pw::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::optional<int> answered = answerCommandLine(options)) return *answered;
-  if (options.watch) return pw::runWatch(options);
+  if (options.watch) {
+    try {
+      return pw::runWatch(options);
+    } catch (const std::bad_alloc&) {
+      return runOutOfMemory();
+    }
+  }
   // Headless, a stop signal ends the run on its ordinary path, and the program ends by it
   // once the run's files are finished or removed (the GIF's temporary file with the run).
   std::optional<pw::StopSignals> stopSignals;
