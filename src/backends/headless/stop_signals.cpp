@@ -14,10 +14,10 @@ namespace {
 // seldom enough to cost nothing next to typing a script.
 constexpr auto kLookInterval = std::chrono::milliseconds(5);
 
-sigset_t stopSignalsNotIgnored() {
+sigset_t notIgnored(std::initializer_list<int> signals) {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : signals) {
     struct sigaction action {};
     if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
     sigaddset(&set, signal);
@@ -27,7 +27,7 @@ sigset_t stopSignalsNotIgnored() {
 
 }  // namespace
 
-StopSignals::StopSignals() : blocked_(stopSignalsNotIgnored()) {
+StopSignals::StopSignals(std::initializer_list<int> signals) : blocked_(notIgnored(signals)) {
   if (sigprocmask(SIG_BLOCK, &blocked_, nullptr) == 0)
     fd_ = signalfd(-1, &blocked_, SFD_NONBLOCK | SFD_CLOEXEC);
 }
@@ -37,11 +37,12 @@ StopSignals::~StopSignals() {
   sigprocmask(SIG_UNBLOCK, &blocked_, nullptr);
 }
 
-void StopSignals::readSignals() {
-  if (fd_ < 0) return;
+bool StopSignals::stoppedNow() {
   signalfd_siginfo info;
-  while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
-    if (signal_ == 0) signal_ = static_cast<int>(info.ssi_signo);
+  while (signal_ == 0 && fd_ >= 0 &&
+         read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+    signal_ = static_cast<int>(info.ssi_signo);
+  return signal_ != 0;
 }
 
 bool StopSignals::stopped() {
@@ -49,21 +50,16 @@ bool StopSignals::stopped() {
   const auto now = std::chrono::steady_clock::now();
   if (now < nextLook_) return false;
   nextLook_ = now + kLookInterval;
-  readSignals();
-  return signal_ != 0;
+  return stoppedNow();
 }
 
 bool StopSignals::awaitReadable(int fd) {
   for (;;) {
-    readSignals();
-    if (signal_ != 0) return false;
+    if (stoppedNow()) return false;
     pollfd fds[2] = {{fd, POLLIN, 0}, {fd_, POLLIN, 0}};
     const int ready = poll(fds, fd_ >= 0 ? 2 : 1, -1);
-    if (ready < 0 && errno != EINTR) return true;  // the read then says what is wrong
-    if (ready > 0 && fds[0].revents != 0) {
-      readSignals();  // a signal that came with the input comes first
-      return signal_ == 0;
-    }
+    if (ready < 0 && errno != EINTR) return true;                // the read then says what is wrong
+    if (ready > 0 && fds[0].revents != 0) return !stoppedNow();  // a signal comes first
   }
 }
 

@@ -7,17 +7,19 @@
 // the program was started with ignored (nohup, a background job) stays ignored.
 //
 // Made before the backend opens and kept until the run's files are done with: the signals
-// are blocked meanwhile and read from a signalfd.
+// are blocked meanwhile and read from a signalfd. HeadlessWatch takes SIGINT and SIGTERM
+// the same way, to end a series of runs.
 
 #include <signal.h>
 
 #include <chrono>
+#include <initializer_list>
 
 namespace pw {
 
 class StopSignals {
  public:
-  StopSignals();
+  explicit StopSignals(std::initializer_list<int> signals = {SIGINT, SIGTERM, SIGHUP});
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
   // Unblocks them again; one that came and was not taken is then delivered.
@@ -25,6 +27,10 @@ class StopSignals {
 
   // Asked at every wait: looks at the signals every few milliseconds. True once one came.
   bool stopped();
+  // The same, looking at once.
+  bool stoppedNow();
+  // Readable when a signal is waiting to be taken; -1 when none can be.
+  int fd() const { return fd_; }
   // Blocks until `fd` can be read or a stop signal comes; true when `fd` can be read, false
   // when a signal came (stopped() is then true).
   bool awaitReadable(int fd);
@@ -36,9 +42,6 @@ class StopSignals {
   void endProcessBySignal();
 
  private:
-  // Takes what the signalfd holds, without waiting.
-  void readSignals();
-
   sigset_t blocked_;
   int fd_ = -1;
   int signal_ = 0;
