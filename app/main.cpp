@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/backends.h"
+#include "backends/headless/stop_signals.h"
 #include "backends/standard_descriptors.h"
 #include "backends/window_module/window_module.h"
 #include "ground/errors.h"
@@ -29,6 +30,10 @@ namespace {
 
 // The status of a run that never started: nothing was drawn, written or reported.
 constexpr int kNotStarted = 2;
+// The status of a run in which something failed and was said on standard error: a file or
+// a stream it writes (where the run would have ended with 0), or the memory it needed, which
+// ended it (whatever its status was; the program had started, so 2 does not fit).
+constexpr int kRunFailed = 3;
 
 constexpr const char* kHelp =
     "Plotwhisk: draw with a terse command language on a 640x350 16-colour screen.\n"
@@ -70,6 +75,12 @@ constexpr const char* kHelp =
     "A rejected line is also named on standard error as FILE:LINE:COLUMN: MESSAGE\n"
     "(<keyboard> or <stdin> and the line's number in the session for a typed line).\n";
 
+// The memory ran out once the program had started: said once, and the status for it.
+int runOutOfMemory() {
+  std::fputs("plotwhisk: out of memory: the run ended there\n", stderr);
+  return kRunFailed;
+}
+
 // Says why the program does not start, and gives the status for it.
 int notStarted(const std::string& why) {
   std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
@@ -93,7 +104,8 @@ std::optional<int> answerCommandLine(const pw::Options& options) {
 // One run of the program, from the scripts it reads to its exit status.
 class Run {
  public:
-  explicit Run(const pw::Options& options) : options_(options) {}
+  Run(const pw::Options& options, pw::StopSignals* stopSignals)
+      : options_(options), stopSignals_(stopSignals) {}
 
   // Step 2: every script is read and checked, every file the run writes is checked, and
   // the record is opened, before anything starts. False after saying why it cannot start;
@@ -121,6 +133,7 @@ class Run {
   bool openRecord();
 
   const pw::Options& options_;
+  pw::StopSignals* stopSignals_;
   pw::ScriptSession session_;
   std::size_t scriptLines_ = 0;
   pw::GifFile gif_;
@@ -177,6 +190,7 @@ bool Run::chooseBackend() {
   backendOptions.snapshotPath = options_.snapshotPath;
   backendOptions.session = &session_;
   if (options_.gifPath) backendOptions.buildUp = &gif_;
+  backendOptions.stopSignals = stopSignals_;
   std::string why;
   backend_ = options_.headless ? pw::openHeadlessPlatform(backendOptions, why)
                                : pw::openWindowBackend(backendOptions, why);
@@ -198,8 +212,18 @@ bool Run::openRecord() {
 }
 
 int Run::runAndReport() {
-  auto machine = std::make_unique<pw::Machine>(*backend_);
-  int status = machine->run();
+  std::unique_ptr<pw::Machine> machine;
+  int status = 0;
+  try {
+    machine = std::make_unique<pw::Machine>(*backend_);
+    status = machine->run();
+  } catch (const std::bad_alloc&) {
+    // The run cannot go on. What it wrote stays: the record has every line read so far,
+    // and standard output is written out; its unfinished picture is not (no snapshot, no
+    // GIF), as when a signal ends a headless run.
+    backend_->finishRun();
+    return runOutOfMemory();
+  }
   backend_->finishRun();
   // The run's standard output has been written out when the display was restored; these
   // lines follow it.
@@ -217,7 +241,7 @@ int Run::runAndReport() {
   if ((backend_->snapshotFailed() || backend_->streamFailed() || record_.failed() ||
        gif_.failed()) &&
       status == 0)
-    status = 3;
+    status = kRunFailed;
   return status;
 }
 
@@ -229,12 +253,27 @@ int main(int argc, char** argv) {
   if (!pw::openClosedStandardDescriptors(why)) return notStarted(why);
   const pw::Options options = pw::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::optional<int> answered = answerCommandLine(options)) return *answered;
-  if (options.watch) return pw::runWatch(options);
-  Run run(options);
-  try {
-    if (!run.loadScriptsAndRecord() || !run.chooseBackend()) return kNotStarted;
-  } catch (const std::bad_alloc&) {
-    return notStarted("out of memory");  // (a script's reading says so itself, with its name)
+  if (options.watch) {
+    try {
+      return pw::runWatch(options);
+    } catch (const std::bad_alloc&) {
+      return runOutOfMemory();
+    }
   }
-  return run.runAndReport();
+  // Headless, a stop signal ends the run on its ordinary path, and the program ends by it
+  // once the run's files are finished or removed (the GIF's temporary file with the run).
+  std::optional<pw::StopSignals> stopSignals;
+  if (options.headless) stopSignals.emplace();
+  int status = 0;
+  {
+    Run run(options, stopSignals ? &*stopSignals : nullptr);
+    try {
+      if (!run.loadScriptsAndRecord() || !run.chooseBackend()) return kNotStarted;
+    } catch (const std::bad_alloc&) {
+      return notStarted("out of memory");  // (a script's reading says so itself, with its name)
+    }
+    status = run.runAndReport();
+  }
+  if (stopSignals) stopSignals->endProcessBySignal();
+  return status;
 }

@@ -13,6 +13,8 @@
 
 namespace pw {
 
+class StopSignals;
+
 struct BackendOptions {
   // Where to write the 640x350 indexed PNG of the screen as it stands just before the
   // display mode is restored; none when empty.
@@ -30,6 +32,11 @@ struct BackendOptions {
   // Told the screen as each line input starts and at the end of the run (--gif), if given;
   // must outlive the backend.
   BuildUpRecorder* buildUp = nullptr;
+  // Headless: SIGINT, SIGTERM and SIGHUP, held back and looked at by the waits and the
+  // reading of standard input, which end the run when one comes (the run writes no
+  // snapshot and no GIF of its unfinished picture); must outlive the backend. The window
+  // takes SIGINT and SIGTERM as its close button instead.
+  StopSignals* stopSignals = nullptr;
 };
 
 // A platform that app/main.cpp runs the program on.

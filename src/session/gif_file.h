@@ -1,11 +1,13 @@
 #pragma once
 // GifFile: the --gif file, the build-up of the run's drawing as an animated GIF (see
 // BuildUpAnimation). Its path is checked before the program starts. The frames are written
-// as they come into a temporary file created exclusively beside the target, which is
-// renamed onto the target when the run ends; a failure removes it. So the path never holds
-// half a GIF, a file already there is replaced only by a whole one and keeps its mode, and
-// a signal that ends the program (SIGTERM, SIGINT, SIGHUP, unless the backend turns them
-// into a quit) leaves no temporary file behind.
+// as they come into a ReplacedFile, the temporary file created exclusively beside the
+// target, which is renamed onto the target when the run ends; a failure removes it. So the
+// path never holds half a GIF, and a file already there is replaced only by a whole one and
+// keeps its mode. The file lives the whole run: a signal that stops the program (SIGTERM,
+// SIGINT, SIGHUP) reaches it through the backend, which ends the run (the window: as its
+// close button, and the GIF is written; headless: cut short, and the file is removed when
+// this is destroyed).
 //
 // How many lines a frame takes follows from how many lines the drawing has
 // (linesPerFrame). When the count is known as the run starts (the scripts of a headless
@@ -14,8 +16,6 @@
 // far call for, a pace that only ever doubles, and when it went up, the GIF is made again
 // at the end from those frames with the pace of the whole count: the same GIF as if the
 // count had been known, since every frame that pace needs is among them.
-
-#include <sys/types.h>
 
 #include <cstddef>
 #include <memory>
@@ -29,7 +29,7 @@ namespace pw {
 
 class BuildUpAnimation;
 class ScriptSession;
-class TemporaryFile;
+class ReplacedFile;
 
 class GifFile final : public BuildUpRecorder {
  public:
@@ -60,15 +60,15 @@ class GifFile final : public BuildUpRecorder {
  private:
   bool startFrames();
   std::size_t linesRead() const;
-  bool remake(const ScreenPalette& palette, std::size_t lines, TemporaryFile& out);
-  std::string writeFailure(const TemporaryFile& file, const BuildUpAnimation& animation) const;
+  // A temporary file for the GIF, or null after saying why not.
+  std::unique_ptr<ReplacedFile> createFile();
+  bool remake(const ScreenPalette& palette, std::size_t lines, ReplacedFile& out);
+  std::string writeFailure(const ReplacedFile& file, const BuildUpAnimation& animation) const;
   void fail(const std::string& reason);
 
-  std::string path_;    // as given, for messages
-  std::string target_;  // with links followed
+  std::string path_;  // as given, for messages
   std::optional<std::size_t> lines_;
-  mode_t newFileMode_ = 0644;
-  std::unique_ptr<TemporaryFile> frames_;
+  std::unique_ptr<ReplacedFile> frames_;
   std::unique_ptr<BuildUpAnimation> animation_;
   const ScriptSession* session_ = nullptr;
   bool failed_ = false;

@@ -49,8 +49,9 @@ void ReplacedFile::discard() {
   releaseStopSignals();
 }
 
-bool ReplacedFile::open(const std::string& path, std::string& why) {
+bool ReplacedFile::open(const std::string& path, std::string& why, Hold hold) {
   discard();
+  error_ = 0;
   if (!followLinks(path, target_)) {
     why = std::strerror(errno);
     return false;
@@ -76,14 +77,29 @@ bool ReplacedFile::open(const std::string& path, std::string& why) {
     return false;
   }
   temporary_ = std::move(name);
-  file_ = fdopen(fd, "wb");
+  file_ = fdopen(fd, "w+b");
   if (file_ == nullptr) {
     why = std::strerror(errno);
     close(fd);
     discard();
     return false;
   }
+  if (hold == Hold::kWhileCommitting) releaseStopSignals();  // (held while it was made)
   return true;
+}
+
+bool ReplacedFile::write(std::span<const uint8_t> bytes) {
+  if (error_ != 0 || file_ == nullptr) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) return true;
+  error_ = errno != 0 ? errno : EIO;
+  return false;
+}
+
+bool ReplacedFile::rewind() {
+  if (error_ != 0 || file_ == nullptr) return false;
+  if (std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0) return true;
+  error_ = errno != 0 ? errno : EIO;
+  return false;
 }
 
 bool ReplacedFile::commit(std::string& why) {
@@ -93,6 +109,8 @@ bool ReplacedFile::commit(std::string& why) {
     return false;
   };
   if (file_ == nullptr) return fail(EBADF);
+  if (error_ != 0) return fail(error_);
+  holdStopSignals();
   const int fd = fileno(file_);
   if (std::fflush(file_) != 0 || fchmod(fd, mode_) != 0 || fsync(fd) != 0) return fail(errno);
   struct stat made {};

@@ -63,23 +63,41 @@ chmod 640 big.gif
 [ "$(stat -c %a big.gif)" = 640 ] || fail "mode $(stat -c %a big.gif), expected 640"
 [ "$(head -c 6 big.gif)" = GIF89a ] || fail "big.gif is not a GIF"
 
-# SIGTERM in the middle of a long headless run (a stdin that never ends): it ends the
-# program, and the temporary file goes with it; the old file stays.
+# A stop signal in the middle of a headless run ends it by the signal (128 + its number),
+# and the temporary file that holds the frames so far goes with it: the old file stays as it
+# was. SIGINT is put back to its default first, since a shell starts background jobs with
+# it ignored (and an ignored signal stays ignored). Two runs: redirected input that never
+# ends (the run waits for it), and a long script (the run is drawing).
+temporaries() { ls -A | grep '^\.plotwhisk' || true; }
+# stopped_mid_gif SIGNAL STATUS WHAT: the program running in the background as $pid, with a
+# temporary file made, gets SIGNAL; it must end with STATUS and leave big.gif as it was.
+stopped_mid_gif() {
+  for _ in $(seq 100); do
+    [ -n "$(temporaries)" ] && break
+    sleep 0.05
+  done
+  [ -n "$(temporaries)" ] || fail "$3: no temporary file while the run goes on"
+  kill -"$1" "$pid"
+  STATUS=0
+  wait "$pid" || STATUS=$?
+  [ "$STATUS" = "$2" ] || fail "$3: exit status $STATUS, expected $2"
+  [ -z "$(temporaries)" ] || fail "$3 left a temporary file: $(temporaries)"
+  [ "$(head -c 6 big.gif)" = GIF89a ] && cmp -s big.gif old.gif || fail "$3: big.gif was touched"
+}
+cp big.gif old.gif
 mkfifo feed
-"$APP" --headless --gif big.gif <feed >/dev/null 2>&1 &
-pid=$!
-exec 3>feed
-printf 'C2 BM300,200 R40\r\n' >&3
-for _ in $(seq 100); do
-  [ -n "$(ls -A | grep '^\.plotwhisk')" ] && break
-  sleep 0.05
+for signal_status in TERM:143 INT:130 HUP:129; do
+  signal=${signal_status%:*}
+  env --default-signal=INT "$APP" --headless --gif big.gif <feed >/dev/null 2>&1 &
+  pid=$!
+  exec 3>feed
+  printf 'C2 BM300,200 R40\r\n' >&3
+  stopped_mid_gif "$signal" "${signal_status#*:}" "SIG$signal while reading standard input"
+  exec 3>&-
 done
-[ -n "$(ls -A | grep '^\.plotwhisk')" ] || fail "no temporary file while the run goes on"
-kill -TERM "$pid"
-STATUS=0
-wait "$pid" || STATUS=$?
-exec 3>&-
-[ "$STATUS" = 143 ] || fail "SIGTERM: exit status $STATUS, expected 143"
-[ -z "$(ls -A | grep '^\.plotwhisk')" ] || fail "SIGTERM left a temporary file: $(ls -A)"
-[ "$(head -c 6 big.gif)" = GIF89a ] || fail "SIGTERM: big.gif was touched"
+# 100,000 lines take seconds to draw, the frames written as they come.
+for i in $(seq 100000); do echo "C$((i % 15 + 1)) BM$((i % 600 + 10)),$((i % 300 + 20)) R20 D5"; done >long.pwk
+"$APP" --headless --gif big.gif long.pwk >/dev/null 2>&1 &
+pid=$!
+stopped_mid_gif TERM 143 "SIGTERM while drawing a script"
 echo "PASS: a GIF that cannot be written is refused or said, and leaves nothing half-written"

@@ -183,6 +183,39 @@ TEST(ReplacedFile, StopSignalDuringTheWriteLeavesNoTemporaryFile) {
   }
 }
 
+// A file that lives the whole run (the GIF's) leaves the stop signals to the backend, which
+// must still end the run on them; a short write holds them while the file exists. Either
+// reads back what it wrote, and holds them while it is put in place.
+TEST(ReplacedFile, HoldsTheStopSignalsOnlyAsAskedAndReadsBack) {
+  const TempDir dir;
+  const fs::path picture = dir / "anim.gif";
+  const auto termHeld = [] {
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    return sigismember(&mask, SIGTERM) == 1;
+  };
+  ASSERT_FALSE(termHeld());
+  for (const auto hold : {ReplacedFile::Hold::kWhileOpen, ReplacedFile::Hold::kWhileCommitting}) {
+    SCOPED_TRACE(static_cast<int>(hold));
+    fs::remove(picture);
+    ReplacedFile out;
+    std::string why;
+    ASSERT_TRUE(out.open(picture.string(), why, hold)) << why;
+    EXPECT_EQ(termHeld(), hold == ReplacedFile::Hold::kWhileOpen);
+    const std::string text = "GIF89a frames";
+    ASSERT_TRUE(out.write({reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+    ASSERT_TRUE(out.rewind());
+    char back[32] = {};
+    EXPECT_EQ(std::fread(back, 1, sizeof back, out.file()), text.size());
+    EXPECT_EQ(std::string(back), text);
+    EXPECT_FALSE(fs::exists(picture));  // nothing under the final name before the commit
+    ASSERT_TRUE(out.commit(why)) << why;
+    EXPECT_FALSE(termHeld());
+    EXPECT_EQ(contents(picture), text);
+    EXPECT_TRUE(othersIn(dir.path(), "anim.gif").empty());
+  }
+}
+
 // One record, two runs: the second cannot take the lock, is told the file is in use, and
 // leaves the first's lines as they are. The lock goes with the first record.
 TEST(SessionRecord, SecondRunOnTheSameRecordIsRefusedWhileTheFirstHoldsIt) {

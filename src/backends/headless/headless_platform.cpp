@@ -12,6 +12,7 @@
 
 #include "backends/backends.h"
 #include "backends/headless/headless_watch.h"
+#include "backends/headless/stop_signals.h"
 #include "backends/host_backend.h"
 #include "backends/std_streams.h"
 #include "keys/key_input.h"
@@ -23,7 +24,9 @@ namespace {
 class HeadlessPlatform final : public HostBackend {
  public:
   explicit HeadlessPlatform(const BackendOptions& options)
-      : HostBackend(options), start_(std::chrono::steady_clock::now()) {
+      : HostBackend(options),
+        stops_(options.stopSignals),
+        start_(std::chrono::steady_clock::now()) {
     if (options.watch != nullptr) watch_ = std::make_unique<HeadlessWatch>(*options.watch);
   }
 
@@ -35,7 +38,8 @@ class HeadlessPlatform final : public HostBackend {
 
   void restoreDisplayMode() override {
     flushStdout();  // the run's output is complete before the snapshot is written
-    if (plane_ != nullptr && !(watch_ && watch_->cutShort())) runEndsOn(*plane_, *palette_);
+    if (plane_ != nullptr && !(watch_ && watch_->cutShort()) && !stopped())
+      runEndsOn(*plane_, *palette_);
     plane_ = nullptr;
     palette_ = nullptr;
   }
@@ -58,6 +62,7 @@ class HeadlessPlatform final : public HostBackend {
 
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
     if (watch_ && watch_->runCutShort()) return WaitResult::kQuit;
+    if (stops_ != nullptr && stops_->stopped()) return WaitResult::kQuit;
     if (keys_.deliverToWait(sink) != KeyInput::Delivered::kNothing) return WaitResult::kEvent;
     if (deadline == kForever) return WaitResult::kQuit;  // no key can ever end it
     const Micros t = now();
@@ -70,6 +75,8 @@ class HeadlessPlatform final : public HostBackend {
       if (ended_) return {StdinRead::Kind::kEnd, 0};
       // Whoever feeds the input through a pipe may wait for the prompt before the next line.
       flushStdout();
+      if (stops_ != nullptr && !stops_->awaitReadable(STDIN_FILENO))
+        return {StdinRead::Kind::kQuit, 0};
       ssize_t n;
       do n = read(STDIN_FILENO, buffer_, sizeof buffer_);
       while (n < 0 && errno == EINTR);
@@ -102,6 +109,10 @@ class HeadlessPlatform final : public HostBackend {
   }
 
  private:
+  // A stop signal came: the run ends without writing its unfinished picture.
+  bool stopped() const { return stops_ != nullptr && stops_->signal() != 0; }
+
+  StopSignals* stops_;
   std::unique_ptr<HeadlessWatch> watch_;
   // No key is ever pressed: the rule of every backend types the script's keys all the same.
   KeyInput keys_{[] {}, session() != nullptr ? &session()->typist() : nullptr};

@@ -6,10 +6,9 @@
 // stays ignored. Nothing is left half-written, since a snapshot goes to its name by a
 // rename.
 
-#include <signal.h>
-
 #include <chrono>
 
+#include "backends/headless/stop_signals.h"
 #include "session/file_watch.h"
 
 namespace pw {
@@ -19,26 +18,21 @@ class HeadlessWatch {
   explicit HeadlessWatch(FileWatch& watch);
   HeadlessWatch(const HeadlessWatch&) = delete;
   HeadlessWatch& operator=(const HeadlessWatch&) = delete;
-  ~HeadlessWatch();
+  ~HeadlessWatch() = default;
 
   // Asked at every wait of a run; looks at the file and the signals every few
   // milliseconds. True once the run is to end: the file changed, or a stop signal came.
   bool runCutShort();
   // True when the run ended early: the file changed (its picture is not the file's), or a
   // stop signal came (its picture is cut short). No snapshot is written of such a run.
-  bool cutShort() const { return changed_ || stopped_; }
+  bool cutShort() const { return changed_ || signals_.signal() != 0; }
   // Between runs: blocks until the file changes (true, ready for the next run) or a stop
   // signal comes (false).
   bool waitForNextRun();
 
  private:
-  // Takes what the signalfd holds, without waiting.
-  void readSignals();
-
   FileWatch& watch_;
-  sigset_t blocked_;  // the stop signals taken from signals_
-  int signals_ = -1;
-  bool stopped_ = false;
+  StopSignals signals_{SIGINT, SIGTERM};
   bool changed_ = false;
   std::chrono::steady_clock::time_point nextLook_{};
 };

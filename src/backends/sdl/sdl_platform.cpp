@@ -16,6 +16,7 @@
 // KeyInput (keys/key_input.h), which every backend shares.
 
 #include <SDL.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -633,6 +634,29 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
 
 }  // namespace
 
+namespace {
+
+// A hangup (the terminal the window was started from closed) is taken as SIGTERM is: as the
+// close button, so the run ends on its ordinary path and writes its snapshot and its GIF,
+// leaving no temporary file. It is passed on to the handler by which SDL turns SIGTERM into
+// a quit.
+void closeOnHangup(int) { kill(getpid(), SIGTERM); }
+
+void takeHangupAsClose() {
+  struct sigaction term {};
+  struct sigaction hangup {};
+  if (sigaction(SIGTERM, nullptr, &term) != 0 || term.sa_handler == SIG_DFL ||
+      term.sa_handler == SIG_IGN || sigaction(SIGHUP, nullptr, &hangup) != 0 ||
+      hangup.sa_handler != SIG_DFL)
+    return;  // SIGTERM ends the program at once or not at all; a hangup ignored stays so
+  struct sigaction forward {};
+  forward.sa_handler = closeOnHangup;
+  sigemptyset(&forward.sa_mask);
+  sigaction(SIGHUP, &forward, nullptr);
+}
+
+}  // namespace
+
 std::unique_ptr<Backend> openSdlPlatform(const BackendOptions& options, std::string& why) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Plotwhisk");
   // SDL's software renderer, drawing straight into the window (not through an OpenGL
@@ -654,6 +678,7 @@ std::unique_ptr<Backend> openSdlPlatform(const BackendOptions& options, std::str
     return nullptr;
   }
   ignoreWriteSignals();
+  takeHangupAsClose();
   return std::make_unique<SdlPlatform>(options, wakeEvent);
 }
 
