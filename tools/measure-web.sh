@@ -5,7 +5,8 @@
 #  2. the batch script with fills and scales, 10,000 lines.
 # Both as scripts ending with "exit", typed at the prompt (see tests/web/measure_page.mjs).
 # Then the editor's change-to-picture time, for the batch script of 1,000 and of 10,000
-# lines: a key typed in the editor runs the whole text afresh (tests/web/measure_editor.mjs).
+# lines: a key typed in the editor runs the whole text afresh (tests/web/measure_editor.mjs);
+# and keys typed at the end of a pasted text of 400,000 lines (4.8 MB).
 # Usage: tools/measure-web.sh [NATIVE_PROGRAM]
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
@@ -39,3 +40,5 @@ echo "== the web page beside the native program"
 node tests/web/measure_page.mjs "http://127.0.0.1:$port/" "$APP" "$WORK/fills.pwk" "$WORK/batch-10000.pwk"
 echo "== the editor: a change, then the picture of the whole text run afresh"
 node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" "$WORK/batch-1000.pwk" "$WORK/batch-10000.pwk"
+echo "== the editor with a text of megabytes: each key, then the page's answer"
+node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" --long=400000

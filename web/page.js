@@ -28,7 +28,7 @@ var Module = (function () {
   let audio = null;
   let pen = null;           // the pen after the last line: {x, y}
   let problem = null;       // the editor's mark: {line, column, text}
-  let addressTimer = 0;
+  let addressTimer = 0, addressIdle = 0;
 
   function focusPicture() { screen.focus({preventScroll: true}); }
 
@@ -52,9 +52,17 @@ var Module = (function () {
   }
   const utf8 = new TextEncoder();
   // Called directly: ccall would take the program's pending wait for this call's own.
+  // The text is encoded straight into the program's memory: a text of megabytes is copied
+  // once, not once into a buffer and again into the heap.
   function edit(text, run) {
-    return withBytes(utf8.encode(text),
-                     (ptr, n) => Module.UTF8ToString(Module._pw_edit(handle, ptr, n, run ? 1 : 0)));
+    const room = text.length * 3 + 1;
+    const ptr = Module._malloc(room);
+    try {
+      const {written} = utf8.encodeInto(text, Module.HEAPU8.subarray(ptr, ptr + room));
+      return Module.UTF8ToString(Module._pw_edit(handle, ptr, written, run ? 1 : 0));
+    } finally {
+      Module._free(ptr);
+    }
   }
   function openBytes(bytes) {
     const refusal = withBytes(bytes, (ptr, n) => Module.UTF8ToString(Module._pw_open(handle, ptr, n)));
@@ -202,16 +210,19 @@ var Module = (function () {
     gutterQueued = true;
     requestAnimationFrame(() => { gutterQueued = false; drawGutter(); });
   }
-  function editorChanged() {
-    lineCount = countLines(editor.value);
+  function editorChanged(text = editor.value) {
+    lineCount = countLines(text);
     queueGutter();
   }
   editor.addEventListener('scroll', drawGutter);
 
   // --- Runs: every change of the text runs it afresh ---
   function runEditor() {
-    const refusal = edit(editor.value, true);
-    editorChanged();
+    clearTimeout(runTimer);
+    const text = editor.value;
+    lastLength = text.length;
+    const refusal = edit(text, true);
+    editorChanged(text);
     if (refusal) {
       const m = /^line (\d+), column (\d+): /.exec(refusal);
       if (m) setMark(Number(m[1]), Number(m[2]), refusal, false);
@@ -222,13 +233,23 @@ var Module = (function () {
     }
     followAddress();
   }
-  // Keys typed while a long text is being read in wait in the browser's queue: one run, a
-  // moment later, takes them all, so that a text of megabytes does not lag behind them.
-  let runQueued = false;
+  // Changes that come together make one run. A long text is run only after a short quiet
+  // time: checking and starting it costs tens of milliseconds, and its run takes the thread
+  // in slices, which keys typed in a row would each have to wait for; so the run going is
+  // stopped at the first change. (The length is that of the last run's text: reading the
+  // field's value now would rebuild it at every key.)
+  const LONG_TEXT = 1000000, QUIET_MS = 250, STOPPED = 'stopped: the text is changing';
+  let runTimer = 0, lastLength = 0;
   editor.addEventListener('input', () => {
-    if (runQueued) return;
-    runQueued = true;
-    setTimeout(() => { runQueued = false; runEditor(); }, 0);
+    clearTimeout(runTimer);
+    if (lastLength > LONG_TEXT && handle) {
+      Module._pw_stop(handle);
+      // (Told once for a run of keys: each change of the status line lays the page out.)
+      if (status.textContent !== STOPPED) setStatus(STOPPED, true);
+      runTimer = setTimeout(runEditor, QUIET_MS);
+    } else {
+      runTimer = setTimeout(runEditor, 0);
+    }
   });
 
   // --- The address follows the editor ---
@@ -238,11 +259,18 @@ var Module = (function () {
   }
   function followAddress() {
     clearTimeout(addressTimer);
-    // Not at every key: a long text's link costs time the run would rather have.
-    addressTimer = setTimeout(writeAddress, 300);
+    if (addressIdle && window.cancelIdleCallback) cancelIdleCallback(addressIdle);
+    addressIdle = 0;
+    // Not at every key: a long text's link costs time the run would rather have. It is
+    // made once the text has been still a moment and the page is idle.
+    addressTimer = setTimeout(() => {
+      if (window.requestIdleCallback) addressIdle = requestIdleCallback(writeAddress, {timeout: 2000});
+      else writeAddress();
+    }, 300);
   }
   function writeAddress() {
     clearTimeout(addressTimer);
+    addressIdle = 0;
     if (!handle) return true;
     const base = location.pathname + location.search;
     // A link is at least as long as its text: a text over the limit needs no link made.

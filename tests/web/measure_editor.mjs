@@ -3,7 +3,9 @@
 // the keystroke to the run standing at the prompt after the script's last line, with its
 // picture presented. Blanks are skipped by the drawing language, so every run draws the
 // same picture.
-// Usage: node measure_editor.mjs URL SCRIPT... (prints one line per script)
+// With --long=N, a text of N lines (12 bytes each) is pasted, then three keys typed at its
+// end: the time the text field takes for each key, and how long after it the page answers.
+// Usage: node measure_editor.mjs URL [--long=N] SCRIPT... (prints one line per script)
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -26,7 +28,41 @@ async function untilPrompt(page, run) {
   }, {timeout: 120000, polling: 5}, run);
 }
 
+async function longText(lines) {
+  const page = await browser.newPage();
+  await page.goto(url + 'index.html');
+  await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1,
+                             {polling: 5});
+  const text = 'U1 D1 U1 D1\n'.repeat(lines);
+  let start = Date.now();
+  await page.evaluate((t) => {
+    const e = document.getElementById('script');
+    e.focus();
+    e.value = t;
+    e.setSelectionRange(t.length, t.length);
+    e.dispatchEvent(new Event('input', {bubbles: true}));
+  }, text);
+  await page.evaluate(() => 1);
+  const paste = Date.now() - start;
+  const keys = [];
+  for (const key of ['U', '1', '0']) {
+    start = Date.now();
+    await page.keyboard.press(key);
+    const pressed = Date.now();
+    await page.evaluate(() => 1);
+    keys.push(`${pressed - start}+${Date.now() - pressed}`);
+  }
+  console.log(`  ${lines} lines (${(text.length / 1e6).toFixed(1)} MB): paste answered after ${paste} ms; ` +
+              `keys: the field's handling + the page's answer after it, ms: ${keys.join(', ')}`);
+  await page.close();
+}
+
 for (const script of scripts) {
+  const long = /^--long=(\d+)$/.exec(script);
+  if (long) {
+    await longText(Number(long[1]));
+    continue;
+  }
   // (A last "exit" goes: the run is to stay at the prompt.)
   const text = fs.readFileSync(script, 'latin1').replace(/\r\n?/g, '\n').replace(/\n$/, '')
     .replace(/\nexit$/, '');

@@ -618,6 +618,61 @@ test('the address follows the editor, and a changed address loads', async () => 
   await page.close();
 });
 
+test('a text of megabytes: keys typed into it are answered, kept, and the last run is the final text\'s', async () => {
+  // 150,000 lines (1.8 MB) pasted, then "R99" typed at the end of its last line. The field
+  // itself spends 0.3-1 s on each key (Chromium's text area lays its whole text out
+  // again): press returns once it has. After that the page must answer within 1 s: a
+  // change of a long text only stops the run going and sets a timer (the text runs after a
+  // quiet time), a run holds the thread for 100 ms slices, and a frame of this field costs
+  // about 0.1 s. (Here it answers in 40-150 ms; running each change at once, 300-800 ms.)
+  // Reading the text, running it or redrawing the gutter whole at each key would take
+  // seconds at this size.
+  const pasted = 'U1 D1 U1 D1\n'.repeat(150000) + 'C14 BM100,200 ';
+  const page = await openPage();
+  // Pasted as a page sees a paste: the value replaced, then an input event. (Inserting
+  // lines through Input.insertText makes the field break them one by one, for minutes.)
+  await page.evaluate((t) => {
+    const e = document.getElementById('script');
+    e.focus();
+    e.value = t;
+    e.setSelectionRange(t.length, t.length);
+    e.dispatchEvent(new Event('input', {bubbles: true}));
+  }, pasted);
+  const answer = async () => {
+    const start = Date.now();
+    await page.evaluate(() => 1);
+    return Date.now() - start;
+  };
+  // The paste's own layout is the field's (seconds); only the keys after it are timed.
+  await answer();
+  await page.evaluate(() => {
+    window.inputHandling = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries())
+        if (e.name === 'input') window.inputHandling.push(e.processingEnd - e.processingStart);
+    }).observe({type: 'event', durationThreshold: 16});
+  });
+  for (const key of ['R', '9', '9']) {
+    if (key === 'R') await page.keyboard.down('Shift');
+    await page.keyboard.press(key);
+    if (key === 'R') await page.keyboard.up('Shift');
+    const ms = await answer();
+    assert.ok(ms < 1000, `the page answered ${ms} ms after the key ${key}`);
+  }
+  // The page's own part of each key, its input handler, is a timer set: well under a frame
+  // or three (50 ms), where counting the lines or numbering them all would take hundreds.
+  await until(page, (p) => p.evaluate(() => window.inputHandling.length >= 3), 5000);
+  const handled = await page.evaluate(() => window.inputHandling);
+  assert.ok(Math.max(...handled) < 50, `input handled in ${handled.map(Math.round).join(', ')} ms`);
+  assert.ok((await editorText(page)) === pasted + 'R99', 'the text is the pasted text and the keys');
+  // The run that ends at the prompt draws R99, not R9 or R: the native picture of the text.
+  await until(page, async (p) => (await statusOf(p)) === 'at the prompt', 60000);
+  const native = await decode(page, nativeScriptSnapshot(pasted + 'R99', 'megabytes').png);
+  assertSameRegions(await picture(page), native.pixels, [{y0: 0, y1: H}]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('Save script and Open script round-trip the text', async () => {
   const page = await openPage();
   // (é is no command: the third line is rejected, which does not matter to the file.)

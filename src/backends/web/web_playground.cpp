@@ -108,6 +108,12 @@ const std::string& Playground::edit(std::string_view utf8, bool startRun) {
   return answer_;
 }
 
+void Playground::stop() {
+  pending_.reset();
+  if (machine_) abandon_ = true;
+  pagePlaygroundWake();
+}
+
 const std::string& Playground::open(std::string_view bytes) {
   answer_.clear();
   const std::span<const uint8_t> raw(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -194,6 +200,7 @@ EMSCRIPTEN_KEEPALIVE const char* pw_edit(pw::Playground* playground, const char*
                                          int startRun) {
   return playground->edit({utf8, static_cast<std::size_t>(size)}, startRun != 0).c_str();
 }
+EMSCRIPTEN_KEEPALIVE void pw_stop(pw::Playground* playground) { playground->stop(); }
 EMSCRIPTEN_KEEPALIVE const char* pw_link(pw::Playground* playground) {
   return playground->link().c_str();
 }

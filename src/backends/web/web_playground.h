@@ -31,6 +31,9 @@ class Playground final : public WebRunObserver {
   // `utf8` is the editor's new text: when `startRun`, it is run afresh (a text that cannot
   // be typed stops the run and starts none); otherwise its link and file are made.
   const std::string& edit(std::string_view utf8, bool startRun);
+  // Abandons the run still going, if any, and starts none: the editor's text is changing
+  // and will be given to edit once it is still.
+  void stop();
   // The link (the part after "#script=") and the script file bytes of the last text given
   // to edit without a run that could be typed.
   const std::string& link() const { return link_; }
