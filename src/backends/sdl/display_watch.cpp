@@ -31,6 +31,7 @@ void DisplayWatch::watch(SDL_Window* window, std::function<void()> lost) {
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   lost_ = std::move(lost);
   window_ = info.info.x11.window;
+  display_ = info.info.x11.display;
   // The X events themselves, to see the window destroyed by another client.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   XSetIOErrorHandler(quietIoError);
@@ -40,6 +41,7 @@ void DisplayWatch::watch(SDL_Window* window, std::function<void()> lost) {
 }
 
 void DisplayWatch::connectionBroke(DisplayWatch& watch) {
+  watch.broken_ = true;
   // Returning would leave Xlib to go on with a dead connection, which may never end.
   if (watch.tearingDown_) std::longjmp(watch.tearDownExit_, 1);
   watch.lost_();
@@ -54,6 +56,19 @@ bool DisplayWatch::tearDownSafely(void (*tearDown)(void*), void* context) {
   tearDown(context);
   tearingDown_ = false;
   return true;
+}
+
+void DisplayWatch::forget() {
+  display_ = nullptr;
+  window_ = 0;
+}
+
+int DisplayWatch::connection() const {
+  return display_ != nullptr ? ConnectionNumber(static_cast<Display*>(display_)) : -1;
+}
+
+void DisplayWatch::flush() const {
+  if (display_ != nullptr && !broken_) XFlush(static_cast<Display*>(display_));
 }
 
 bool DisplayWatch::windowDestroyed(const SDL_Event& event) const {

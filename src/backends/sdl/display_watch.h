@@ -31,6 +31,15 @@ class DisplayWatch {
   // True for the X event that says another client destroyed the watched window: the
   // connection stays, but the window is gone, as if it had been closed.
   bool windowDestroyed(const SDL_Event& event) const;
+  // The watch ends: the window and its display are going (the broken flag stays).
+  void forget();
+
+  // The watched display's connection (its file descriptor), -1 when none is watched.
+  int connection() const;
+  // The connection broke since the watch began.
+  bool broken() const { return broken_; }
+  // Sends the requests Xlib holds back for the connection.
+  void flush() const;
 
   // Runs `tearDown(context)`, the end of the window and of SDL's video part. Some of Xlib's
   // waits for an event go round for ever, at full speed, once the connection has broken
@@ -46,7 +55,9 @@ class DisplayWatch {
   static void connectionBroke(DisplayWatch& watch);
 
   std::function<void()> lost_;
+  void* display_ = nullptr;   // the watched connection (Xlib's Display*)
   unsigned long window_ = 0;  // the X window's id (Xlib's Window)
+  bool broken_ = false;
   bool tearingDown_ = false;
   std::jmp_buf tearDownExit_{};
 };

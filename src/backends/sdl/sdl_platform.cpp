@@ -33,6 +33,7 @@
 #include "backends/host_backend.h"
 #include "backends/sdl/alt_enter_gate.h"
 #include "backends/sdl/display_watch.h"
+#include "backends/sdl/event_wait.h"
 #include "backends/sdl/picture_area.h"
 #include "backends/sdl/sdl_keymap.h"
 #include "backends/sdl/stdin_feed.h"
@@ -89,7 +90,8 @@ class SdlPlatform final : public HostBackend {
         start_(std::chrono::steady_clock::now()),
         watch_(options.watch) {
     if (watch_ != nullptr)
-      watchWake_ = std::make_unique<sdl::WatchWake>(watch_->fd(), wakeEvent + 1, 0);
+      watchWake_ =
+          std::make_unique<sdl::WatchWake>(watch_->fd(), wakeEvent + 1, 0, eventWait_.wakeFd());
   }
 
   ~SdlPlatform() override {
@@ -169,6 +171,7 @@ class SdlPlatform final : public HostBackend {
 
   uint32_t wakeEvent_;
   std::chrono::steady_clock::time_point start_;
+  sdl::EventWait eventWait_;  // before the helper threads that wake it
 
   KeyInput keys_{[this] { bell(); }, session() != nullptr ? &session()->typist() : nullptr};
   sdl::AltEnterGate altEnter_;
@@ -272,10 +275,8 @@ void SdlPlatform::displayConnectionLost() {
                  "window is closed\n");
   displayLost_ = true;
   quit_ = true;
-  // Called from inside SDL's event pump, which may be about to block: wake the wait.
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  SDL_PushEvent(&event);
+  // Called from inside Xlib, in SDL's event pump or any other call to X: the waits end
+  // at once from now on (EventWait), so nothing is pushed to wake them.
 }
 
 void SdlPlatform::closeWindow() {
@@ -284,6 +285,7 @@ void SdlPlatform::closeWindow() {
       !displayWatch_.tearDownSafely(
           [](void* self) { static_cast<SdlPlatform*>(self)->destroyVideo(); }, this))
     displayLost_ = true;
+  displayWatch_.forget();
   if (displayLost_) {
     // Every X request would now wait for an answer that never comes (destroying the
     // window waits for its DestroyNotify): leave it all to the end of the process.
@@ -528,7 +530,7 @@ bool SdlPlatform::nextRun() {
     }
     presentIfNeeded();
     SDL_Event event;
-    if (SDL_WaitEvent(&event)) handleEvent(event);
+    if (eventWait_.wait(event, -1, displayWatch_)) handleEvent(event);
   }
 }
 
@@ -596,13 +598,12 @@ WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
     if (deadline != kForever)
       timeoutMs = static_cast<int>(std::min<Micros>((deadline - t + 999) / 1000, 1 << 30));
     SDL_Event event;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
-    if (got) handleEvent(event);
+    if (eventWait_.wait(event, timeoutMs, displayWatch_)) handleEvent(event);
   }
 }
 
 StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
-  if (!feed_) feed_ = std::make_unique<sdl::StdinFeed>(wakeEvent_);
+  if (!feed_) feed_ = std::make_unique<sdl::StdinFeed>(wakeEvent_, eventWait_.wakeFd());
   for (;;) {
     uint8_t byte = 0;
     const sdl::StdinFeed::Status status = feed_->next(byte);
@@ -627,7 +628,7 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
     if (runEnds()) return {StdinRead::Kind::kQuit, 0};
     presentIfNeeded();
     SDL_Event event;
-    if (SDL_WaitEvent(&event)) handleEvent(event);
+    if (eventWait_.wait(event, -1, displayWatch_)) handleEvent(event);
   }
 }
 
