@@ -30,31 +30,38 @@ void DisplayWatch::watch(SDL_Window* window, std::function<void()> lost) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   lost_ = std::move(lost);
-  window_ = info.info.x11.window;
   display_ = info.info.x11.display;
-  // The X events themselves, to see the window destroyed by another client.
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   XSetIOErrorHandler(quietIoError);
   XSetIOErrorExitHandler(
       info.info.x11.display,
       [](Display*, void* self) { connectionBroke(*static_cast<DisplayWatch*>(self)); }, this);
 }
 
+void DisplayWatch::watchWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (display_ == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return;
+  window_ = info.info.x11.window;
+  // The X events themselves, to see the window destroyed by another client.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
 void DisplayWatch::connectionBroke(DisplayWatch& watch) {
   watch.broken_ = true;
   // Returning would leave Xlib to go on with a dead connection, which may never end.
-  if (watch.tearingDown_) std::longjmp(watch.tearDownExit_, 1);
+  if (watch.runningSafely_) std::longjmp(watch.safeExit_, 1);
   watch.lost_();
 }
 
-bool DisplayWatch::tearDownSafely(void (*tearDown)(void*), void* context) {
-  if (setjmp(tearDownExit_) != 0) {
-    tearingDown_ = false;
+bool DisplayWatch::runSafely(void (*run)(void*), void* context) {
+  if (setjmp(safeExit_) != 0) {
+    runningSafely_ = false;
     return false;
   }
-  tearingDown_ = true;
-  tearDown(context);
-  tearingDown_ = false;
+  runningSafely_ = true;
+  run(context);
+  runningSafely_ = false;
   return true;
 }
 

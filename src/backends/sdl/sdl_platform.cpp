@@ -238,20 +238,23 @@ bool SdlPlatform::openWindow(std::string& why) {
   }
   int width, height;
   defaultWindowSize(width, height);
-  window_.reset(SDL_CreateWindow("Plotwhisk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                 height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  window_.reset(
+      SDL_CreateWindow("Plotwhisk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (!window_) {
     why = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
+  // The window is shown once its connection is watched: it may be destroyed at once.
+  displayWatch_.watch(window_.get(), [this] { displayConnectionLost(); });
   SDL_SetWindowMinimumSize(window_.get(), 320, 240);
   title_.clear();
   updateTitle();
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  // Watched only now: an OpenGL renderer (SDL_RENDER_DRIVER=opengl) replaces the X window
-  // with one it can draw in, and the end of the first one is no reason to end the run.
-  displayWatch_.watch(window_.get(), [this] { displayConnectionLost(); });
+  // The window only now: an OpenGL renderer (SDL_RENDER_DRIVER=opengl) replaces the X
+  // window with one it can draw in, and the end of the first one is no reason to end the run.
+  displayWatch_.watchWindow(window_.get());
   if (renderer_)
     planeTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STREAMING, kPlaneWidth, kPlaneHeight));
@@ -261,6 +264,11 @@ bool SdlPlatform::openWindow(std::string& why) {
     return false;
   }
   SDL_SetTextureScaleMode(planeTexture_.get(), SDL_ScaleModeNearest);
+  // Showing waits for the window to be mapped, a wait that goes round for ever once the
+  // connection has broken: as at the end, the watch leaves Xlib then.
+  if (!displayWatch_.runSafely([](void* w) { SDL_ShowWindow(static_cast<SDL_Window*>(w)); },
+                               window_.get()))
+    displayConnectionLost();
   SDL_StartTextInput();
   // Num Lock starts as the host has it; from then on the keyboard service keeps it, since
   // the host also switches it on Ctrl+Num Lock, which is the pause combination here.
@@ -282,8 +290,8 @@ void SdlPlatform::displayConnectionLost() {
 void SdlPlatform::closeWindow() {
   // The connection may also break while the window goes; then the rest is left as below.
   if (!displayLost_ &&
-      !displayWatch_.tearDownSafely(
-          [](void* self) { static_cast<SdlPlatform*>(self)->destroyVideo(); }, this))
+      !displayWatch_.runSafely([](void* self) { static_cast<SdlPlatform*>(self)->destroyVideo(); },
+                               this))
     displayLost_ = true;
   displayWatch_.forget();
   if (displayLost_) {
