@@ -30,30 +30,52 @@ void DisplayWatch::watch(SDL_Window* window, std::function<void()> lost) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   lost_ = std::move(lost);
-  window_ = info.info.x11.window;
-  // The X events themselves, to see the window destroyed by another client.
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  display_ = info.info.x11.display;
   XSetIOErrorHandler(quietIoError);
   XSetIOErrorExitHandler(
       info.info.x11.display,
       [](Display*, void* self) { connectionBroke(*static_cast<DisplayWatch*>(self)); }, this);
 }
 
+void DisplayWatch::watchWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (display_ == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return;
+  window_ = info.info.x11.window;
+  // The X events themselves, to see the window destroyed by another client.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
 void DisplayWatch::connectionBroke(DisplayWatch& watch) {
+  watch.broken_ = true;
   // Returning would leave Xlib to go on with a dead connection, which may never end.
-  if (watch.tearingDown_) std::longjmp(watch.tearDownExit_, 1);
+  if (watch.runningSafely_) std::longjmp(watch.safeExit_, 1);
   watch.lost_();
 }
 
-bool DisplayWatch::tearDownSafely(void (*tearDown)(void*), void* context) {
-  if (setjmp(tearDownExit_) != 0) {
-    tearingDown_ = false;
+bool DisplayWatch::runSafely(void (*run)(void*), void* context) {
+  if (setjmp(safeExit_) != 0) {
+    runningSafely_ = false;
     return false;
   }
-  tearingDown_ = true;
-  tearDown(context);
-  tearingDown_ = false;
+  runningSafely_ = true;
+  run(context);
+  runningSafely_ = false;
   return true;
+}
+
+void DisplayWatch::forget() {
+  display_ = nullptr;
+  window_ = 0;
+}
+
+int DisplayWatch::connection() const {
+  return display_ != nullptr ? ConnectionNumber(static_cast<Display*>(display_)) : -1;
+}
+
+void DisplayWatch::flush() const {
+  if (display_ != nullptr && !broken_) XFlush(static_cast<Display*>(display_));
 }
 
 bool DisplayWatch::windowDestroyed(const SDL_Event& event) const {

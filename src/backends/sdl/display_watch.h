@@ -28,27 +28,41 @@ class DisplayWatch {
   // window is not on X11 (Wayland, the offscreen driver). The watch must outlive the
   // display connection (SDL closes it when its video part quits).
   void watch(SDL_Window* window, std::function<void()> lost);
+  // From now on `window` (on the watched display) destroyed by another client is told
+  // apart (windowDestroyed).
+  void watchWindow(SDL_Window* window);
   // True for the X event that says another client destroyed the watched window: the
   // connection stays, but the window is gone, as if it had been closed.
   bool windowDestroyed(const SDL_Event& event) const;
+  // The watch ends: the window and its display are going (the broken flag stays).
+  void forget();
 
-  // Runs `tearDown(context)`, the end of the window and of SDL's video part. Some of Xlib's
-  // waits for an event go round for ever, at full speed, once the connection has broken
-  // (hiding a window waits for its UnmapNotify), and the server may go away at any moment,
-  // just as the program ends. So when the connection breaks inside `tearDown`, the watch
-  // leaves Xlib at once and comes back here, and this returns false: the connection is
-  // dead, and nothing may touch X any more (Xlib still holds its display lock). `lost` is
-  // not called then; the run was ending anyway. `tearDown` must leave no C++ object with a
+  // The watched display's connection (its file descriptor), -1 when none is watched.
+  int connection() const;
+  // The connection broke since the watch began.
+  bool broken() const { return broken_; }
+  // Sends the requests Xlib holds back for the connection.
+  void flush() const;
+
+  // Runs `run(context)`: showing the window, or its end and that of SDL's video part. Some
+  // of Xlib's waits for an event go round for ever, at full speed, once the connection has
+  // broken (showing a window waits for its MapNotify, hiding it for its UnmapNotify), and
+  // the server may go away at any moment. So when the connection breaks inside `run`, the
+  // watch leaves Xlib at once and comes back here, and this returns false: the connection
+  // is dead, and nothing may touch X any more (Xlib still holds its display lock). `lost`
+  // is not called then: the caller decides. `run` must leave no C++ object with a
   // destructor on the stack between here and SDL.
-  bool tearDownSafely(void (*tearDown)(void*), void* context);
+  bool runSafely(void (*run)(void*), void* context);
 
  private:
   static void connectionBroke(DisplayWatch& watch);
 
   std::function<void()> lost_;
+  void* display_ = nullptr;   // the watched connection (Xlib's Display*)
   unsigned long window_ = 0;  // the X window's id (Xlib's Window)
-  bool tearingDown_ = false;
-  std::jmp_buf tearDownExit_{};
+  bool broken_ = false;
+  bool runningSafely_ = false;
+  std::jmp_buf safeExit_{};
 };
 
 }  // namespace pw::sdl

@@ -34,6 +34,7 @@
 #include "backends/host_backend.h"
 #include "backends/sdl/alt_enter_gate.h"
 #include "backends/sdl/display_watch.h"
+#include "backends/sdl/event_wait.h"
 #include "backends/sdl/picture_area.h"
 #include "backends/sdl/sdl_keymap.h"
 #include "backends/sdl/stdin_feed.h"
@@ -90,7 +91,8 @@ class SdlPlatform final : public HostBackend {
         start_(std::chrono::steady_clock::now()),
         watch_(options.watch) {
     if (watch_ != nullptr)
-      watchWake_ = std::make_unique<sdl::WatchWake>(watch_->fd(), wakeEvent + 1, 0);
+      watchWake_ =
+          std::make_unique<sdl::WatchWake>(watch_->fd(), wakeEvent + 1, 0, eventWait_.wakeFd());
   }
 
   ~SdlPlatform() override {
@@ -170,6 +172,7 @@ class SdlPlatform final : public HostBackend {
 
   uint32_t wakeEvent_;
   std::chrono::steady_clock::time_point start_;
+  sdl::EventWait eventWait_;  // before the helper threads that wake it
 
   KeyInput keys_{[this] { bell(); }, session() != nullptr ? &session()->typist() : nullptr};
   sdl::AltEnterGate altEnter_;
@@ -236,20 +239,23 @@ bool SdlPlatform::openWindow(std::string& why) {
   }
   int width, height;
   defaultWindowSize(width, height);
-  window_.reset(SDL_CreateWindow("Plotwhisk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                 height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  window_.reset(
+      SDL_CreateWindow("Plotwhisk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (!window_) {
     why = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
+  // The window is shown once its connection is watched: it may be destroyed at once.
+  displayWatch_.watch(window_.get(), [this] { displayConnectionLost(); });
   SDL_SetWindowMinimumSize(window_.get(), 320, 240);
   title_.clear();
   updateTitle();
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  // Watched only now: an OpenGL renderer (SDL_RENDER_DRIVER=opengl) replaces the X window
-  // with one it can draw in, and the end of the first one is no reason to end the run.
-  displayWatch_.watch(window_.get(), [this] { displayConnectionLost(); });
+  // The window only now: an OpenGL renderer (SDL_RENDER_DRIVER=opengl) replaces the X
+  // window with one it can draw in, and the end of the first one is no reason to end the run.
+  displayWatch_.watchWindow(window_.get());
   if (renderer_)
     planeTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STREAMING, kPlaneWidth, kPlaneHeight));
@@ -259,6 +265,11 @@ bool SdlPlatform::openWindow(std::string& why) {
     return false;
   }
   SDL_SetTextureScaleMode(planeTexture_.get(), SDL_ScaleModeNearest);
+  // Showing waits for the window to be mapped, a wait that goes round for ever once the
+  // connection has broken: as at the end, the watch leaves Xlib then.
+  if (!displayWatch_.runSafely([](void* w) { SDL_ShowWindow(static_cast<SDL_Window*>(w)); },
+                               window_.get()))
+    displayConnectionLost();
   SDL_StartTextInput();
   // Num Lock starts as the host has it; from then on the keyboard service keeps it, since
   // the host also switches it on Ctrl+Num Lock, which is the pause combination here.
@@ -273,18 +284,17 @@ void SdlPlatform::displayConnectionLost() {
                  "window is closed\n");
   displayLost_ = true;
   quit_ = true;
-  // Called from inside SDL's event pump, which may be about to block: wake the wait.
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  SDL_PushEvent(&event);
+  // Called from inside Xlib, in SDL's event pump or any other call to X: the waits end
+  // at once from now on (EventWait), so nothing is pushed to wake them.
 }
 
 void SdlPlatform::closeWindow() {
   // The connection may also break while the window goes; then the rest is left as below.
   if (!displayLost_ &&
-      !displayWatch_.tearDownSafely(
-          [](void* self) { static_cast<SdlPlatform*>(self)->destroyVideo(); }, this))
+      !displayWatch_.runSafely([](void* self) { static_cast<SdlPlatform*>(self)->destroyVideo(); },
+                               this))
     displayLost_ = true;
+  displayWatch_.forget();
   if (displayLost_) {
     // Every X request would now wait for an answer that never comes (destroying the
     // window waits for its DestroyNotify): leave it all to the end of the process.
@@ -529,7 +539,7 @@ bool SdlPlatform::nextRun() {
     }
     presentIfNeeded();
     SDL_Event event;
-    if (SDL_WaitEvent(&event)) handleEvent(event);
+    if (eventWait_.wait(event, -1, displayWatch_)) handleEvent(event);
   }
 }
 
@@ -597,13 +607,12 @@ WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
     if (deadline != kForever)
       timeoutMs = static_cast<int>(std::min<Micros>((deadline - t + 999) / 1000, 1 << 30));
     SDL_Event event;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
-    if (got) handleEvent(event);
+    if (eventWait_.wait(event, timeoutMs, displayWatch_)) handleEvent(event);
   }
 }
 
 StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
-  if (!feed_) feed_ = std::make_unique<sdl::StdinFeed>(wakeEvent_);
+  if (!feed_) feed_ = std::make_unique<sdl::StdinFeed>(wakeEvent_, eventWait_.wakeFd());
   for (;;) {
     uint8_t byte = 0;
     const sdl::StdinFeed::Status status = feed_->next(byte);
@@ -628,7 +637,7 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
     if (runEnds()) return {StdinRead::Kind::kQuit, 0};
     presentIfNeeded();
     SDL_Event event;
-    if (SDL_WaitEvent(&event)) handleEvent(event);
+    if (eventWait_.wait(event, -1, displayWatch_)) handleEvent(event);
   }
 }
 

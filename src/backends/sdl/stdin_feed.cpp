@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "backends/sdl/event_wait.h"
+
 namespace pw::sdl {
 
 namespace {
@@ -34,22 +36,26 @@ struct StdinFeed::Shared {
   bool closed = false;       // the feed is gone: push no more events
   bool wakePending = false;  // a wake event is queued and not yet answered
   uint32_t wakeEvent = 0;
+  int wakeFd = -1;
 
   // REQUIRES: mutex held. SDL's queue is safe to push to from any thread.
   void wake() {
     if (closed || wakePending) return;
     SDL_Event event{};
     event.type = wakeEvent;
-    if (SDL_PushEvent(&event) == 1) wakePending = true;
+    if (SDL_PushEvent(&event) != 1) return;
+    wakePending = true;
+    wakeEventWait(wakeFd);
   }
 };
 
-StdinFeed::StdinFeed(uint32_t wakeEvent) {
+StdinFeed::StdinFeed(uint32_t wakeEvent, int wakeFd) {
   struct stat st {};
   direct_ = fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode);
   if (direct_) return;
   shared_ = std::make_shared<Shared>();
   shared_->wakeEvent = wakeEvent;
+  shared_->wakeFd = wakeFd;
   std::thread([shared = shared_] {
     uint8_t chunk[4096];
     for (;;) {

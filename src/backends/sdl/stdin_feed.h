@@ -16,7 +16,8 @@ namespace pw::sdl {
 class StdinFeed {
  public:
   // `wakeEvent` is the SDL user event type pushed when bytes or the end arrive.
-  explicit StdinFeed(uint32_t wakeEvent);
+  // `wakeFd`: an EventWait's, written to after each wake event (-1: none).
+  StdinFeed(uint32_t wakeEvent, int wakeFd);
   StdinFeed(const StdinFeed&) = delete;
   StdinFeed& operator=(const StdinFeed&) = delete;
   ~StdinFeed();

@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "backends/sdl/event_wait.h"
+
 namespace pw::sdl {
 
 struct WatchWake::Shared {
@@ -19,11 +21,11 @@ struct WatchWake::Shared {
   int stop[2] = {-1, -1};  // written to end a poll early when the wake goes
 };
 
-WatchWake::WatchWake(int fd, uint32_t wakeEvent, int timeoutMs)
+WatchWake::WatchWake(int fd, uint32_t wakeEvent, int timeoutMs, int wakeFd)
     : shared_(std::make_shared<Shared>()) {
   shared_->timeoutMs = timeoutMs;
   if (pipe2(shared_->stop, O_CLOEXEC) != 0) shared_->stop[0] = shared_->stop[1] = -1;
-  thread_ = std::thread([shared = shared_, fd, wakeEvent] {
+  thread_ = std::thread([shared = shared_, fd, wakeEvent, wakeFd] {
     for (;;) {
       int timeout;
       {
@@ -42,6 +44,7 @@ WatchWake::WatchWake(int fd, uint32_t wakeEvent, int timeoutMs)
       SDL_Event event{};
       event.type = wakeEvent;
       SDL_PushEvent(&event);  // SDL's queue is safe to push to from any thread
+      wakeEventWait(wakeFd);
     }
   });
 }

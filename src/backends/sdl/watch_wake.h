@@ -14,7 +14,8 @@ class WatchWake {
  public:
   // `fd`: the watch's descriptor (-1: none, only the timeout wakes); `wakeEvent`: the SDL
   // user event type to push. The thread polls at once, for `timeoutMs` (-1: no limit).
-  WatchWake(int fd, uint32_t wakeEvent, int timeoutMs);
+  // `wakeFd`: an EventWait's, written to after each wake event (-1: none).
+  WatchWake(int fd, uint32_t wakeEvent, int timeoutMs, int wakeFd);
   WatchWake(const WatchWake&) = delete;
   WatchWake& operator=(const WatchWake&) = delete;
   // Stops the thread and waits for it.
