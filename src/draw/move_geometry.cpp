@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "graphics/aspect_ratio.h"
+#include "graphics/pixel_ratio.h"
 
 namespace pw {
 namespace {

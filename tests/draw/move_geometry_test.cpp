@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/aspect_ratio.h"
 #include "graphics/graphics_cursor.h"
+#include "graphics/pixel_ratio.h"
 
 namespace pw {
 namespace {

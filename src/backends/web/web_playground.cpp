@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "backends/web/editor_text.h"
-#include "graphics/aspect_ratio.h"
+#include "graphics/pixel_ratio.h"
 #include "ground/errors.h"
 #include "ground/messages.h"
 #include "session/script_link.h"
