@@ -5,6 +5,7 @@
 #include <memory>
 #include <variant>
 
+#include "backends/web/page_console.h"
 #include "keys/key_input.h"
 #include "platform/platform.h"
 #include "program/machine.h"
@@ -17,9 +18,10 @@ namespace {
 
 // The headless backend's behaviour as far as the screen sees it: the script is typed while
 // the prompt reads, every other wait ends at once (a key wait finds no keyboard, a timed
-// one moves the clock to its deadline), and both standard streams are the console, so the
-// typed text is painted. The recorder hears what the headless backend tells it.
-class GifRunPlatform final : public Platform {
+// one moves the clock to its deadline), and both standard streams are the console
+// (PageConsolePlatform), so the typed text is painted. The recorder hears what the
+// headless backend tells it.
+class GifRunPlatform final : public PageConsolePlatform {
  public:
   GifRunPlatform(Script script, BuildUpRecorder& recorder) : recorder_(recorder) {
     typist_.add(std::move(script));
@@ -50,15 +52,6 @@ class GifRunPlatform final : public Platform {
     if (deadline > now_) now_ = deadline;
     return WaitResult::kDeadline;
   }
-
-  bool stdinIsConsole() const override { return true; }
-  bool stdoutIsConsole() const override { return true; }
-  StdinRead readStdinByte(KeySink&) override { return {StdinRead::Kind::kEnd, 0}; }
-  void writeStdout(std::span<const uint8_t>) override {}
-
-  bool openPrinter() override { return false; }
-  bool printByte(uint8_t) override { return false; }
-  void closePrinter() override {}
 
   void lineInputStarts() override {
     if (plane_ != nullptr) recorder_.lineInputStarts(*plane_, *palette_);

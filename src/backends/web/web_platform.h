@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backends/shown_frame.h"
+#include "backends/web/page_console.h"
 #include "backends/web/web_run_observer.h"
 #include "keys/key_input.h"
 #include "platform/platform.h"
@@ -23,7 +24,7 @@ struct EmscriptenFocusEvent;
 
 namespace pw {
 
-class WebPlatform final : public Platform {
+class WebPlatform final : public PageConsolePlatform {
  public:
   WebPlatform();
   ~WebPlatform() override;
@@ -57,16 +58,7 @@ class WebPlatform final : public Platform {
   Micros now() const override;
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override;
 
-  // --- Standard streams: the page is the console; nothing is redirected ---
-  bool stdinIsConsole() const override { return true; }
-  bool stdoutIsConsole() const override { return true; }
-  StdinRead readStdinByte(KeySink&) override { return {StdinRead::Kind::kEnd, 0}; }
-  void writeStdout(std::span<const uint8_t>) override {}
-
-  // --- Printer: a page has none, so printer echo cannot be started ---
-  bool openPrinter() override { return false; }
-  bool printByte(uint8_t) override { return false; }
-  void closePrinter() override {}
+  // --- Standard streams and printer: PageConsolePlatform ---
 
   // --- Line input ---
   void lineInputStarts() override;
