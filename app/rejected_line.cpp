@@ -13,7 +13,7 @@ std::optional<RejectedLine> rejectedLine(const Machine& machine, const ScriptSes
   rejected.typed = !source->script;
   rejected.source = source->script ? *source->script : (stdinRedirected ? "<stdin>" : "<keyboard>");
   rejected.line = source->script ? source->scriptLine : source->sessionLine;
-  rejected.column = rejection->column;
+  rejected.column = session.sourceColumn(rejection->column);
   rejected.message = messageText(static_cast<MessageId>(0x1000 + rejection->error));
   return rejected;
 }

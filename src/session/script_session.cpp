@@ -14,11 +14,17 @@ void ScriptSession::lineReturned(std::string_view line) {
   lineFeedInLine_ = false;
   LineSource source;
   source.sessionLine = ++returned_;
-  if (const std::optional<ScriptLineOrigin> origin = typist_.lineReturned()) {
-    source.script = names_[origin->script];
-    source.scriptLine = origin->line;
+  lastOrigin_ = typist_.lineReturned();
+  if (lastOrigin_) {
+    source.script = names_[lastOrigin_->script];
+    source.scriptLine = lastOrigin_->line;
   }
   last_ = std::move(source);
+}
+
+std::size_t ScriptSession::sourceColumn(std::size_t typedColumn) const {
+  if (!lastOrigin_) return typedColumn;
+  return scriptColumnOf(typist_.lineText(*lastOrigin_), typedColumn);
 }
 
 }  // namespace pw

@@ -41,6 +41,10 @@ class ScriptSession {
     std::size_t scriptLine = 0;
   };
   std::optional<LineSource> lastLine() const { return last_; }
+  // Column `typedColumn` (from 1) of the last line the prompt returned, counted as its
+  // source counts characters: a script's Tab is one character, though the prompt got it
+  // as blanks; a typed line is its own source.
+  std::size_t sourceColumn(std::size_t typedColumn) const;
 
   // A byte of redirected standard input was read. Redirected lines end at CR, so a file
   // with LF ends reads as one unfinished line: this notes whether the line held an LF.
@@ -58,6 +62,7 @@ class ScriptSession {
   SessionRecord* record_ = nullptr;
   std::size_t returned_ = 0;
   std::optional<LineSource> last_;
+  std::optional<ScriptLineOrigin> lastOrigin_;  // where the typist typed the last line from
   bool lineFeedInLine_ = false;
   uint8_t lastStdinByte_ = 0;
 };

@@ -51,6 +51,10 @@ class ScriptTypist {
   void lineInputStarts() { lineInput_ = true; }
   // The prompt returned a line. Returns where it came from when the typist typed it.
   std::optional<ScriptLineOrigin> lineReturned();
+  // The script line at `origin`, as its file holds it (a Tab is still a Tab).
+  std::string_view lineText(const ScriptLineOrigin& origin) const {
+    return scripts_[origin.script].line(origin.line - 1);
+  }
 
   // The byte to type now (kEnter at a line's end), or none while the prompt may not take
   // one or nothing is left. Inline, with byteTyped: they run for every key of a script.

@@ -58,6 +58,7 @@ WebPlatform::~WebPlatform() {
 void WebPlatform::beginRun() {
   keys_.reset();
   typist_ = ScriptTypist{};
+  lastOrigin_.reset();
   atInstant_ = false;
   std::fill(down_.begin(), down_.end(), false);
   shown_.forget();
@@ -74,8 +75,8 @@ void WebPlatform::lineInputStarts() {
 }
 
 void WebPlatform::lineReturned(std::string_view line) {
-  const bool fromScript = typist_.lineReturned().has_value();
-  if (observer_ != nullptr) observer_->lineReturned(line, fromScript);
+  lastOrigin_ = typist_.lineReturned();
+  if (observer_ != nullptr) observer_->lineReturned(line, lastOrigin_.has_value());
 }
 
 // --- Display ---

@@ -38,6 +38,11 @@ class WebPlatform final : public PageConsolePlatform {
   // Who hears of the run's lines and waits (none: nobody); it must outlive the platform.
   void setObserver(WebRunObserver* observer) { observer_ = observer; }
   bool typingScript() const { return typist_.typing(); }
+  // Column `typedColumn` of the last line the prompt returned, counted as the script
+  // counts characters when the script typed it (a Tab is one).
+  std::size_t sourceColumn(std::size_t typedColumn) const {
+    return lastOrigin_ ? scriptColumnOf(typist_.lineText(*lastOrigin_), typedColumn) : typedColumn;
+  }
 
   // --- Display ---
   bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
@@ -77,6 +82,7 @@ class WebPlatform final : public PageConsolePlatform {
 
   double start_;
   ScriptTypist typist_;
+  std::optional<ScriptLineOrigin> lastOrigin_;  // where the last returned line was typed from
   KeyInput keys_{[this] { bell(); }, &typist_};
   std::vector<bool> down_ = std::vector<bool>(256, false);  // by usage, as the page saw them
   const PixelPlane* plane_ = nullptr;

@@ -186,7 +186,7 @@ std::string Playground::ending(std::size_t& line, std::size_t& column) const {
   if (const std::optional<Machine::LineRejection> rejection = machine_->lineRejection()) {
     // The editor's lines are the session's lines: the script's, then the person's.
     line = returnedLines_;
-    column = rejection->column;
+    column = platform_.sourceColumn(rejection->column);
     text += ", line " + std::to_string(line) + ", column " + std::to_string(column);
   }
   return text;
