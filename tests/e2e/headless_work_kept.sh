@@ -225,6 +225,16 @@ printf '\xEF\xBB\xBFC2 U20\nexit\n' >marked.pwk
 run_args --headless --snapshot marked.png marked.pwk
 expect_status 0 "script with a byte-order mark"
 cmp -s marked.png pic.png || fail "script with a byte-order mark: another picture"
+# A script of two marks and a Tab: the first mark is dropped, the second is three
+# characters typed (the first is no command: error 5 at column 1). Its record replays it:
+# the same rejected line, not a blank one.
+printf '\xEF\xBB\xBF\xEF\xBB\xBF\t' >twomarks.pwk
+run_args --headless --record twomarks.rec twomarks.pwk
+expect_status 255 "a script of two marks"
+expect_err "plotwhisk: twomarks.pwk:1:1: Illegal function call" "a script of two marks"
+run_args --headless twomarks.rec
+expect_status 255 "the record of a script of two marks"
+expect_err "plotwhisk: twomarks.rec:1:1: Illegal function call" "the record of two marks"
 
 # 10. Names from the command line are shown with their control characters escaped, in the
 # reasons a file is refused and in the report of a rejected line.

@@ -19,6 +19,7 @@
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/replaced_file.h"
+#include "session/script.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -236,6 +237,29 @@ TEST(SessionRecord, SecondRunOnTheSameRecordIsRefusedWhileTheFirstHoldsIt) {
   EXPECT_EQ(contents(path), "U1\nR2\n");
   SessionRecord third;
   EXPECT_TRUE(third.open(path, why)) << why;
+}
+
+// Read as a script, a file's leading byte-order mark is dropped. A first line that starts
+// with those bytes (typed as the code-page characters they stand for) is kept in the record
+// behind a mark of its own, so that the record reads back as the lines returned; a mark's
+// bytes later on are characters of a line and stay as they are.
+TEST(SessionRecord, FirstLineThatStartsWithAByteOrderMarkReadsBackWhole) {
+  const TempDir dir;
+  const std::string path = (dir / "r.rec").string();
+  const std::string mark = "\xEF\xBB\xBF";
+  {
+    SessionRecord record;
+    std::string why;
+    ASSERT_TRUE(record.open(path, why)) << why;
+    record.writeLine(mark + "     ");
+    record.writeLine(mark + "U1");
+  }
+  EXPECT_EQ(contents(path), mark + mark + "     \n" + mark + "U1\n");
+  const std::string bytes = contents(path);
+  const auto read = parseScript({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  ASSERT_TRUE(std::holds_alternative<Script>(read));
+  EXPECT_EQ(std::get<Script>(read).copyLines(),
+            (std::vector<std::string>{mark + "     ", mark + "U1"}));
 }
 
 }  // namespace
