@@ -104,24 +104,25 @@ std::optional<int> answerCommandLine(const pw::Options& options) {
 // One run of the program, from the scripts it reads to its exit status.
 class Run {
  public:
-  Run(const pw::Options& options, pw::StopSignals* stopSignals)
-      : options_(options), stopSignals_(stopSignals) {}
+  explicit Run(const pw::Options& options) : options_(options) {}
 
-  // Step 2: every script is read and checked, every file the run writes is checked, and
-  // the record is opened, before anything starts. False after saying why it cannot start;
-  // then nothing has been drawn or written.
-  bool loadScriptsAndRecord() {
-    return loadScripts() && checkOutputs() && openGif() && openRecord();
-  }
-  // Step 3: the window (from its module) or, with --headless, none. False after saying why.
+  // Step 2: every script is read whole and checked before anything opens, the record
+  // included, so that a refused file leaves nothing behind and a record may replace a
+  // script it continues. False after saying why it cannot start.
+  bool loadScripts();
+  // Headless, the stop signals end the run on its ordinary path from here on (they must
+  // outlive it).
+  void holdStopSignals(pw::StopSignals& stopSignals) { stopSignals_ = &stopSignals; }
+  // Step 3: every file the run writes is checked and the record is opened, before
+  // anything starts. False after saying why it cannot start; then nothing has been drawn
+  // or written.
+  bool openOutputs() { return checkOutputs() && openGif() && openRecord(); }
+  // Step 4: the window (from its module) or, with --headless, none. False after saying why.
   bool chooseBackend();
-  // Step 4: the run, what is said after it on standard error, and its exit status.
+  // Step 5: the run, what is said after it on standard error, and its exit status.
   int runAndReport();
 
  private:
-  // Every script is read whole before anything opens, the record included, so that a
-  // refused file leaves nothing behind and a record may replace a script it continues.
-  bool loadScripts();
   // The record, the snapshot and the GIF can be written where they are named, and share no
   // file with each other, with a script (but a record may continue one) or with a
   // redirected standard stream.
@@ -133,7 +134,7 @@ class Run {
   bool openRecord();
 
   const pw::Options& options_;
-  pw::StopSignals* stopSignals_;
+  pw::StopSignals* stopSignals_ = nullptr;
   pw::ScriptSession session_;
   std::size_t scriptLines_ = 0;
   pw::GifFile gif_;
@@ -262,13 +263,16 @@ int main(int argc, char** argv) {
   }
   // Headless, a stop signal ends the run on its ordinary path, and the program ends by it
   // once the run's files are finished or removed (the GIF's temporary file with the run).
+  // Not before the scripts are read: until a file of the run is opened, a signal ends the
+  // program at once, also while a script keeps it waiting (a pipe with no writer).
   std::optional<pw::StopSignals> stopSignals;
-  if (options.headless) stopSignals.emplace();
   int status = 0;
   {
-    Run run(options, stopSignals ? &*stopSignals : nullptr);
+    Run run(options);
     try {
-      if (!run.loadScriptsAndRecord() || !run.chooseBackend()) return kNotStarted;
+      if (!run.loadScripts()) return kNotStarted;
+      if (options.headless) run.holdStopSignals(stopSignals.emplace());
+      if (!run.openOutputs() || !run.chooseBackend()) return kNotStarted;
     } catch (const std::bad_alloc&) {
       return notStarted("out of memory");  // (a script's reading says so itself, with its name)
     }

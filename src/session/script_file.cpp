@@ -1,9 +1,12 @@
 #include "session/script_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -29,6 +32,52 @@ bool readInto(int fd, ScriptReader& reader, std::string& why) {
   }
 }
 
+// A named pipe: what a writer has sent already, or, when nothing writes to it yet, a line on
+// standard error that says so and a wait for a writer, which holds no signal back. `fd`
+// does not wait in reads yet. False with errno's text in `why` when a read fails.
+bool startPipe(int fd, const std::string& name, ScriptReader& reader, std::string& why) {
+  uint8_t buffer[4096];
+  ssize_t n;
+  do n = read(fd, buffer, sizeof buffer);
+  while (n < 0 && errno == EINTR);
+  if (n > 0) {
+    reader.read({buffer, static_cast<std::size_t>(n)});
+    return true;
+  }
+  if (n < 0 && errno == EAGAIN) return true;  // a writer, which has sent nothing yet
+  if (n < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  // The end at once: no writer has the pipe open.
+  std::fprintf(stderr, "plotwhisk: %s: a pipe that nothing writes to yet; waiting for a writer\n",
+               name.c_str());
+  pollfd writer = {fd, POLLIN, 0};
+  while (poll(&writer, 1, -1) < 0) {
+    if (errno == EINTR) continue;
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// The script file open at `fd`, opened without waiting (a pipe with no writer would hold
+// open() until one came), read to its end or its first refused byte.
+bool readFile(int fd, const std::string& name, ScriptReader& reader, std::string& why) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (S_ISFIFO(st.st_mode) && !startPipe(fd, name, reader, why)) return false;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return reader.refused() || readInto(fd, reader, why);
+}
+
 }  // namespace
 
 std::string scriptDisplayName(const std::string& argument) {
@@ -45,11 +94,11 @@ std::optional<Script> loadScriptFile(const std::string& argument, std::string& w
     if (argument == "-") {
       read = readInto(STDIN_FILENO, reader, reason);
     } else {
-      const int fd = open(argument.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+      const int fd = open(argument.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
       if (fd < 0) {
         reason = std::strerror(errno);
       } else {
-        read = readInto(fd, reader, reason);
+        read = readFile(fd, name, reader, reason);
         close(fd);
       }
     }
