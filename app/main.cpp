@@ -160,10 +160,9 @@ bool Run::loadScripts() {
 bool Run::checkOutputs() {
   pw::OutputFiles outputs;
   for (const std::string& argument : options_.scripts) outputs.addScript(argument);
-  outputs.addStandardStreams(options_.scripts.empty() ? pw::StdinUse::kDuringRun
-                                                      : pw::StdinUse::kNotDuringRun);
-  std::optional<std::string> refused;
-  if (options_.recordPath)
+  std::optional<std::string> refused = outputs.addStandardStreams(
+      options_.scripts.empty() ? pw::StdinUse::kDuringRun : pw::StdinUse::kNotDuringRun);
+  if (!refused && options_.recordPath)
     refused = outputs.claim("--record", *options_.recordPath, pw::OutputWrite::kWrittenAsItGoes,
                             pw::ScriptOverlap::kAllowed);
   if (!refused && options_.snapshotPath)

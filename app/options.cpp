@@ -10,22 +10,29 @@ namespace {
 
 // `--name VALUE` or `--name=VALUE`. Returns false when `arg` is not this option; sets
 // `error` when its value is missing. A value that looks like an option means the name was
-// forgotten.
+// forgotten. Each names the one file a run writes for it, so it is given once.
 bool takeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
                std::optional<std::string>& value, std::string& error) {
   const std::string& arg = args[i];
+  std::string given;
   if (arg == name) {
     if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty()) {
       error = name + " needs a file name";
       return true;
     }
-    value = args[++i];
+    given = args[++i];
   } else if (arg.rfind(name + "=", 0) == 0) {
-    value = arg.substr(name.size() + 1);
-    if (value->empty()) error = name + " needs a file name";
+    given = arg.substr(name.size() + 1);
+    if (given.empty()) error = name + " needs a file name";
   } else {
     return false;
   }
+  if (value) {
+    error = name + " is given twice (" + printableName(*value) + " and " + printableName(given) +
+            "), and a run writes one";
+    return true;
+  }
+  value = std::move(given);
   // "-" is no file: standard output carries the program's own text, and a file named "-"
   // is written as ./-.
   if (value == "-")

@@ -50,16 +50,19 @@ class WatchRun {
       std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), std::strerror(ENOENT));
       return 2;
     }
-    // The snapshot is checked as any run's is: not the watched file, not a stream.
-    if (const std::optional<std::string>& snapshot = backendOptions_.snapshotPath) {
-      OutputFiles outputs;
-      outputs.addScript(watch_.path());
-      outputs.addStandardStreams(StdinUse::kNotDuringRun);
-      if (const std::optional<std::string> refused = outputs.claim(
-              "--snapshot", *snapshot, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
-        std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
-        return 2;
-      }
+    // The outputs are checked as any run's are: standard output does not go into the
+    // watched file (each write would be a save), nor does the snapshot, which is no stream
+    // either.
+    OutputFiles outputs;
+    outputs.addScript(watch_.path());
+    std::optional<std::string> refused = outputs.addStandardStreams(StdinUse::kNotDuringRun);
+    if (const std::optional<std::string>& snapshot = backendOptions_.snapshotPath;
+        snapshot && !refused)
+      refused = outputs.claim("--snapshot", *snapshot, OutputWrite::kReplacedAtEnd,
+                              ScriptOverlap::kRefused);
+    if (refused) {
+      std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
+      return 2;
     }
     std::string why;
     backend_ = headless_ ? openHeadlessPlatform(backendOptions_, why)

@@ -94,6 +94,10 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
       {{"--watch", "-"}, false, std::nullopt, false, false, true},
       {{"--watch", "--record", "r.pwk", "a.pwk"}, false, std::nullopt, false, false, true},
       {{"--watch", "--gif", "a.gif", "a.pwk"}, false, std::nullopt, false, false, true},
+      // Each output is one file: given twice, the first would be dropped unwritten.
+      {{"--snapshot", "a.png", "--snapshot", "b.png"}, false, std::nullopt, false, false, true},
+      {{"--gif=a.gif", "--gif", "b.gif"}, false, std::nullopt, false, false, true},
+      {{"--record", "r.pwk", "--record=r.pwk"}, false, std::nullopt, false, false, true},
   };
   for (const OptionsCase& c : kCases) {
     std::string line;

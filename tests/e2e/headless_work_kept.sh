@@ -55,6 +55,23 @@ expect_err "plotwhisk: --record o.txt names the file standard output goes to, wh
 run_file in.txt --headless --snapshot in.txt
 expect_status 2 "snapshot over standard input's file"
 [ "$(cat in.txt)" = $'exit\r' ] || fail "snapshot over standard input's file: it changed"
+# Nor may standard output go into a script, or into the file standard input is read from as
+# the run goes: the run would write into what it reads.
+cp s.pwk into.pwk
+STATUS=0
+"$APP" --headless into.pwk </dev/null >>into.pwk 2>err || STATUS=$?
+ERR=$(cat err)
+expect_status 2 "standard output appended to its script"
+expect_err "plotwhisk: standard output goes to the script into.pwk, which the run would write into" \
+  "standard output appended to its script"
+cmp -s into.pwk s.pwk || fail "standard output appended to its script: the script changed"
+STATUS=0
+"$APP" --headless <in.txt >>in.txt 2>err || STATUS=$?
+ERR=$(cat err)
+expect_status 2 "standard output appended to standard input's file"
+expect_err "plotwhisk: standard output goes to the file standard input is read from, which the run would write into" \
+  "standard output appended to standard input's file"
+[ "$(cat in.txt)" = $'exit\r' ] || fail "standard output appended to standard input's file: it changed"
 
 # 3. A snapshot over a script is refused, and the script stays; a record over the script
 # it continues stays allowed (the record is written as the lines come, the script was read
@@ -246,6 +263,15 @@ cp bad.pwk "$name"
 run_args --headless "$name"
 expect_status 255 "a rejected line in a script with control characters in its name"
 expect_err 'plotwhisk: two\nlines\x1B[31m.pwk:1:4: Illegal function call' "escaped script name"
+
+# An output option given twice is refused, as the first file would be dropped unwritten.
+for option in --snapshot --gif --record; do
+  run_args --headless "$option" one.out "$option=two.out" s.pwk
+  expect_status 2 "$option twice"
+  [[ "$ERR" == "plotwhisk: $option is given twice (one.out and two.out), and a run writes one; usage: plotwhisk "* ]] ||
+    fail "$option twice: '$ERR'"
+  [ ! -e one.out ] && [ ! -e two.out ] && [ ! -s out ] || fail "$option twice: the run started"
+done
 
 # 11. '-' twice, and '-' as an output, are refused before start-up, and no file '-' is made.
 for args in "- -" "--snapshot -" "--record -"; do

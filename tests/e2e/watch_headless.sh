@@ -138,6 +138,15 @@ expect_status 2 "--snapshot over the watched file"
 [ "$ERR" = "plotwhisk: --snapshot alias.pwk names the script first.pwk, which it would overwrite" ] ||
   fail "snapshot over the watched file: $ERR"
 cmp -s first.pwk <(printf 'c2 u40 r40 d40 l40\n') || fail "the watched file was overwritten"
+# Nor may standard output go into the watched file, where each write would be a save.
+cp first.pwk appended.pwk
+STATUS=0
+timeout 10 "$APP" --headless --watch appended.pwk </dev/null >>appended.pwk 2>err || STATUS=$?
+ERR=$(head -c 300 err)
+expect_status 2 "--watch with standard output into the watched file"
+[ "$ERR" = "plotwhisk: standard output goes to the script appended.pwk, which the run would write into" ] ||
+  fail "standard output into the watched file: $ERR"
+cmp -s appended.pwk first.pwk || fail "the watched file was written into"
 # A file that is not there to begin with is a name mistyped, not one to wait for.
 run '' --headless --watch --snapshot never.png nowhere.pwk
 expect_status 2 "--watch of a file that is not there"
