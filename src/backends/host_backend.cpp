@@ -8,6 +8,7 @@ namespace pw {
 
 HostBackend::HostBackend(const BackendOptions& options)
     : snapshotPath_(options.snapshotPath),
+      snapshotLock_(options.snapshotLock),
       session_(options.session),
       buildUp_(options.buildUp),
       stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
@@ -44,7 +45,8 @@ void HostBackend::lineInputStartsOn(const PixelPlane& plane, const ScreenPalette
 
 void HostBackend::runEndsOn(const PixelPlane& plane, const ScreenPalette& palette) {
   if (buildUp_ != nullptr) buildUp_->runEnds(plane, palette);
-  if (!writeEndSnapshot(snapshotPath_, plane, palette)) snapshotFailed_ = true;
+  // Kept for the last snapshot: with --watch, that of the last run that wrote one.
+  snapshotFailed_ = !writeEndSnapshot(snapshotPath_, plane, palette, snapshotLock_);
 }
 
 void HostBackend::stdinByteRead(uint8_t byte) {

@@ -55,6 +55,7 @@ class HostBackend : public Backend {
 
  private:
   std::optional<std::string> snapshotPath_;
+  OutputLock* snapshotLock_;
   ScriptSession* session_;
   BuildUpRecorder* buildUp_;
   bool stdinConsole_;

@@ -64,7 +64,7 @@ bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& pa
 }  // namespace
 
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
-                      const ScreenPalette& palette, std::string& why) {
+                      const ScreenPalette& palette, std::string& why, OutputLock* lock) {
   // A symbolic link is written through: the file it names is replaced, or made when it
   // does not exist yet (a dangling link), and the link stays. Messages still name the
   // path as given.
@@ -84,7 +84,7 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
                                 : "cannot encode " + shown + ": " + error.message;
     return false;
   }
-  if (!out.commit(reason)) {
+  if (!out.commit(reason, lock)) {
     why = "cannot write " + shown + ": " + reason;
     return false;
   }
@@ -92,10 +92,10 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
 }
 
 bool writeEndSnapshot(const std::optional<std::string>& path, const PixelPlane& plane,
-                      const ScreenPalette& palette) {
+                      const ScreenPalette& palette, OutputLock* lock) {
   if (!path) return true;
   std::string why;
-  if (writeSnapshotPng(*path, plane, palette, why)) return true;
+  if (writeSnapshotPng(*path, plane, palette, why, lock)) return true;
   std::fprintf(stderr, "plotwhisk: snapshot not written: %s\n", why.c_str());
   return false;
 }

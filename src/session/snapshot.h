@@ -9,14 +9,17 @@
 
 namespace pw {
 
+class OutputLock;
+
 // Returns false with `why` set when the file cannot be written, and when `path` names
 // something other than a regular file (a directory, a device, a pipe), which is left as it is.
+// With `lock` (which holds `path`), the new file takes the lock over.
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
-                      const ScreenPalette& palette, std::string& why);
+                      const ScreenPalette& palette, std::string& why, OutputLock* lock = nullptr);
 
 // The screen at the end of a run, when --snapshot asked for it: a failure is said on
 // standard error. Returns false only when a snapshot was asked for and not written.
 bool writeEndSnapshot(const std::optional<std::string>& path, const PixelPlane& plane,
-                      const ScreenPalette& palette);
+                      const ScreenPalette& palette, OutputLock* lock = nullptr);
 
 }  // namespace pw

@@ -35,9 +35,9 @@ WatchedScript loadWatchedScript(const std::string& path) {
   if (fstat(fd, &st) != 0) {
     failure = std::strerror(errno);
   } else if (S_ISDIR(st.st_mode)) {
-    failure = "is a directory, not a script";
+    failure = kDirectoryReason;
   } else if (!S_ISREG(st.st_mode)) {
-    failure = "is not a regular file (a pipe or a device may never end)";
+    failure = kNotRegularReason;
   } else {
     std::vector<uint8_t> buffer(64 * 1024);
     try {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "session/output_lock.h"
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/replaced_file.h"
@@ -237,6 +238,42 @@ TEST(SessionRecord, SecondRunOnTheSameRecordIsRefusedWhileTheFirstHoldsIt) {
   EXPECT_EQ(contents(path), "U1\nR2\n");
   SessionRecord third;
   EXPECT_TRUE(third.open(path, why)) << why;
+}
+
+// A file rewritten through renames stays locked: each new file takes the lock over as it
+// takes the name, so a second taker is refused before and after every rewrite. An empty
+// file made to hold the lock goes when it was never written; a written one stays.
+TEST(OutputLock, HoldsTheNameAcrossEveryReplacement) {
+  const TempDir dir;
+  const std::string path = (dir / "pic.png").string();
+  std::string why;
+  {
+    OutputLock first;
+    ASSERT_TRUE(first.take(path, why)) << why;
+    EXPECT_TRUE(fs::exists(path));
+    for (const char* text : {"one", "two"}) {
+      OutputLock second;
+      EXPECT_FALSE(second.take(path, why));
+      EXPECT_EQ(why, "in use: another plotwhisk run is writing it");
+      ReplacedFile out;
+      ASSERT_TRUE(out.open(path, why)) << why;
+      std::fputs(text, out.file());
+      ASSERT_TRUE(out.commit(why, &first)) << why;
+      EXPECT_FALSE(OutputLock().take(path, why)) << text;
+    }
+    EXPECT_EQ(contents(path), "two");
+  }
+  EXPECT_EQ(contents(path), "two");
+  {
+    OutputLock again;  // free once the first is gone
+    EXPECT_TRUE(again.take(path, why)) << why;
+  }
+  const std::string unused = (dir / "unused.png").string();
+  {
+    OutputLock lock;
+    ASSERT_TRUE(lock.take(unused, why)) << why;
+  }
+  EXPECT_FALSE(fs::exists(unused));
 }
 
 // Read as a script, a file's leading byte-order mark is dropped. A first line that starts
