@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "session/output_path.h"
 #include "session/printable_name.h"
 #include "session/script.h"
 
@@ -27,7 +28,14 @@ bool SessionRecord::open(const std::string& path, std::string& why) {
   if (fd < 0 && errno == ENOENT) {
     fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
     created = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);  // made meanwhile
+    if (fd < 0 && errno == EEXIST) {
+      fd = ::open(path.c_str(), kFlags);  // made meanwhile
+    } else if (fd < 0) {
+      const int error = errno;
+      std::string target;
+      why = newFileFailure(directoryOf(followLinks(path, target) ? target : path), error);
+      return false;
+    }
   }
   if (fd < 0) {
     why = std::strerror(errno);

@@ -73,7 +73,7 @@ bool ReplacedFile::open(const std::string& path, std::string& why, Hold hold) {
   holdStopSignals();
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
-    why = std::strerror(errno);
+    why = newFileFailure(directoryOf(target_), errno);
     releaseStopSignals();
     return false;
   }

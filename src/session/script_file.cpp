@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,18 @@ bool startPipe(int fd, const std::string& name, ScriptReader& reader, std::strin
   return true;
 }
 
+// A regular file tells its size: one longer than a script may be is refused before a
+// byte of it is read, since reading it up to the limit would take about a gigabyte.
+// False with the reason in `why`.
+bool withinSizeLimit(int fd, std::string& why) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  const off_t at = lseek(fd, 0, SEEK_CUR);  // standard input may be read from partway
+  if (st.st_size - std::max<off_t>(at, 0) <= static_cast<off_t>(kScriptSizeLimit)) return true;
+  why = scriptTooLargeReason();
+  return false;
+}
+
 // The script file open at `fd`, opened without waiting (a pipe with no writer would hold
 // open() until one came), read to its end or its first refused byte.
 bool readFile(int fd, const std::string& name, ScriptReader& reader, std::string& why) {
@@ -69,6 +82,7 @@ bool readFile(int fd, const std::string& name, ScriptReader& reader, std::string
     why = std::strerror(errno);
     return false;
   }
+  if (!withinSizeLimit(fd, why)) return false;
   if (S_ISFIFO(st.st_mode) && !startPipe(fd, name, reader, why)) return false;
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -92,7 +106,7 @@ std::optional<Script> loadScriptFile(const std::string& argument, std::string& w
     ScriptReader reader;
     bool read = false;
     if (argument == "-") {
-      read = readInto(STDIN_FILENO, reader, reason);
+      read = withinSizeLimit(STDIN_FILENO, reason) && readInto(STDIN_FILENO, reader, reason);
     } else {
       const int fd = open(argument.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
       if (fd < 0) {

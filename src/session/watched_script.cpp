@@ -38,6 +38,8 @@ WatchedScript loadWatchedScript(const std::string& path) {
     failure = kDirectoryReason;
   } else if (!S_ISREG(st.st_mode)) {
     failure = kNotRegularReason;
+  } else if (st.st_size > static_cast<off_t>(kScriptSizeLimit)) {
+    failure = scriptTooLargeReason();  // said by its size, before it is read
   } else {
     std::vector<uint8_t> buffer(64 * 1024);
     try {

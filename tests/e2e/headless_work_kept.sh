@@ -151,12 +151,16 @@ for option in --snapshot --record; do
   expect_status 2 "window $option in a missing directory"
   expect_err "plotwhisk: nodir/pic.png: No such file or directory" "window $option nodir/pic.png"
 done
+# A directory without write permission is said to be read-only.
 mkdir locked && chmod 500 locked
-if ! [ -w locked ]; then  # (root may write anywhere)
-  run_args --headless --snapshot locked/pic.png s.pwk
-  expect_status 2 "snapshot in a directory without write permission"
-  expect_err "plotwhisk: locked/pic.png: Permission denied" "snapshot in locked/"
-fi
+for option in --snapshot --record; do
+  STATUS=0
+  ERR=$(as_user "$APP" --headless "$option" locked/pic.png s.pwk 2>&1 >/dev/null) || STATUS=$?
+  expect_status 2 "$option in a directory without write permission"
+  expect_err "plotwhisk: locked/pic.png: the directory locked is read-only (Permission denied)" \
+    "$option in locked/"
+  [ -z "$(ls -A locked)" ] || fail "$option in locked/: files made"
+done
 
 # A run refused by its backend leaves no record it made, and a record that was there as
 # it was.
@@ -180,13 +184,29 @@ STATUS=0
 ERR=$(timeout 10 "$APP" --headless /dev/urandom 2>&1 </dev/null) || STATUS=$?
 expect_status 2 "/dev/urandom as a script"
 [[ "$ERR" == "plotwhisk: /dev/urandom:"*"cannot be typed at the prompt" ]] || fail "urandom: '$ERR'"
-truncate -s 2G sparse.pwk
+# A file of the limit's size, 1 GiB, is read, and refused at its first bad byte.
+truncate -s 1G sparse.pwk
 STATUS=0
 /usr/bin/time -f %M -o peak "$APP" --headless sparse.pwk </dev/null 2>err || STATUS=$?
-expect_status 2 "a 2 GB sparse script"
+expect_status 2 "a 1 GiB sparse script"
 [ "$(head -1 err)" = "plotwhisk: sparse.pwk:1:1: byte 0 (0x00) cannot be typed at the prompt" ] ||
   fail "sparse script: '$(cat err)'"
 [ "$(tail -1 peak)" -lt 100000 ] || fail "sparse script: a peak of $(tail -1 peak) KiB"
+# A longer one is refused by its size before a byte is read, named or as standard input
+# (its text would be read up to the limit first): here 1 GiB + 3 bytes, text up to a hole.
+printf 'U1\n' >sparse.pwk
+truncate -s $((1024 * 1024 * 1024 + 3)) sparse.pwk
+TOO_LONG="the file is longer than 1073741824 bytes (1 GiB), the most a script may hold"
+for argument in sparse.pwk -; do
+  STATUS=0
+  /usr/bin/time -f %M -o peak "$APP" --headless --record r.pwk "$argument" <sparse.pwk 2>err ||
+    STATUS=$?
+  name=$([ "$argument" = - ] && echo '<stdin>' || echo sparse.pwk)
+  expect_status 2 "a script over 1 GiB as $argument"
+  [ "$(head -1 err)" = "plotwhisk: $name: $TOO_LONG" ] || fail "script over 1 GiB: '$(cat err)'"
+  [ "$(tail -1 peak)" -lt 100000 ] || fail "script over 1 GiB: a peak of $(tail -1 peak) KiB"
+  [ ! -e r.pwk ] || fail "script over 1 GiB: a record was made"
+done
 rm sparse.pwk
 if ! ldd "$APP" | grep -q libasan; then  # (the address sanitizer cannot run under ulimit -v)
   # 100 MiB of 3-byte lines take about 114 MB as lines; a bad byte at the end makes sure

@@ -67,6 +67,9 @@ wait_picture first
 printf 'u10\001\n' >dir/drawing.pwk
 wait_stderr "plotwhisk: dir/drawing.pwk:1:4: byte 1 (0x01) cannot be typed at the prompt"
 python3 "$LIB/same_picture.py" out.png first.png || fail "refused text changed the picture"
+# A file over the size limit is said by its size, without being read.
+truncate -s $((1024 * 1024 * 1024 + 1)) dir/drawing.pwk
+wait_stderr "plotwhisk: dir/drawing.pwk: the file is longer than 1073741824 bytes (1 GiB), the most a script may hold; waiting for it to be saved again"
 # A directory, then a pipe: said, and the watch goes on.
 rm dir/drawing.pwk
 mkdir dir/drawing.pwk
