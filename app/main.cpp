@@ -69,9 +69,10 @@ constexpr const char* kHelp =
     "  --version           show the version\n"
     "\n"
     "The snapshot, the GIF and the record are checked before anything starts: each is\n"
-    "given once, no two may name the same file, the snapshot and the GIF must not name a\n"
-    "script, standard output must not go into one, and a record that another run is\n"
-    "writing is refused (status 2). \"-\" names none of them (./- is a file named -).\n"
+    "given once, no two may name the same file, the snapshot and the GIF must not\n"
+    "name a script, standard output must not go into one, and a record that another\n"
+    "run is writing is refused (status 2). \"-\" names none of them (./- is a file\n"
+    "named -).\n"
     "A rejected line is also named on standard error as FILE:LINE:COLUMN: MESSAGE\n"
     "(<keyboard> or <stdin> and the line's number in the session for a typed line).\n";
 
