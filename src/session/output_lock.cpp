@@ -27,8 +27,8 @@ OutputLock::~OutputLock() {
   if (fd_ < 0) return;
   // The empty file made to hold the lock goes, unless a picture or another file took the
   // name meanwhile.
-  struct stat held {
-  }, named{};
+  struct stat held {};
+  struct stat named {};
   if (made_ && fstat(fd_, &held) == 0 && held.st_size == 0 && stat(target_.c_str(), &named) == 0 &&
       sameFile(held, named))
     unlink(target_.c_str());
@@ -60,8 +60,8 @@ bool OutputLock::take(const std::string& path, std::string& why) {
       close(fd);
       return false;
     }
-    struct stat held {
-    }, named{};
+    struct stat held {};
+    struct stat named {};
     if (fstat(fd, &held) == 0 && stat(target_.c_str(), &named) == 0 && sameFile(held, named)) {
       fd_ = fd;
       made_ = made;
