@@ -32,11 +32,13 @@ refused "--snapshot a.png and --gif ./a.png name the same file" \
 refused "--record record.pwk and --gif dir/../record.pwk name the same file" \
   --record record.pwk --gif dir/../record.pwk box.pwk
 # A directory that cannot take the file is said to be read-only, not the GIF to be denied.
-chmod 555 dir
-AS=as_user refused "dir/a.gif: the directory dir is read-only (Permission denied)" \
-  --gif dir/a.gif box.pwk
-chmod 555 .
-AS=as_user refused "a.gif: the current directory is read-only (Permission denied)" --gif a.gif box.pwk
+chmod 555 dir .
+if ! as_user test -w dir; then
+  AS=as_user refused "dir/a.gif: the directory dir is read-only (Permission denied)" \
+    --gif dir/a.gif box.pwk
+  AS=as_user refused "a.gif: the current directory is read-only (Permission denied)" \
+    --gif a.gif box.pwk
+fi
 chmod 755 dir .
 
 # The file-size limit of 20 blocks of 1024 bytes, below what 600 lines of boxes take: said

@@ -153,14 +153,16 @@ for option in --snapshot --record; do
 done
 # A directory without write permission is said to be read-only.
 mkdir locked && chmod 500 locked
-for option in --snapshot --record; do
-  STATUS=0
-  ERR=$(as_user "$APP" --headless "$option" locked/pic.png s.pwk 2>&1 >/dev/null) || STATUS=$?
-  expect_status 2 "$option in a directory without write permission"
-  expect_err "plotwhisk: locked/pic.png: the directory locked is read-only (Permission denied)" \
-    "$option in locked/"
-  [ -z "$(ls -A locked)" ] || fail "$option in locked/: files made"
-done
+if ! as_user test -w locked; then
+  for option in --snapshot --record; do
+    STATUS=0
+    ERR=$(as_user "$APP" --headless "$option" locked/pic.png s.pwk 2>&1 >/dev/null) || STATUS=$?
+    expect_status 2 "$option in a directory without write permission"
+    expect_err "plotwhisk: locked/pic.png: the directory locked is read-only (Permission denied)" \
+      "$option in locked/"
+    [ -z "$(ls -A locked)" ] || fail "$option in locked/: files made"
+  done
+fi
 
 # A run refused by its backend leaves no record it made, and a record that was there as
 # it was.
