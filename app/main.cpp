@@ -153,6 +153,7 @@ bool Run::loadScripts() {
     session_.addScript(pw::scriptDisplayName(argument), std::move(*script));
   }
   gif_.countLinesOf(session_);
+  if (options_.snapshotPath) session_.keepReturnedLines();  // the PNG holds its script
   return true;
 }
 

@@ -108,6 +108,7 @@ class WatchRun {
     }
     session_ = ScriptSession();
     session_.addScript(name_, std::move(loaded.script));
+    if (backendOptions_.snapshotPath) session_.keepReturnedLines();  // the PNG holds its script
     rejectionSaid_ = false;
     show("drawing");
     machine_ = std::make_unique<Machine>(*backend_);

@@ -44,7 +44,9 @@ void HostBackend::lineInputStartsOn(const PixelPlane& plane, const ScreenPalette
 
 void HostBackend::runEndsOn(const PixelPlane& plane, const ScreenPalette& palette) {
   if (buildUp_ != nullptr) buildUp_->runEnds(plane, palette);
-  if (!writeEndSnapshot(snapshotPath_, plane, palette)) snapshotFailed_ = true;
+  const std::span<const uint8_t> script =
+      session_ != nullptr ? session_->returnedLines() : std::span<const uint8_t>();
+  if (!writeEndSnapshot(snapshotPath_, plane, palette, script)) snapshotFailed_ = true;
 }
 
 void HostBackend::stdinByteRead(uint8_t byte) {

@@ -239,7 +239,7 @@ TEST(Snapshot, WritesAnIndexedPngWithTheDefaultPalette) {
   plane->set(639, 349, 9);
   const fs::path path = dir / "shot.png";
   std::string why;
-  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, why)) << why;
+  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, {}, why)) << why;
 
   DecodedPng png;
   ASSERT_TRUE(decodePng(path, png));
@@ -272,7 +272,7 @@ TEST(Snapshot, ReplacesAnOldFileWholeAndLeavesNoTemporaryBehind) {
   const fs::path path = dir / "shot.png";
   std::ofstream(path) << "an old picture";
   std::string why;
-  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, why)) << why;
+  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, {}, why)) << why;
   EXPECT_EQ(readFile(path).substr(1, 3), "PNG");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
@@ -284,14 +284,14 @@ TEST(Snapshot, AnUnwritablePathSaysWhyAndLeavesNothing) {
   palette.loadDefault();
   std::string why;
   const fs::path missingDir = dir / "no-such-dir/shot.png";
-  EXPECT_FALSE(writeSnapshotPng(missingDir, *plane, palette, why));
+  EXPECT_FALSE(writeSnapshotPng(missingDir, *plane, palette, {}, why));
   EXPECT_NE(why.find(missingDir.string()), std::string::npos) << why;
   EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
 
   // A directory in the way stays as it is.
   fs::create_directory(dir / "taken.png");
   why.clear();
-  EXPECT_FALSE(writeSnapshotPng(dir / "taken.png", *plane, palette, why));
+  EXPECT_FALSE(writeSnapshotPng(dir / "taken.png", *plane, palette, {}, why));
   EXPECT_NE(why.find("taken.png"), std::string::npos) << why;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
@@ -315,7 +315,7 @@ TEST_F(SnapshotFile, ANameNearTheLengthLimitCanBeWritten) {
   const std::string name = std::string(251, 'n') + ".png";  // 255 bytes, the longest name
   const fs::path path = dir.path() / name;
   std::string why;
-  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, why)) << why;
+  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, {}, why)) << why;
   EXPECT_EQ(readFile(path).substr(1, 3), "PNG");
   EXPECT_EQ(entries(), 1u);
 }
@@ -339,7 +339,7 @@ TEST_F(SnapshotFile, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
     bool written = false;
     {
       FileSizeLimit limit(bytes);
-      written = writeSnapshotPng(path, *plane, palette, why);
+      written = writeSnapshotPng(path, *plane, palette, {}, why);
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(why, "cannot write " + path.string() + ": File too large");
@@ -355,7 +355,7 @@ TEST_F(SnapshotFile, ALinkToAFileWritesThroughTheLink) {
   { std::ofstream(target) << "old"; }
   fs::create_symlink("picture.png", dir / "link.png");
   std::string why;
-  ASSERT_TRUE(writeSnapshotPng(dir / "link.png", *plane, palette, why)) << why;
+  ASSERT_TRUE(writeSnapshotPng(dir / "link.png", *plane, palette, {}, why)) << why;
   EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
   EXPECT_EQ(readFile(target).substr(1, 3), "PNG");
   EXPECT_EQ(entries(), 2u);  // the link and the picture, no temporary file left
@@ -368,7 +368,7 @@ TEST_F(SnapshotFile, ADanglingLinkMakesTheFileItNamesAndStays) {
   fs::create_symlink("new.png", dir / "pictures" / "inner.png");
   fs::create_symlink(dir / "pictures" / "inner.png", dir / "link.png");
   std::string why;
-  ASSERT_TRUE(writeSnapshotPng(dir / "link.png", *plane, palette, why)) << why;
+  ASSERT_TRUE(writeSnapshotPng(dir / "link.png", *plane, palette, {}, why)) << why;
   EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
   EXPECT_TRUE(fs::is_symlink(dir / "pictures" / "inner.png"));
   ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "pictures" / "new.png")));
@@ -382,9 +382,9 @@ TEST_F(SnapshotFile, ALinkIntoAMissingDirectoryOrALoopIsRefused) {
   fs::create_symlink("loop-b.png", dir / "loop-a.png");
   fs::create_symlink("loop-a.png", dir / "loop-b.png");
   std::string why;
-  EXPECT_FALSE(writeSnapshotPng(dir / "missing.png", *plane, palette, why));
+  EXPECT_FALSE(writeSnapshotPng(dir / "missing.png", *plane, palette, {}, why));
   EXPECT_EQ(why, "cannot write " + (dir / "missing.png").string() + ": No such file or directory");
-  EXPECT_FALSE(writeSnapshotPng(dir / "loop-a.png", *plane, palette, why));
+  EXPECT_FALSE(writeSnapshotPng(dir / "loop-a.png", *plane, palette, {}, why));
   EXPECT_EQ(
       why, "cannot write " + (dir / "loop-a.png").string() + ": Too many levels of symbolic links");
   EXPECT_TRUE(fs::is_symlink(dir / "missing.png"));
@@ -402,7 +402,7 @@ TEST_F(SnapshotFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
   for (const fs::path& path : {fifo, dir / "link.png"}) {
     SCOPED_TRACE(path);
     std::string why;
-    EXPECT_FALSE(writeSnapshotPng(path, *plane, palette, why));
+    EXPECT_FALSE(writeSnapshotPng(path, *plane, palette, {}, why));
     EXPECT_EQ(why, "cannot write " + path.string() + ": not a regular file");
   }
   EXPECT_TRUE(fs::is_fifo(fifo));
