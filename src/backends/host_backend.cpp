@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include "session/snapshot.h"
+#include "session/svg_picture.h"
 
 namespace pw {
 
 HostBackend::HostBackend(const BackendOptions& options)
     : snapshotPath_(options.snapshotPath),
+      svgPath_(options.svgPath),
       session_(options.session),
       buildUp_(options.buildUp),
       stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
@@ -47,6 +49,7 @@ void HostBackend::runEndsOn(const PixelPlane& plane, const ScreenPalette& palett
   const std::span<const uint8_t> script =
       session_ != nullptr ? session_->returnedLines() : std::span<const uint8_t>();
   if (!writeEndSnapshot(snapshotPath_, plane, palette, script)) snapshotFailed_ = true;
+  if (!writeEndSvg(svgPath_, plane, palette)) snapshotFailed_ = true;
 }
 
 void HostBackend::stdinByteRead(uint8_t byte) {
