@@ -24,8 +24,8 @@
 #include "session/output_files.h"
 #include "session/printable_name.h"
 #include "session/record.h"
-#include "session/script_link.h"
 #include "session/script_file.h"
+#include "session/script_link.h"
 #include "session/script_session.h"
 #include "watch_run.h"
 

@@ -17,8 +17,8 @@ struct Options {
   // --link: print the page address of this script ("-": standard input) and run nothing.
   std::optional<std::string> linkScript;
   std::optional<std::string> linkBase;  // where the page is published (--link-base)
-  std::vector<std::string> scripts;  // in order; "-" is standard input
-  bool watch = false;                // run the one script again each time it is saved
+  std::vector<std::string> scripts;     // in order; "-" is standard input
+  bool watch = false;                   // run the one script again each time it is saved
   bool help = false;
   bool version = false;
   std::string error;  // set when the command line is bad

@@ -60,8 +60,8 @@ class WatchRun {
         {"--snapshot", &backendOptions_.snapshotPath}, {"--svg", &backendOptions_.svgPath}};
     for (const auto& [option, path] : pictures) {
       if (!*path) continue;
-      if (const std::optional<std::string> refused = outputs.claim(
-              option, **path, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
+      if (const std::optional<std::string> refused =
+              outputs.claim(option, **path, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
         std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
         return 2;
       }

@@ -19,6 +19,7 @@
 #include "backends/printer.h"
 #include "backends/std_streams.h"
 #include "graphics/pixel_plane.h"
+#include "session/script_file.h"
 #include "session/snapshot.h"
 #include "support/temp_dir.h"
 
@@ -262,6 +263,63 @@ TEST(Snapshot, WritesAnIndexedPngWithTheDefaultPalette) {
   EXPECT_EQ(png.rows[70][1], 5);
   EXPECT_EQ(png.rows[349][639], 9);
   EXPECT_EQ(png.rows[100][100], 0);
+}
+
+TEST(Snapshot, HoldsItsScriptWhichReadsBackAndLeavesThePixelsAsTheyAre) {
+  TempDir dir;
+  auto plane = std::make_unique<PixelPlane>();
+  ScreenPalette palette;
+  palette.loadDefault();
+  for (int x = 100; x < 200; ++x) plane->set(x, 150, 14);
+  const std::string script = "C14 BM100,150 R99\nR5 \x82\n";  // 0x82: é
+  std::string why;
+  ASSERT_TRUE(writeSnapshotPng(dir / "with.png", *plane, palette,
+                               {reinterpret_cast<const uint8_t*>(script.data()), script.size()},
+                               why))
+      << why;
+  ASSERT_TRUE(writeSnapshotPng(dir / "without.png", *plane, palette, {}, why)) << why;
+  DecodedPng with, without;
+  ASSERT_TRUE(decodePng(dir / "with.png", with));
+  ASSERT_TRUE(decodePng(dir / "without.png", without));
+  EXPECT_EQ(with.rows, without.rows);
+  EXPECT_EQ(with.rows[150][100], 14);
+  EXPECT_EQ(with.rows[150][200], 0);
+  const std::optional<Script> read = loadScriptFile((dir / "with.png").string(), why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(read->copyLines(), (std::vector<std::string>{"C14 BM100,150 R99", "R5 \x82"}));
+}
+
+// A PNG of another writer, with the script's text after the picture's data: found too.
+TEST(Snapshot, AScriptAfterThePictureIsFoundToo) {
+  TempDir dir;
+  const fs::path path = dir / "other.png";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) FAIL() << "libpng could not write the picture";
+  png_init_io(png, f);
+  png_set_IHDR(png, info, 3, 2, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_ADAM7,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_byte rows[2][3] = {{1, 2, 3}, {4, 5, 6}};
+  png_bytep pointers[2] = {rows[0], rows[1]};
+  png_write_image(png, pointers);
+  png_text text{};
+  text.compression = PNG_ITXT_COMPRESSION_NONE;
+  text.key = const_cast<char*>("Plotwhisk script");
+  text.text = const_cast<char*>("U1\n\xE2\x95\x94\n");  // ╔: byte 0xC9
+  text.itxt_length = 7;
+  text.lang = const_cast<char*>("");
+  text.lang_key = const_cast<char*>("");
+  png_set_text(png, info, &text, 1);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+  std::string why;
+  const std::optional<Script> read = loadScriptFile(path.string(), why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(read->copyLines(), (std::vector<std::string>{"U1", "\xC9"}));
 }
 
 TEST(Snapshot, ReplacesAnOldFileWholeAndLeavesNoTemporaryBehind) {
