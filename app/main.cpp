@@ -3,6 +3,8 @@
 // starts; opens the backend the options choose; runs the program; and ends with what is
 // left to say on standard error and the exit status.
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "rejected_line.h"
 #include "session/gif_file.h"
 #include "session/output_files.h"
+#include "session/png_script.h"
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/script_file.h"
@@ -194,6 +197,22 @@ bool Run::loadScripts() {
 }
 
 bool Run::checkOutputs() {
+  // A record may continue a script by replacing it, but not a picture that holds one: it
+  // would put text where the picture was.
+  struct stat record {};
+  if (options_.recordPath && stat(options_.recordPath->c_str(), &record) == 0) {
+    for (const std::string& argument : options_.scripts) {
+      struct stat script {};
+      if (argument == "-" || stat(argument.c_str(), &script) != 0 ||
+          script.st_dev != record.st_dev || script.st_ino != record.st_ino ||
+          !pw::fileStartsAsPng(argument))
+        continue;
+      notStarted("--record " + pw::printableName(*options_.recordPath) + " names the picture " +
+                 pw::printableName(argument) +
+                 ", which it would replace with text; record to another file");
+      return false;
+    }
+  }
   pw::OutputFiles outputs;
   for (const std::string& argument : options_.scripts) outputs.addScript(argument);
   outputs.addStandardStreams(options_.scripts.empty() ? pw::StdinUse::kDuringRun

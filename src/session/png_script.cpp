@@ -1,5 +1,6 @@
 #include "session/png_script.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -111,6 +112,15 @@ bool readScriptText(ReadState& state, std::size_t alreadyRead, std::string& text
 bool startsAsPng(std::span<const uint8_t> start) {
   return start.size() >= sizeof kPngSignature &&
          std::equal(std::begin(kPngSignature), std::end(kPngSignature), start.begin());
+}
+
+bool fileStartsAsPng(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  uint8_t start[sizeof kPngSignature];
+  const ssize_t n = read(fd, start, sizeof start);
+  close(fd);
+  return n == static_cast<ssize_t>(sizeof start) && startsAsPng(start);
 }
 
 std::variant<std::vector<uint8_t>, ScriptProblem> readPngScript(int fd, std::size_t alreadyRead) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -22,6 +23,8 @@ inline constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x
 
 // Whether `start` (at least the first eight bytes of a file) opens a PNG.
 bool startsAsPng(std::span<const uint8_t> start);
+// Whether the file at `path` opens as a PNG (false when it cannot be read).
+bool fileStartsAsPng(const std::string& path);
 
 // Reads the PNG on `fd` whose first `alreadyRead` bytes (at most eight, the signature's)
 // have been read, and returns the script's bytes, or why there are none: no chunk of the

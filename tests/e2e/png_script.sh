@@ -76,6 +76,12 @@ refused "broken.png:1:5: the text is not well-formed UTF-8" broken.png
 # A snapshot may not replace the PNG it reads, as it may not replace any script.
 refused "--snapshot ./tour.png names the script tour.png, which it would overwrite" \
   --snapshot ./tour.png tour.png
+# Nor may a record, which may replace a script that it continues, replace a picture with
+# text; recorded to another file, the PNG's script becomes a script file.
+refused "--record tour.png names the picture ./tour.png, which it would replace with text; record to another file" \
+  --record tour.png ./tour.png
+"$APP" --headless --record tour-again.pwk tour.png >/dev/null
+cmp -s tour-again.pwk tour.script || fail "the record of tour.png is not its script"
 
 # --watch picture.png: its script is drawn, and drawn again when the picture is saved.
 cp tour.png watched.png
