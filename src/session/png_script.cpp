@@ -20,8 +20,16 @@ namespace pw {
 
 namespace {
 
+// The most a PNG with a script may take: its picture and a script of a script file's size,
+// which compresses to less than itself. A stream that goes on past it (a pipe that never
+// ends) is refused there.
+constexpr std::size_t kMostBytes = 4 * kScriptSizeLimit;
+// The largest picture read past to reach texts after it; a snapshot is 640x350.
+constexpr png_uint_32 kMostSide = 8192;
+
 struct ReadState {
   int fd = -1;
+  std::size_t taken = 0;  // bytes read so far
   char error[256] = "";     // what libpng or the read said last, if anything failed
   char warning[256] = "";   // a chunk libpng skipped (a text too long, a damaged one)
   png_bytep row = nullptr;  // a row of the picture, read past to reach texts after it
@@ -47,6 +55,8 @@ void readFromFd(png_structp png, png_bytep data, png_size_t length) {
     if (n < 0) png_error(png, std::strerror(errno));
     if (n == 0) png_error(png, "the file ends inside the picture");
     done += static_cast<std::size_t>(n);
+    state->taken += static_cast<std::size_t>(n);
+    if (state->taken > kMostBytes) png_error(png, "the file is larger than 4 GiB");
   }
 }
 
@@ -88,6 +98,7 @@ bool readScriptText(ReadState& state, std::size_t alreadyRead, std::string& text
   constexpr std::size_t kMost = std::min<std::size_t>(
       std::numeric_limits<png_alloc_size_t>::max() / 4, 3 * kScriptSizeLimit + 1);
   png_set_chunk_malloc_max(png, kMost);
+  png_set_user_limits(png, kMostSide, kMostSide);
   png_read_info(png, info);
   found = findScriptText(png, info, text);
   if (!found) {
@@ -128,8 +139,11 @@ std::variant<std::vector<uint8_t>, ScriptProblem> readPngScript(int fd, std::siz
   state.fd = fd;
   std::string text;
   bool found = false;
-  if (!readScriptText(state, alreadyRead, text, found))
-    return ScriptProblem{0, 0, std::string("cannot read the PNG: ") + state.error};
+  if (!readScriptText(state, alreadyRead, text, found)) {
+    std::string reason = std::string("cannot read the PNG: ") + state.error;
+    if (state.warning[0] != '\0') reason += " (" + std::string(state.warning) + ")";
+    return ScriptProblem{0, 0, std::move(reason)};
+  }
   if (!found) {
     std::string reason = std::string("the PNG holds no script (no \"") + kPngScriptKeyword +
                          "\" text: only a picture saved by plotwhisk --snapshot holds one)";
