@@ -12,11 +12,14 @@ APP=$1
 source "$(dirname "$0")/lib/work.bash"
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$WORK"
-command -v rsvg-convert >/dev/null || {
-  echo "SKIP: rsvg-convert is missing (tools/install-deps.sh installs librsvg2-bin)"
+# Without the renderer the comparison cannot be made: skipped, but a failure in CI, whose
+# machine tools/install-deps.sh has set up.
+for tool in rsvg-convert convert; do
+  command -v "$tool" >/dev/null && continue
+  echo "SKIP: $tool is missing (tools/install-deps.sh installs librsvg2-bin and imagemagick)"
+  [ "${CI:-}" = true ] && exit 1
   exit 77
-}
-command -v convert >/dev/null || { echo "SKIP: ImageMagick's convert is missing"; exit 77; }
+done
 
 cp "$ROOT"/examples/{tour,star,palette,house}.pwk .
 printf 'P1,15\n' >fill.pwk  # the whole drawing area filled
