@@ -29,7 +29,7 @@ constexpr png_uint_32 kMostSide = 8192;
 
 struct ReadState {
   int fd = -1;
-  std::size_t taken = 0;  // bytes read so far
+  std::size_t taken = 0;    // bytes read so far
   char error[256] = "";     // what libpng or the read said last, if anything failed
   char warning[256] = "";   // a chunk libpng skipped (a text too long, a damaged one)
   png_bytep row = nullptr;  // a row of the picture, read past to reach texts after it
