@@ -45,6 +45,7 @@ class WatchRun {
   explicit WatchRun(const Options& options)
       : name_(scriptDisplayName(options.scripts[0])), watch_(options.scripts[0]) {
     backendOptions_.snapshotPath = options.snapshotPath;
+    backendOptions_.svgPath = options.svgPath;
     backendOptions_.session = &session_;
     backendOptions_.watch = &watch_;
     headless_ = options.headless;
@@ -63,18 +64,24 @@ class WatchRun {
       return 2;
     }
     // The outputs are checked as any run's are: standard output does not go into the
-    // watched file (each write would be a save), nor does the snapshot, which is no stream
-    // either.
+    // watched file (each write would be a save), nor do the pictures, which are no stream
+    // either, nor each other.
     OutputFiles outputs;
     outputs.addScript(watch_.path());
-    std::optional<std::string> refused = outputs.addStandardStreams(StdinUse::kNotDuringRun);
-    if (const std::optional<std::string>& snapshot = backendOptions_.snapshotPath;
-        snapshot && !refused)
-      refused = outputs.claim("--snapshot", *snapshot, OutputWrite::kReplacedAtEnd,
-                              ScriptOverlap::kRefused);
-    if (refused) {
+    if (const std::optional<std::string> refused =
+            outputs.addStandardStreams(StdinUse::kNotDuringRun)) {
       std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
       return 2;
+    }
+    const std::pair<const char*, const std::optional<std::string>*> pictures[] = {
+        {"--snapshot", &backendOptions_.snapshotPath}, {"--svg", &backendOptions_.svgPath}};
+    for (const auto& [option, path] : pictures) {
+      if (!*path) continue;
+      if (const std::optional<std::string> refused =
+              outputs.claim(option, **path, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
+        std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
+        return 2;
+      }
     }
     // Rewritten after every save: kept to this program, as a record is to its run.
     if (const std::optional<std::string>& snapshot = backendOptions_.snapshotPath) {
@@ -136,6 +143,7 @@ class WatchRun {
     }
     session_ = ScriptSession();
     session_.addScript(name_, std::move(loaded.script));
+    if (backendOptions_.snapshotPath) session_.keepReturnedLines();  // the PNG holds its script
     rejectionSaid_ = false;
     show("drawing");
     machine_ = std::make_unique<Machine>(*backend_);

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include "session/snapshot.h"
+#include "session/svg_picture.h"
 
 namespace pw {
 
 HostBackend::HostBackend(const BackendOptions& options)
     : snapshotPath_(options.snapshotPath),
       snapshotLock_(options.snapshotLock),
+      svgPath_(options.svgPath),
       session_(options.session),
       buildUp_(options.buildUp),
       stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
@@ -45,8 +47,12 @@ void HostBackend::lineInputStartsOn(const PixelPlane& plane, const ScreenPalette
 
 void HostBackend::runEndsOn(const PixelPlane& plane, const ScreenPalette& palette) {
   if (buildUp_ != nullptr) buildUp_->runEnds(plane, palette);
-  // Kept for the last snapshot: with --watch, that of the last run that wrote one.
-  snapshotFailed_ = !writeEndSnapshot(snapshotPath_, plane, palette, snapshotLock_);
+  const std::span<const uint8_t> script =
+      session_ != nullptr ? session_->returnedLines() : std::span<const uint8_t>();
+  // Kept for the last pictures: with --watch, those of the last run that wrote them.
+  const bool pngWritten = writeEndSnapshot(snapshotPath_, plane, palette, script, snapshotLock_);
+  const bool svgWritten = writeEndSvg(svgPath_, plane, palette);
+  snapshotFailed_ = !pngWritten || !svgWritten;
 }
 
 void HostBackend::stdinByteRead(uint8_t byte) {

@@ -47,8 +47,9 @@ class HostBackend : public Backend {
   void stdinFailed(int error);
   // A line input starts on this screen: the GIF of the build-up, if one is made, takes it.
   void lineInputStartsOn(const PixelPlane& plane, const ScreenPalette& palette);
-  // The display mode is being restored: the GIF's last frame and the snapshot of the screen
-  // as it stands now, if asked for (a failed snapshot is said and kept).
+  // The display mode is being restored: the GIF's last frame, the snapshot of the screen as
+  // it stands now with the lines the run returned, and its SVG, if asked for (a failure is
+  // said and kept).
   void runEndsOn(const PixelPlane& plane, const ScreenPalette& palette);
   // A byte of standard input was read: the session keeps it in its record.
   void stdinByteRead(uint8_t byte);
@@ -56,6 +57,7 @@ class HostBackend : public Backend {
  private:
   std::optional<std::string> snapshotPath_;
   OutputLock* snapshotLock_;
+  std::optional<std::string> svgPath_;
   ScriptSession* session_;
   BuildUpRecorder* buildUp_;
   bool stdinConsole_;

@@ -81,10 +81,7 @@ void SessionRecord::writeLine(std::string_view line) {
     if (ftruncate(fd_, 0) != 0) return fail(std::strerror(errno));
     emptied_ = true;
   }
-  // Read as a script, a file's leading byte-order mark is dropped: a first line that starts
-  // with those bytes goes behind a mark of its own, so that the record reads back whole.
-  const std::string_view mark(reinterpret_cast<const char*>(kByteOrderMark), sizeof kByteOrderMark);
-  std::string bytes = whole_ == 0 && line.starts_with(mark) ? std::string(mark) : std::string();
+  std::string bytes(whole_ == 0 ? markBeforeFirstLine(line) : std::string_view());
   bytes += line;
   bytes.push_back('\n');
   std::size_t done = 0;

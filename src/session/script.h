@@ -129,4 +129,12 @@ constexpr bool isScriptByte(uint8_t byte) { return byte == 9 || (byte >= 32 && b
 // The UTF-8 byte-order mark that may open a script file.
 inline constexpr uint8_t kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
 
+// What a record of returned lines writes before its first line, `line`: a byte-order mark
+// when the line starts with one's bytes (typed as the characters they stand for), since
+// reading the record as a script drops a leading mark; nothing otherwise.
+inline std::string_view markBeforeFirstLine(std::string_view line) {
+  const std::string_view mark(reinterpret_cast<const char*>(kByteOrderMark), sizeof kByteOrderMark);
+  return line.starts_with(mark) ? mark : std::string_view();
+}
+
 }  // namespace pw

@@ -11,6 +11,11 @@ void ScriptSession::addScript(std::string name, Script script) {
 
 void ScriptSession::lineReturned(std::string_view line) {
   if (record_ != nullptr) record_->writeLine(line);
+  if (keeping_) {
+    if (returnedText_.empty()) returnedText_ += markBeforeFirstLine(line);  // as a record
+    returnedText_ += line;
+    returnedText_ += '\n';
+  }
   lineFeedInLine_ = false;
   LineSource source;
   source.sessionLine = ++returned_;

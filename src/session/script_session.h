@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,13 @@ class ScriptSession {
   void addScript(std::string name, Script script);
   // Every returned line goes to `record` (which must outlive the session), if given.
   void setRecord(SessionRecord* record) { record_ = record; }
+  // Every returned line is kept too, as the record writes it (with an LF end), for a
+  // picture that holds the script that drew it (--snapshot).
+  void keepReturnedLines() { keeping_ = true; }
+  // The lines returned so far, when they are kept; otherwise none.
+  std::span<const uint8_t> returnedLines() const {
+    return {reinterpret_cast<const uint8_t*>(returnedText_.data()), returnedText_.size()};
+  }
 
   // Scripts were named: they are the program's input, not standard input.
   bool hasScripts() const { return !names_.empty(); }
@@ -60,6 +68,8 @@ class ScriptSession {
   ScriptTypist typist_;
   std::vector<std::string> names_;
   SessionRecord* record_ = nullptr;
+  bool keeping_ = false;
+  std::string returnedText_;
   std::size_t returned_ = 0;
   std::optional<LineSource> last_;
   std::optional<ScriptLineOrigin> lastOrigin_;  // where the typist typed the last line from

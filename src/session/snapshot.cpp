@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "session/png_script.h"
 #include "session/printable_name.h"
 #include "session/replaced_file.h"
+#include "session/script_text.h"
 
 namespace pw {
 
@@ -28,10 +30,10 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
-// Encodes the plane into `file`. Only plain data lives in this frame, since libpng leaves
-// it by longjmp on an error.
+// Encodes the plane and the script's text (UTF-8) into `file`. Only plain data lives in
+// this frame, since libpng leaves it by longjmp on an error.
 bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& palette,
-               PngError& error) {
+               const char* scriptText, std::size_t scriptLength, PngError& error) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
   if (png == nullptr) {
@@ -54,6 +56,15 @@ bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& pa
                   static_cast<png_byte>(rgb)};
   }
   png_set_PLTE(png, info, colours, 16);
+  // The script before the image data, so that a reader finds it without decoding the picture.
+  png_text text{};
+  text.compression = PNG_ITXT_COMPRESSION_zTXt;
+  text.key = const_cast<char*>(kPngScriptKeyword);
+  text.text = const_cast<char*>(scriptText);
+  text.itxt_length = scriptLength;
+  text.lang = const_cast<char*>("");
+  text.lang_key = const_cast<char*>("");
+  png_set_text(png, info, &text, 1);
   png_write_info(png, info);
   for (int y = 0; y < kPlaneHeight; ++y) png_write_row(png, plane.row(y));
   png_write_end(png, info);
@@ -63,8 +74,22 @@ bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& pa
 
 }  // namespace
 
+bool encodeSnapshotPng(std::FILE* out, const PixelPlane& plane, const ScreenPalette& palette,
+                       std::span<const uint8_t> script, std::string& why) {
+  const std::string text = utf8OfScriptBytes(script);
+  PngError error;
+  errno = 0;
+  if (encodePng(out, plane, palette, text.c_str(), text.size(), error)) return true;
+  // A full disk or the file-size limit shows as the reason the system gave, not as
+  // libpng's "Write Error".
+  why = error.writeErrno != 0 ? std::string("cannot write: ") + std::strerror(error.writeErrno)
+                              : std::string("cannot encode: ") + error.message;
+  return false;
+}
+
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
-                      const ScreenPalette& palette, std::string& why, OutputLock* lock) {
+                      const ScreenPalette& palette, std::span<const uint8_t> script,
+                      std::string& why, OutputLock* lock) {
   // A symbolic link is written through: the file it names is replaced, or made when it
   // does not exist yet (a dangling link), and the link stays. Messages still name the
   // path as given.
@@ -75,13 +100,10 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
     why = "cannot write " + shown + ": " + reason;
     return false;
   }
-  PngError error;
-  errno = 0;
-  if (!encodePng(out.file(), plane, palette, error)) {
-    // A full disk or the file-size limit shows as the reason the system gave, not as
-    // libpng's "Write Error".
-    why = error.writeErrno != 0 ? "cannot write " + shown + ": " + std::strerror(error.writeErrno)
-                                : "cannot encode " + shown + ": " + error.message;
+  if (!encodeSnapshotPng(out.file(), plane, palette, script, reason)) {
+    // "cannot write: REASON" becomes "cannot write NAME: REASON".
+    const std::size_t colon = reason.find(':');
+    why = reason.substr(0, colon) + " " + shown + reason.substr(colon);
     return false;
   }
   if (!out.commit(reason, lock)) {
@@ -92,10 +114,11 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
 }
 
 bool writeEndSnapshot(const std::optional<std::string>& path, const PixelPlane& plane,
-                      const ScreenPalette& palette, OutputLock* lock) {
+                      const ScreenPalette& palette, std::span<const uint8_t> script,
+                      OutputLock* lock) {
   if (!path) return true;
   std::string why;
-  if (writeSnapshotPng(*path, plane, palette, why, lock)) return true;
+  if (writeSnapshotPng(*path, plane, palette, script, why, lock)) return true;
   std::fprintf(stderr, "plotwhisk: snapshot not written: %s\n", why.c_str());
   return false;
 }

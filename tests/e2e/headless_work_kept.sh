@@ -274,6 +274,12 @@ expect_err "plotwhisk: twomarks.pwk:1:1: Illegal function call" "a script of two
 run_args --headless twomarks.rec
 expect_status 255 "the record of a script of two marks"
 expect_err "plotwhisk: twomarks.rec:1:1: Illegal function call" "the record of two marks"
+# So does the script its snapshot holds.
+run_args --headless --snapshot twomarks.png twomarks.pwk
+expect_status 255 "the snapshot of a script of two marks"
+run_args --headless twomarks.png
+expect_status 255 "the script of the snapshot of two marks"
+expect_err "plotwhisk: twomarks.png:1:1: Illegal function call" "the snapshot of two marks"
 
 # 10. Names from the command line are shown with their control characters escaped, in the
 # reasons a file is refused and in the report of a rejected line.

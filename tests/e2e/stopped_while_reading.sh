@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A run still reading its script ends at once by SIGTERM, SIGHUP or SIGINT, with 143, 129 or
-# 130, as a run that draws does: a named pipe that nothing writes to yet (said on standard
+# 130, as a run that draws does: a named pipe with nothing to read yet (said on standard
 # error, without a window and before one opens), and standard input held open by a writer
 # that sends nothing. Nothing is opened for writing before the scripts are read, so no
 # record, snapshot, GIF or temporary file is left.
@@ -25,7 +25,7 @@ nothing_left() {
   [ -z "$(ls -A | grep -v -e '^feed$' -e '^err$')" ] || fail "$1: files left: $(ls -A)"
 }
 OUTPUTS=(--record r.pwk --snapshot s.png --gif g.gif)
-WAITING="plotwhisk: feed: a pipe that nothing writes to yet; waiting for a writer"
+WAITING="plotwhisk: feed: a pipe with nothing to read yet; waiting for its writer"
 
 mkfifo feed
 # (A background job of a script starts with SIGINT ignored, which the program keeps:

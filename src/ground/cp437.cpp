@@ -1,4 +1,4 @@
-#include "keys/cp437.h"
+#include "ground/cp437.h"
 
 #include <optional>
 
