@@ -108,6 +108,7 @@ class WatchRun {
     }
     session_ = ScriptSession();
     session_.addScript(name_, std::move(loaded.script));
+    backend_->useSession(session_);
     rejectionSaid_ = false;
     show("drawing");
     machine_ = std::make_unique<Machine>(*backend_);
@@ -135,7 +136,7 @@ class WatchRun {
     } else if (stage == RunStage::kEnded) {
       show("drawn, ended");  // by exit: the window waits for the next save
     } else {
-      show(session_.typist().typing() ? "drawing" : "drawn");
+      show(backend_->typingScript() ? "drawing" : "drawn");
     }
   }
 

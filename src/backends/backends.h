@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
+#include "backends/base/backend_base.h"
 #include "session/build_up_recorder.h"
 #include "session/file_watch.h"
 #include "session/script_session.h"
@@ -40,7 +40,7 @@ struct BackendOptions {
 };
 
 // A platform that app/main.cpp runs the program on.
-class Backend : public Platform {
+class Backend : public BackendBase {
  public:
   // True when a snapshot was asked for and could not be written (the reason has been
   // written on standard error).

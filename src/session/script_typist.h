@@ -15,17 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "session/line_listener.h"
 #include "session/script.h"
 
 namespace pw {
-
-// Where a typed line came from: the script (counted from 0 in the order added) and its
-// line (from 1).
-struct ScriptLineOrigin {
-  std::size_t script = 0;
-  std::size_t line = 0;
-  friend bool operator==(const ScriptLineOrigin&, const ScriptLineOrigin&) = default;
-};
 
 class ScriptTypist {
  public:

@@ -58,6 +58,9 @@ bool linkEndsLine(std::string_view encoded) {
 
 Playground::Playground() {
   platform_.setObserver(this);
+  RunListeners listeners;
+  listeners.lines = this;
+  platform_.setListeners(listeners);
   pageAttach(this);
 }
 
@@ -140,12 +143,12 @@ const std::string& Playground::openLink(std::string_view encoded) {
 
 void Playground::lineInputStarts() { lineStarted_ = readingLine_ = true; }
 
-void Playground::lineReturned(std::string_view line, bool fromScript) {
+void Playground::lineReturned(std::string_view line, std::optional<ScriptLineOrigin> origin) {
   readingLine_ = false;
   ++returnedLines_;
   // A person's line joins the editor's text, as a record takes it, except "exit": the
   // text is a script to go on from, and an "exit" at its end would end every later run.
-  if (!fromScript && !isExitWord(line)) pageAppendLine(editorTextOfLine(line).c_str());
+  if (!origin && !isExitWord(line)) pageAppendLine(editorTextOfLine(line).c_str());
 }
 
 void Playground::pageTakesOver(bool typingScript) {

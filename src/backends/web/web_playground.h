@@ -15,11 +15,12 @@
 #include "backends/web/web_platform.h"
 #include "backends/web/web_run_observer.h"
 #include "program/machine.h"
+#include "session/line_listener.h"
 #include "session/script.h"
 
 namespace pw {
 
-class Playground final : public WebRunObserver {
+class Playground final : public LineListener, public WebRunObserver {
  public:
   Playground();
 
@@ -44,9 +45,10 @@ class Playground final : public WebRunObserver {
   const std::string& openLink(std::string_view encoded);
   const std::string& text() const { return text_; }
 
-  // --- WebRunObserver ---
+  // --- LineListener ---
   void lineInputStarts() override;
-  void lineReturned(std::string_view line, bool fromScript) override;
+  void lineReturned(std::string_view line, std::optional<ScriptLineOrigin> origin) override;
+  // --- WebRunObserver ---
   void pageTakesOver(bool typingScript) override;
   bool runAbandoned() const override { return abandon_; }
 
