@@ -13,12 +13,12 @@
 #include <string_view>
 
 #include "keys/key_input.h"
+#include "keys/script_typist.h"
 #include "platform/platform.h"
 #include "session/build_up_recorder.h"
 #include "session/line_listener.h"
 #include "session/script.h"
 #include "session/script_session.h"
-#include "session/script_typist.h"
 
 namespace pw {
 

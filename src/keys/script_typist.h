@@ -1,8 +1,9 @@
 #pragma once
 // ScriptTypist: which key of the scripts comes next and when it may be typed, as a person
 // typing the lines at the prompt would. Every line ends with Enter. The keys themselves
-// (the stroke that types each byte) and the keyboard they go into are the keyboard
-// model's (keys/key_input.h), so this side knows only bytes: backend-neutral, no keyboard.
+// (the stroke that types each byte) and the keyboard they go into are KeyInput's
+// (keys/key_input.h), so this side knows only bytes: backend-neutral, no keyboard. Every
+// backend owns one, beside its KeyInput (backends/base/backend_base.h).
 //
 // The typist types only when the prompt may take the keys: before the first line is read
 // (the first key ends the start-up pause, as any key does) and while the prompt reads a

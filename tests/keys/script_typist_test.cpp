@@ -1,4 +1,4 @@
-#include "session/script_typist.h"
+#include "keys/script_typist.h"
 
 #include <gtest/gtest.h>
 
