@@ -11,6 +11,7 @@
 
 #include "backends/backends.h"
 #include "backends/window_module/window_module.h"
+#include "exit_status.h"
 #include "ground/errors.h"
 #include "program/machine.h"
 #include "rejected_line.h"
@@ -48,7 +49,7 @@ class WatchRun {
     struct stat st {};
     if (stat(watch_.path().c_str(), &st) != 0 && errno == ENOENT) {
       std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), std::strerror(ENOENT));
-      return 2;
+      return kNotStarted;
     }
     // The snapshot is checked as any run's is: not the watched file, not a stream.
     if (const std::optional<std::string>& snapshot = backendOptions_.snapshotPath) {
@@ -58,7 +59,7 @@ class WatchRun {
       if (const std::optional<std::string> refused = outputs.claim(
               "--snapshot", *snapshot, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
         std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
-        return 2;
+        return kNotStarted;
       }
     }
     std::string why;
@@ -66,13 +67,13 @@ class WatchRun {
                          : openWindowBackend(backendOptions_, why);
     if (!backend_) {
       std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
-      return 2;
+      return kNotStarted;
     }
     backend_->setIdleHook([this] { lookAtRun(RunStage::kRunning); });
     int status = 0;
     do status = runOnce();
     while (backend_->nextRun());
-    if ((backend_->snapshotFailed() || backend_->streamFailed()) && status == 0) return 3;
+    if ((backend_->snapshotFailed() || backend_->streamFailed()) && status == 0) return kRunFailed;
     return status;
   }
 
@@ -90,18 +91,18 @@ class WatchRun {
                        name_.c_str());
         missingSaid_ = true;
         show("waiting for the file");
-        return 2;
+        return kNotStarted;
       case WatchedScript::Kind::kUnreadable:
         std::fprintf(stderr, "plotwhisk: %s: %s; waiting for it to be saved again\n", name_.c_str(),
                      loaded.reason.c_str());
         show(loaded.reason);
-        return 2;
+        return kNotStarted;
       case WatchedScript::Kind::kRefused: {
         const ScriptProblem& problem = loaded.problem;
         std::fprintf(stderr, "plotwhisk: %s:%zu:%zu: %s\n", name_.c_str(), problem.line,
                      problem.column, problem.reason.c_str());
         show(placeText(problem.line, problem.column, problem.reason));
-        return 2;
+        return kNotStarted;
       }
       case WatchedScript::Kind::kScript:
         break;
