@@ -19,7 +19,7 @@
 #include "options.h"
 #include "program/machine.h"
 #include "rejected_line.h"
-#include "session/gif_file.h"
+#include "session/gif/gif_file.h"
 #include "session/output_files.h"
 #include "session/printable_name.h"
 #include "session/record.h"

@@ -15,11 +15,11 @@
 #include "ground/errors.h"
 #include "program/machine.h"
 #include "rejected_line.h"
-#include "session/file_watch.h"
 #include "session/output_files.h"
 #include "session/script_file.h"
 #include "session/script_session.h"
-#include "session/watched_script.h"
+#include "session/watch/file_watch.h"
+#include "session/watch/watched_script.h"
 
 namespace pw {
 

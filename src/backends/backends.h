@@ -8,8 +8,8 @@
 
 #include "backends/base/backend_base.h"
 #include "session/build_up_recorder.h"
-#include "session/file_watch.h"
 #include "session/script_session.h"
+#include "session/watch/file_watch.h"
 
 namespace pw {
 

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "session/snapshot.h"
+#include "session/snapshot/snapshot.h"
 
 namespace pw {
 

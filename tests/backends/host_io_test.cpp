@@ -19,7 +19,7 @@
 #include "backends/printer.h"
 #include "backends/std_streams.h"
 #include "graphics/pixel_plane.h"
-#include "session/snapshot.h"
+#include "session/snapshot/snapshot.h"
 #include "support/temp_dir.h"
 
 namespace pw {

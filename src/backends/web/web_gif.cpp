@@ -8,7 +8,7 @@
 #include "backends/web/page_console.h"
 #include "platform/platform.h"
 #include "program/machine.h"
-#include "session/gif_build_up.h"
+#include "session/gif/gif_build_up.h"
 
 namespace pw {
 

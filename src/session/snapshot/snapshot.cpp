@@ -1,4 +1,4 @@
-#include "session/snapshot.h"
+#include "session/snapshot/snapshot.h"
 
 #include <png.h>
 

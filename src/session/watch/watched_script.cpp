@@ -1,4 +1,4 @@
-#include "session/watched_script.h"
+#include "session/watch/watched_script.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
