@@ -16,7 +16,7 @@
 #include "program/machine.h"
 #include "rejected_line.h"
 #include "session/output_files.h"
-#include "session/script_file.h"
+#include "session/png/script_file.h"
 #include "session/script_session.h"
 #include "session/watch/file_watch.h"
 #include "session/watch/watched_script.h"
@@ -38,6 +38,7 @@ class WatchRun {
   explicit WatchRun(const Options& options)
       : name_(scriptDisplayName(options.scripts[0])), watch_(options.scripts[0]) {
     backendOptions_.snapshotPath = options.snapshotPath;
+    backendOptions_.svgPath = options.svgPath;
     backendOptions_.session = &session_;
     backendOptions_.watch = &watch_;
     headless_ = options.headless;
@@ -51,13 +52,17 @@ class WatchRun {
       std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), std::strerror(ENOENT));
       return kNotStarted;
     }
-    // The snapshot is checked as any run's is: not the watched file, not a stream.
-    if (const std::optional<std::string>& snapshot = backendOptions_.snapshotPath) {
-      OutputFiles outputs;
-      outputs.addScript(watch_.path());
-      outputs.addStandardStreams(StdinUse::kNotDuringRun);
-      if (const std::optional<std::string> refused = outputs.claim(
-              "--snapshot", *snapshot, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
+    // The pictures are checked as any run's are: not the watched file, not a stream, not
+    // each other.
+    OutputFiles outputs;
+    outputs.addScript(watch_.path());
+    outputs.addStandardStreams(StdinUse::kNotDuringRun);
+    const std::pair<const char*, const std::optional<std::string>*> pictures[] = {
+        {"--snapshot", &backendOptions_.snapshotPath}, {"--svg", &backendOptions_.svgPath}};
+    for (const auto& [option, path] : pictures) {
+      if (!*path) continue;
+      if (const std::optional<std::string> refused =
+              outputs.claim(option, **path, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
         std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
         return kNotStarted;
       }
@@ -109,6 +114,7 @@ class WatchRun {
     }
     session_ = ScriptSession();
     session_.addScript(name_, std::move(loaded.script));
+    if (backendOptions_.snapshotPath) session_.keepReturnedLines();  // the PNG holds its script
     backend_->useSession(session_);
     rejectionSaid_ = false;
     show("drawing");

@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
-#include "session/snapshot/snapshot.h"
+#include "session/png/snapshot.h"
+#include "session/svg_picture.h"
 
 namespace pw {
 
 HostBackend::HostBackend(const BackendOptions& options)
     : snapshotPath_(options.snapshotPath),
+      svgPath_(options.svgPath),
       session_(options.session),
       stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
                     (options.session != nullptr && options.session->hasScripts())),
@@ -41,7 +43,12 @@ void HostBackend::stdinFailed(int error) {
 void HostBackend::writeRunEnd() {
   if (shownPlane() == nullptr) return;
   tellRunEnds();
-  if (!writeEndSnapshot(snapshotPath_, *shownPlane(), *shownPalette())) snapshotFailed_ = true;
+  const PixelPlane& plane = *shownPlane();
+  const ScreenPalette& palette = *shownPalette();
+  const std::span<const uint8_t> script =
+      session_ != nullptr ? session_->returnedLines() : std::span<const uint8_t>();
+  if (!writeEndSnapshot(snapshotPath_, plane, palette, script)) snapshotFailed_ = true;
+  if (!writeEndSvg(svgPath_, plane, palette)) snapshotFailed_ = true;
 }
 
 void HostBackend::stdinByteRead(uint8_t byte) {

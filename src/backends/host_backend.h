@@ -42,14 +42,15 @@ class HostBackend : public Backend {
   // Standard input could not be read (`error` is the errno): said once, and kept.
   void stdinFailed(int error);
   // The display mode is being restored after a run that was not cut short: the GIF's last
-  // frame and the snapshot of the screen as it stands now, if asked for (a failed snapshot
-  // is said and kept).
+  // frame, the snapshot of the screen as it stands now with the lines the run returned, and
+  // its SVG, if asked for (a failure is said and kept).
   void writeRunEnd();
   // A byte of standard input was read: the session keeps it in its record.
   void stdinByteRead(uint8_t byte);
 
  private:
   std::optional<std::string> snapshotPath_;
+  std::optional<std::string> svgPath_;
   ScriptSession* session_;
   bool stdinConsole_;
   bool stdoutConsole_;

@@ -11,6 +11,10 @@ void ScriptSession::addScript(std::string name, Script script) {
 
 void ScriptSession::lineReturned(std::string_view line, std::optional<ScriptLineOrigin> origin) {
   if (record_ != nullptr) record_->writeLine(line);
+  if (keeping_) {
+    returnedText_ += line;
+    returnedText_ += '\n';
+  }
   lineFeedInLine_ = false;
   LineSource source;
   source.sessionLine = ++returned_;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,13 @@ class ScriptSession final : public LineListener {
   std::vector<Script> takeScripts() { return std::exchange(untyped_, {}); }
   // Every returned line goes to `record` (which must outlive the session), if given.
   void setRecord(SessionRecord* record) { record_ = record; }
+  // Every returned line is kept too, as the record writes it (with an LF end), for a
+  // picture that holds the script that drew it (--snapshot).
+  void keepReturnedLines() { keeping_ = true; }
+  // The lines returned so far, when they are kept; otherwise none.
+  std::span<const uint8_t> returnedLines() const {
+    return {reinterpret_cast<const uint8_t*>(returnedText_.data()), returnedText_.size()};
+  }
 
   // Scripts were named: they are the program's input, not standard input.
   bool hasScripts() const { return !names_.empty(); }
@@ -59,6 +67,8 @@ class ScriptSession final : public LineListener {
   std::vector<Script> untyped_;
   std::vector<std::string> names_;
   SessionRecord* record_ = nullptr;
+  bool keeping_ = false;
+  std::string returnedText_;
   std::size_t returned_ = 0;
   std::optional<LineSource> last_;
   bool lineFeedInLine_ = false;

@@ -7,7 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <variant>
 #include <vector>
+
+#include "session/png/png_script.h"
 
 namespace pw {
 
@@ -31,6 +35,7 @@ WatchedScript loadWatchedScript(const std::string& path) {
   }
   struct stat st {};
   ScriptReader reader;  // checks the text as it comes, within a script's limits
+  std::optional<std::variant<std::vector<uint8_t>, ScriptProblem>> fromPng;
   std::string failure;
   if (fstat(fd, &st) != 0) {
     failure = std::strerror(errno);
@@ -41,14 +46,29 @@ WatchedScript loadWatchedScript(const std::string& path) {
   } else {
     std::vector<uint8_t> buffer(64 * 1024);
     try {
-      for (;;) {
-        const ssize_t n = read(fd, buffer.data(), buffer.size());
+      // A PNG holds the script that drew it: its first bytes tell.
+      std::size_t start = 0;
+      while (start < sizeof kPngSignature) {
+        const ssize_t n = read(fd, buffer.data() + start, sizeof kPngSignature - start);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          failure = std::strerror(errno);
-          break;
+        if (n < 0) failure = std::strerror(errno);
+        if (n <= 0) break;
+        start += static_cast<std::size_t>(n);
+      }
+      if (!failure.empty()) {
+        // said below
+      } else if (startsAsPng({buffer.data(), start})) {
+        fromPng = readPngScript(fd, start);
+      } else {
+        for (bool more = reader.read({buffer.data(), start}) && start > 0; more;) {
+          const ssize_t n = read(fd, buffer.data(), buffer.size());
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) {
+            failure = std::strerror(errno);
+            break;
+          }
+          more = n > 0 && reader.read({buffer.data(), static_cast<std::size_t>(n)});
         }
-        if (n == 0 || !reader.read({buffer.data(), static_cast<std::size_t>(n)})) break;
       }
     } catch (const std::bad_alloc&) {
       failure = "not enough memory to hold its lines";
@@ -56,7 +76,15 @@ WatchedScript loadWatchedScript(const std::string& path) {
   }
   close(fd);
   if (!failure.empty()) return unreadable(std::move(failure));
-  std::variant<Script, ScriptProblem> parsed = reader.finish();
+  std::variant<Script, ScriptProblem> parsed;
+  if (!fromPng) {
+    parsed = reader.finish();
+  } else if (auto* problem = std::get_if<ScriptProblem>(&*fromPng)) {
+    if (problem->line == 0) return unreadable(std::move(problem->reason));
+    parsed = std::move(*problem);
+  } else {
+    parsed = parseScript(std::get<std::vector<uint8_t>>(*fromPng));
+  }
   WatchedScript result;
   if (ScriptProblem* problem = std::get_if<ScriptProblem>(&parsed)) {
     result.kind = WatchedScript::Kind::kRefused;
