@@ -18,28 +18,25 @@
 #include "backends/headless/stop_signals.h"
 #include "backends/standard_descriptors.h"
 #include "backends/window_module/window_module.h"
+#include "exit_status.h"
 #include "ground/errors.h"
 #include "options.h"
 #include "program/machine.h"
 #include "rejected_line.h"
-#include "session/gif_file.h"
+#include "session/gif/gif_file.h"
 #include "session/output_files.h"
-#include "session/png_script.h"
+#include "session/png/png_script.h"
+#include "session/png/script_file.h"
 #include "session/printable_name.h"
 #include "session/record.h"
-#include "session/script_file.h"
-#include "session/script_link.h"
 #include "session/script_session.h"
+#include "session/zlib/compressed_link.h"
 #include "watch_run.h"
 
 namespace {
 
-// The status of a run that never started: nothing was drawn, written or reported.
-constexpr int kNotStarted = 2;
-// The status of a run in which something failed and was said on standard error: a file or
-// a stream it writes (where the run would have ended with 0), or the memory it needed, which
-// ended it (whatever its status was; the program had started, so 2 does not fit).
-constexpr int kRunFailed = 3;
+using pw::kNotStarted;
+using pw::kRunFailed;
 
 constexpr const char* kHelp =
     "Plotwhisk: draw with a terse command language on a 640x350 16-colour screen.\n"

@@ -11,16 +11,17 @@
 
 #include "backends/backends.h"
 #include "backends/window_module/window_module.h"
+#include "exit_status.h"
 #include "ground/errors.h"
 #include "program/machine.h"
 #include "rejected_line.h"
-#include "session/file_watch.h"
 #include "session/output_files.h"
 #include "session/output_lock.h"
+#include "session/png/script_file.h"
 #include "session/printable_name.h"
-#include "session/script_file.h"
 #include "session/script_session.h"
-#include "session/watched_script.h"
+#include "session/watch/file_watch.h"
+#include "session/watch/watched_script.h"
 
 namespace pw {
 
@@ -57,11 +58,11 @@ class WatchRun {
     struct stat st {};
     if (stat(watch_.path().c_str(), &st) != 0 && errno == ENOENT) {
       std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), std::strerror(ENOENT));
-      return 2;
+      return kNotStarted;
     }
     if (const char* kind = notAScript(st)) {
       std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), kind);
-      return 2;
+      return kNotStarted;
     }
     // The outputs are checked as any run's are: standard output does not go into the
     // watched file (each write would be a save), nor do the pictures, which are no stream
@@ -71,7 +72,7 @@ class WatchRun {
     if (const std::optional<std::string> refused =
             outputs.addStandardStreams(StdinUse::kNotDuringRun)) {
       std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
-      return 2;
+      return kNotStarted;
     }
     const std::pair<const char*, const std::optional<std::string>*> pictures[] = {
         {"--snapshot", &backendOptions_.snapshotPath}, {"--svg", &backendOptions_.svgPath}};
@@ -80,7 +81,7 @@ class WatchRun {
       if (const std::optional<std::string> refused =
               outputs.claim(option, **path, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
         std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
-        return 2;
+        return kNotStarted;
       }
     }
     // Rewritten after every save: kept to this program, as a record is to its run.
@@ -88,7 +89,7 @@ class WatchRun {
       std::string why;
       if (!snapshotLock_.take(*snapshot, why)) {
         std::fprintf(stderr, "plotwhisk: %s: %s\n", printableName(*snapshot).c_str(), why.c_str());
-        return 2;
+        return kNotStarted;
       }
       backendOptions_.snapshotLock = &snapshotLock_;
     }
@@ -97,13 +98,13 @@ class WatchRun {
                          : openWindowBackend(backendOptions_, why);
     if (!backend_) {
       std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
-      return 2;
+      return kNotStarted;
     }
     backend_->setIdleHook([this] { lookAtRun(RunStage::kRunning); });
     int status = 0;
     do status = runOnce();
     while (backend_->nextRun());
-    if ((backend_->snapshotFailed() || backend_->streamFailed()) && status == 0) return 3;
+    if ((backend_->snapshotFailed() || backend_->streamFailed()) && status == 0) return kRunFailed;
     return status;
   }
 
@@ -122,7 +123,7 @@ class WatchRun {
                        name_.c_str());
         missingSaid_ = true;
         show("waiting for the file");
-        return 2;
+        return kNotStarted;
       case WatchedScript::Kind::kUnreadable:
         // Said once while it stays so: a device changes with every write to it.
         if (loaded.reason != unreadableSaid_)
@@ -130,13 +131,13 @@ class WatchRun {
                        name_.c_str(), loaded.reason.c_str());
         unreadableSaid_ = loaded.reason;
         show(loaded.reason);
-        return 2;
+        return kNotStarted;
       case WatchedScript::Kind::kRefused: {
         const ScriptProblem& problem = loaded.problem;
         std::fprintf(stderr, "plotwhisk: %s:%zu:%zu: %s\n", name_.c_str(), problem.line,
                      problem.column, problem.reason.c_str());
         show(placeText(problem.line, problem.column, problem.reason));
-        return 2;
+        return kNotStarted;
       }
       case WatchedScript::Kind::kScript:
         break;
@@ -144,6 +145,7 @@ class WatchRun {
     session_ = ScriptSession();
     session_.addScript(name_, std::move(loaded.script));
     if (backendOptions_.snapshotPath) session_.keepReturnedLines();  // the PNG holds its script
+    backend_->useSession(session_);
     rejectionSaid_ = false;
     show("drawing");
     machine_ = std::make_unique<Machine>(*backend_);
@@ -171,7 +173,7 @@ class WatchRun {
     } else if (stage == RunStage::kEnded) {
       show("drawn, ended");  // by exit: the window waits for the next save
     } else {
-      show(session_.typist().typing() ? "drawing" : "drawn");
+      show(backend_->typingScript() ? "drawing" : "drawn");
     }
   }
 

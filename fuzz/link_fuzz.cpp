@@ -25,6 +25,7 @@
 
 #include "session/script.h"
 #include "session/script_link.h"
+#include "session/zlib/compressed_link.h"
 
 namespace {
 

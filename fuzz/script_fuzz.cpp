@@ -36,11 +36,11 @@
 #include <vector>
 
 #include "program/machine.h"
-#include "session/png_script.h"
+#include "session/png/png_script.h"
+#include "session/png/script_file.h"
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/script.h"
-#include "session/script_file.h"
 #include "session/script_session.h"
 #include "support/scripted_platform.h"
 

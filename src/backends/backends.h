@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
+#include "backends/base/backend_base.h"
 #include "session/build_up_recorder.h"
-#include "session/file_watch.h"
 #include "session/script_session.h"
+#include "session/watch/file_watch.h"
 
 namespace pw {
 
@@ -47,7 +47,7 @@ struct BackendOptions {
 };
 
 // A platform that app/main.cpp runs the program on.
-class Backend : public Platform {
+class Backend : public BackendBase {
  public:
   // True when a snapshot or an SVG was asked for and the last one could not be written
   // (the reason has been written on standard error). With --watch, a later run's that is

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "session/snapshot.h"
+#include "session/png/snapshot.h"
 #include "session/svg_picture.h"
 
 namespace pw {
@@ -12,11 +12,15 @@ HostBackend::HostBackend(const BackendOptions& options)
       snapshotLock_(options.snapshotLock),
       svgPath_(options.svgPath),
       session_(options.session),
-      buildUp_(options.buildUp),
       stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
                     (options.session != nullptr && options.session->hasScripts())),
       stdoutConsole_(streamIsConsole(STDOUT_FILENO)),
-      stdout_(STDOUT_FILENO) {}
+      stdout_(STDOUT_FILENO) {
+  RunListeners listeners;
+  listeners.buildUp = options.buildUp;
+  setListeners(listeners);
+  if (session_ != nullptr) useSession(*session_);
+}
 
 void HostBackend::finishRun() {
   stdout_.flush();
@@ -31,22 +35,17 @@ void HostBackend::closePrinter() {
   if (!endPrinterJob(printer_)) printerFailed_ = true;
 }
 
-void HostBackend::lineReturned(std::string_view line) {
-  if (session_ != nullptr) session_->lineReturned(line);
-}
-
 void HostBackend::stdinFailed(int error) {
   if (stdinFailed_) return;
   stdinFailed_ = true;
   reportStdinError(error);
 }
 
-void HostBackend::lineInputStartsOn(const PixelPlane& plane, const ScreenPalette& palette) {
-  if (buildUp_ != nullptr) buildUp_->lineInputStarts(plane, palette);
-}
-
-void HostBackend::runEndsOn(const PixelPlane& plane, const ScreenPalette& palette) {
-  if (buildUp_ != nullptr) buildUp_->runEnds(plane, palette);
+void HostBackend::writeRunEnd() {
+  if (shownPlane() == nullptr) return;
+  tellRunEnds();
+  const PixelPlane& plane = *shownPlane();
+  const ScreenPalette& palette = *shownPalette();
   const std::span<const uint8_t> script =
       session_ != nullptr ? session_->returnedLines() : std::span<const uint8_t>();
   // Kept for the last pictures: with --watch, those of the last run that wrote them.

@@ -9,9 +9,9 @@
 //                 (RFC 4648, section 5) without padding: about a third of the length.
 //
 // An address of the older #script= form, which carried each byte of 128 to 255 as one
-// escape (%82 for é), reads as before: see decodeScriptLink. Pure (the compressed form
-// takes zlib), so that it compiles natively for the tests and the fuzzers as well as for the
-// page.
+// escape (%82 for é), reads as before: see decodeScriptLink. Pure, so that it compiles
+// natively for the tests and the fuzzers as well as for the page. The compressed form takes
+// zlib, which the page does not have yet: it is session/zlib/compressed_link.h.
 
 #include <cstdint>
 #include <span>
@@ -24,7 +24,6 @@
 namespace pw {
 
 inline constexpr std::string_view kScriptLinkPrefix = "script=";
-inline constexpr std::string_view kCompressedLinkPrefix = "z=";
 
 // Decodes the escapes of `encoded` (the part after "script="), then reads the bytes:
 // - bytes that are well-formed UTF-8 (plain ASCII included) are the script's text;
@@ -42,17 +41,5 @@ std::variant<Script, ScriptProblem> decodeScriptLink(std::string_view encoded);
 // , ; = : @ / ?) stay readable; every other byte of the text, '%' and the blank included,
 // becomes %XX (é: %C3%A9).
 std::string encodeScriptLink(std::span<const uint8_t> bytes);
-
-// Decodes the part after "z=": base64url (padding '=' at the end allowed), inflated, then
-// checked and split as a script file, within a script file's size. An address that is not
-// base64url, data that do not inflate, or data after the compressed stream refuse it with
-// line and column 0, since no line of the script is to blame.
-std::variant<Script, ScriptProblem> decodeCompressedLink(std::string_view encoded);
-
-// The #z= data of a script's bytes, which decodeCompressedLink reads back.
-std::string encodeCompressedLink(std::span<const uint8_t> bytes);
-
-// The whole address of a script for the page published at `base`: base + "#z=" + data.
-std::string pageLinkOf(std::string_view base, std::span<const uint8_t> bytes);
 
 }  // namespace pw

@@ -6,10 +6,10 @@ namespace pw {
 
 void ScriptSession::addScript(std::string name, Script script) {
   names_.push_back(std::move(name));
-  typist_.add(std::move(script));
+  untyped_.push_back(std::move(script));
 }
 
-void ScriptSession::lineReturned(std::string_view line) {
+void ScriptSession::lineReturned(std::string_view line, std::optional<ScriptLineOrigin> origin) {
   if (record_ != nullptr) record_->writeLine(line);
   if (keeping_) {
     if (returnedText_.empty()) returnedText_ += markBeforeFirstLine(line);  // as a record
@@ -19,17 +19,17 @@ void ScriptSession::lineReturned(std::string_view line) {
   lineFeedInLine_ = false;
   LineSource source;
   source.sessionLine = ++returned_;
-  lastOrigin_ = typist_.lineReturned();
-  if (lastOrigin_) {
-    source.script = names_[lastOrigin_->script];
-    source.scriptLine = lastOrigin_->line;
+  lastScriptLine_.reset();
+  if (origin) {
+    source.script = names_[origin->script];
+    source.scriptLine = origin->line;
+    lastScriptLine_ = std::string(origin->text);
   }
   last_ = std::move(source);
 }
 
 std::size_t ScriptSession::sourceColumn(std::size_t typedColumn) const {
-  if (!lastOrigin_) return typedColumn;
-  return scriptColumnOf(typist_.lineText(*lastOrigin_), typedColumn);
+  return lastScriptLine_ ? scriptColumnOf(*lastScriptLine_, typedColumn) : typedColumn;
 }
 
 }  // namespace pw

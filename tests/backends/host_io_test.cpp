@@ -19,8 +19,8 @@
 #include "backends/printer.h"
 #include "backends/std_streams.h"
 #include "graphics/pixel_plane.h"
-#include "session/script_file.h"
-#include "session/snapshot.h"
+#include "session/png/script_file.h"
+#include "session/png/snapshot.h"
 #include "support/temp_dir.h"
 
 namespace pw {

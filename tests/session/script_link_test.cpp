@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "session/zlib/compressed_link.h"
+
 namespace pw {
 namespace {
 

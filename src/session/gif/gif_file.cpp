@@ -1,4 +1,4 @@
-#include "session/gif_file.h"
+#include "session/gif/gif_file.h"
 
 #include <gif_lib.h>
 
@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "session/gif_build_up.h"
+#include "session/gif/gif_build_up.h"
 #include "session/replaced_file.h"
 #include "session/script_session.h"
 

@@ -1,4 +1,4 @@
-// The compressed form of script_link.h (#z=): raw deflate through zlib, and base64url.
+#include "session/zlib/compressed_link.h"
 
 #include <zlib.h>
 
@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "session/script_link.h"
 
 namespace pw {
 

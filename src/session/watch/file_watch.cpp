@@ -1,4 +1,4 @@
-#include "session/file_watch.h"
+#include "session/watch/file_watch.h"
 
 #include <sys/inotify.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "session/snapshot.h"
+#include "session/png/snapshot.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "session/png_script.h"
+#include "session/png/png_script.h"
 #include "session/printable_name.h"
 #include "session/replaced_file.h"
 #include "session/script_text.h"

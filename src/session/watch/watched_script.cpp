@@ -1,4 +1,4 @@
-#include "session/watched_script.h"
+#include "session/watch/watched_script.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "session/png_script.h"
+#include "session/png/png_script.h"
 
 namespace pw {
 

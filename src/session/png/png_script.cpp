@@ -1,4 +1,4 @@
-#include "session/png_script.h"
+#include "session/png/png_script.h"
 
 #include <fcntl.h>
 #include <png.h>

@@ -1,8 +1,9 @@
 #pragma once
 // ScriptTypist: which key of the scripts comes next and when it may be typed, as a person
 // typing the lines at the prompt would. Every line ends with Enter. The keys themselves
-// (the stroke that types each byte) and the keyboard they go into are the keyboard
-// model's (keys/key_input.h), so this side knows only bytes: backend-neutral, no keyboard.
+// (the stroke that types each byte) and the keyboard they go into are KeyInput's
+// (keys/key_input.h), so this side knows only bytes: backend-neutral, no keyboard. Every
+// backend owns one, beside its KeyInput (backends/base/backend_base.h).
 //
 // The typist types only when the prompt may take the keys: before the first line is read
 // (the first key ends the start-up pause, as any key does) and while the prompt reads a
@@ -15,17 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "session/line_listener.h"
 #include "session/script.h"
 
 namespace pw {
-
-// Where a typed line came from: the script (counted from 0 in the order added) and its
-// line (from 1).
-struct ScriptLineOrigin {
-  std::size_t script = 0;
-  std::size_t line = 0;
-  friend bool operator==(const ScriptLineOrigin&, const ScriptLineOrigin&) = default;
-};
 
 class ScriptTypist {
  public:
@@ -51,10 +45,6 @@ class ScriptTypist {
   void lineInputStarts() { lineInput_ = true; }
   // The prompt returned a line. Returns where it came from when the typist typed it.
   std::optional<ScriptLineOrigin> lineReturned();
-  // The script line at `origin`, as its file holds it (a Tab is still a Tab).
-  std::string_view lineText(const ScriptLineOrigin& origin) const {
-    return scripts_[origin.script].line(origin.line - 1);
-  }
 
   // The byte to type now (kEnter at a line's end), or none while the prompt may not take
   // one or nothing is left. Inline, with byteTyped: they run for every key of a script.

@@ -1,4 +1,4 @@
-#include "session/gif_build_up.h"
+#include "session/gif/gif_build_up.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "session/script_file.h"
+#include "session/png/script_file.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "session/png_script.h"
+#include "session/png/png_script.h"
 #include "session/printable_name.h"
 
 namespace pw {

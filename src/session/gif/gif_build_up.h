@@ -20,7 +20,7 @@
 
 #include "graphics/pixel_plane.h"
 #include "session/build_up_recorder.h"
-#include "session/gif_encoder.h"
+#include "session/gif/gif_encoder.h"
 
 namespace pw {
 

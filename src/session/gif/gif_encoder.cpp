@@ -1,4 +1,4 @@
-#include "session/gif_encoder.h"
+#include "session/gif/gif_encoder.h"
 
 #include <gif_lib.h>
 
