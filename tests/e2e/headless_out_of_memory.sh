@@ -12,7 +12,7 @@ set -euo pipefail
 APP=$1
 source "$(dirname "$0")/lib/work.bash"
 cd "$WORK"
-if ldd "$APP" | grep -q libasan; then
+if [[ $(ldd "$APP") == *libasan* ]]; then  # (not grep -q: ldd could die of its closed pipe)
   echo "SKIP: the address sanitizer cannot run under ulimit -v"
   exit 77
 fi
