@@ -30,30 +30,38 @@ constexpr bool reciprocalsAreExact() {
 }
 static_assert(reciprocalsAreExact());
 
-// Paints the n + 1 pixels of a line whose major axis has length n (1 to 639) and minor
+// Visits the n + 1 pixels of a line whose major axis has length n (1 to 639) and minor
 // axis length m (0 to n): the k-th is k major steps and floor((4km + 3n) / (4n)) minor
-// steps from `first`. Each pixel's quotient is worked out on its own, (4km + 3n) M growing
-// by 4m M a pixel, so no pixel waits for the one before it as with a carried error term.
-void walk(uint8_t* first, int n, int m, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep,
-          uint8_t colour) {
+// steps from the first, and `pixel` gets its offset from the first. Each pixel's quotient
+// is worked out on its own, (4km + 3n) M growing by 4m M a pixel, so no pixel waits for the
+// one before it as with a carried error term.
+template <class Pixel>
+void walk(int n, int m, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep, Pixel pixel) {
   const uint64_t reciprocal = kReciprocals[static_cast<std::size_t>(n)];
   uint64_t scaled = static_cast<uint64_t>(3 * n) * reciprocal;  // at k = 0
   const uint64_t gain = static_cast<uint64_t>(4 * m) * reciprocal;
   std::ptrdiff_t along = 0;
   for (int k = 0; k <= n; ++k) {
     const auto across = static_cast<std::ptrdiff_t>(scaled >> kQuotientShift);
-    first[along + across * minorStep] = colour;
+    pixel(along + across * minorStep);
     along += majorStep;
     scaled += gain;
   }
 }
 
-// The pixels of the segment P-Q in `colour`. REQUIRES: both points on the plane.
+// Where rasterise starts: the segment's left end (its start when both ends share an x).
+Point leftEnd(const Segment& s) { return s.start.x <= s.end.x ? s.start : s.end; }
+
+// The pixels of the segment P-Q: `run(offset, count)` for a horizontal one (`count` pixels
+// from the first, left to right), `pixel(offset)` for each pixel of any other, as offsets
+// in the plane from the first pixel, at the left end (leftEnd). REQUIRES: both points on
+// the plane.
 //
-// Along the major axis (length n) every pixel is painted; the minor coordinate (length m)
+// Along the major axis (length n) every pixel is visited; the minor coordinate (length m)
 // of the k-th pixel is floor(k * m / n + 3/4) = floor((4km + 3n) / (4n)). An exact
 // diagonal counts as y-major.
-void rasterise(PixelPlane& plane, Point p, Point q, uint8_t colour) {
+template <class Run, class Pixel>
+void rasterise(Point p, Point q, Run run, Pixel pixel) {
   // From the left end, so a segment and its reverse give the same pixels.
   if (p.x > q.x) std::swap(p, q);
   const int nx = q.x - p.x;
@@ -61,14 +69,13 @@ void rasterise(PixelPlane& plane, Point p, Point q, uint8_t colour) {
   const int my = dy >= 0 ? dy : -dy;
   // One row down the plane, or up when the segment rises to the right.
   const std::ptrdiff_t rowStep = dy >= 0 ? kPlaneWidth : -kPlaneWidth;
-  uint8_t* const first = plane.row(p.y) + p.x;
 
   if (dy == 0) {  // horizontal, a single point included
-    std::fill(first, first + nx + 1, colour);
+    run(0, nx + 1);
   } else if (my < nx) {  // x-major
-    walk(first, nx, my, 1, rowStep, colour);
+    walk(nx, my, 1, rowStep, pixel);
   } else {  // y-major: vertical lines and exact diagonals included
-    walk(first, my, nx, rowStep, 1, colour);
+    walk(my, nx, rowStep, 1, pixel);
   }
 }
 
@@ -77,7 +84,32 @@ void rasterise(PixelPlane& plane, Point p, Point q, uint8_t colour) {
 void drawSegment(PixelPlane& plane, const Viewport& viewport, Point start, Point end,
                  uint8_t colour) {
   Segment segment{start, end};
-  if (clipSegment(viewport, segment)) rasterise(plane, segment.start, segment.end, colour);
+  if (!clipSegment(viewport, segment)) return;
+  const Point left = leftEnd(segment);
+  uint8_t* const first = plane.row(left.y) + left.x;
+  rasterise(
+      segment.start, segment.end,
+      [first, colour](std::ptrdiff_t at, int count) {
+        std::fill(first + at, first + at + count, colour);
+      },
+      [first, colour](std::ptrdiff_t at) { first[at] = colour; });
+}
+
+std::size_t segmentPixels(const Viewport& viewport, Point start, Point end,
+                          std::span<uint32_t, kMostSegmentPixels> offsets) {
+  Segment segment{start, end};
+  if (!clipSegment(viewport, segment)) return 0;
+  const Point left = leftEnd(segment);
+  const std::ptrdiff_t base = static_cast<std::ptrdiff_t>(left.y) * kPlaneWidth + left.x;
+  std::size_t count = 0;
+  auto pixel = [&](std::ptrdiff_t at) { offsets[count++] = static_cast<uint32_t>(base + at); };
+  rasterise(
+      segment.start, segment.end,
+      [&](std::ptrdiff_t at, int n) {
+        for (int i = 0; i < n; ++i) pixel(at + i);
+      },
+      pixel);
+  return count;
 }
 
 void outlineBox(PixelPlane& plane, const Viewport& viewport, Point corner1, Point corner2,

@@ -7,11 +7,17 @@ namespace pw {
 Machine::Machine(Platform& platform)
     : screen_(platform),
       console_(screen_.plane(), platform),
+      watch_(screen_.plane()),
       waits_(platform, console_),
-      editor_(console_, waits_, platform),
-      draw_(screen_, drawState_),
-      runtime_(platform, console_, waits_),
-      shell_(screen_, console_, waits_, editor_, draw_, runtime_) {}
+      editor_(console_, waits_, platform, watch_),
+      draw_(screen_, drawState_, watch_),
+      runtime_(platform, console_, waits_, watch_),
+      shell_(screen_, console_, waits_, editor_, draw_, runtime_, watch_) {}
+
+void Machine::observe(RunObserver& observer) {
+  watch_.observe(observer);
+  console_.notePaintingIn(&watch_.textArea());
+}
 
 int Machine::run() {
   // The only catch in the core: every way out of the shell lands here. Every end but a
@@ -39,6 +45,7 @@ int Machine::run() {
     }
   }
   runtime_.shutDown(keyWait);
+  watch_.runEnds();
   return runtime_.exitStatus();
 }
 
