@@ -24,6 +24,7 @@
 #include "session/record.h"
 #include "session/script_file.h"
 #include "session/script_session.h"
+#include "session/trace_file.h"
 #include "watch_run.h"
 
 namespace {
@@ -58,6 +59,13 @@ constexpr const char* kHelp =
     "  --gif FILE.gif      when the program ends, write the drawing's build-up to\n"
     "                      FILE.gif, an animation with a frame for each line (exit\n"
     "                      status 3 instead of 0 when it cannot be written)\n"
+    "  --gif-step command  a frame of the GIF for each command instead (--gif-step line,\n"
+    "                      the default: for each line); long drawings take several a frame\n"
+    "  --trace FILE        when the program ends, write FILE: one JSON line for each\n"
+    "                      command run (its line, columns, text, the pen before and after,\n"
+    "                      colour, scale, turn and the pixels it changed) and each text the\n"
+    "                      console painted (exit status 3 instead of 0 when it cannot be\n"
+    "                      written)\n"
     "  --record FILE       write every line the prompt returns to FILE (replaced), one\n"
     "                      per line with LF ends, as soon as it is read; opening FILE\n"
     "                      as a script redraws the picture (exit status 3 instead of 0\n"
@@ -68,8 +76,8 @@ constexpr const char* kHelp =
     "  --help              show this text\n"
     "  --version           show the version\n"
     "\n"
-    "The snapshot, the GIF and the record are checked before anything starts: no two may\n"
-    "name the same file, the snapshot and the GIF must not name a script, and a record\n"
+    "The snapshot, the GIF, the trace and the record are checked before anything starts:\n"
+    "no two may name the same file, only the record may name a script, and a record\n"
     "that another run is writing is refused (status 2). \"-\" names none of them: write\n"
     "./- for a file named -.\n"
     "A rejected line is also named on standard error as FILE:LINE:COLUMN: MESSAGE\n"
@@ -111,7 +119,7 @@ class Run {
   // the record is opened, before anything starts. False after saying why it cannot start;
   // then nothing has been drawn or written.
   bool loadScriptsAndRecord() {
-    return loadScripts() && checkOutputs() && openGif() && openRecord();
+    return loadScripts() && checkOutputs() && openGif() && openTrace() && openRecord();
   }
   // Step 3: the window (from its module) or, with --headless, none. False after saying why.
   bool chooseBackend();
@@ -129,6 +137,8 @@ class Run {
   // The --gif file, checked with the others: its frames are paced from the start when the
   // scripts are all the run reads.
   bool openGif();
+  // The --trace file's temporary file, beside it.
+  bool openTrace();
   // Opened and locked for the whole run; its old lines stay until the first new one.
   bool openRecord();
 
@@ -137,6 +147,7 @@ class Run {
   pw::ScriptSession session_;
   std::size_t scriptLines_ = 0;
   pw::GifFile gif_;
+  pw::TraceFile trace_;
   pw::SessionRecord record_;
   std::unique_ptr<pw::Backend> backend_;
 };
@@ -171,6 +182,9 @@ bool Run::checkOutputs() {
   if (!refused && options_.gifPath)
     refused = outputs.claim("--gif", *options_.gifPath, pw::OutputWrite::kReplacedAtEnd,
                             pw::ScriptOverlap::kRefused);
+  if (!refused && options_.tracePath)
+    refused = outputs.claim("--trace", *options_.tracePath, pw::OutputWrite::kReplacedAtEnd,
+                            pw::ScriptOverlap::kRefused);
   if (refused) notStarted(*refused);
   return !refused;
 }
@@ -179,9 +193,18 @@ bool Run::openGif() {
   if (!options_.gifPath) return true;
   const bool linesKnown = options_.headless && session_.hasScripts();
   std::string why;
-  if (gif_.open(*options_.gifPath, linesKnown ? std::optional(scriptLines_) : std::nullopt, why))
+  if (gif_.open(*options_.gifPath, linesKnown ? std::optional(scriptLines_) : std::nullopt, why,
+                options_.gifFramePerCommand ? pw::GifStep::kCommand : pw::GifStep::kLine))
     return true;
   notStarted(pw::printableName(*options_.gifPath) + ": " + why);
+  return false;
+}
+
+bool Run::openTrace() {
+  if (!options_.tracePath) return true;
+  std::string why;
+  if (trace_.open(*options_.tracePath, why)) return true;
+  notStarted(pw::printableName(*options_.tracePath) + ": " + why);
   return false;
 }
 
@@ -216,6 +239,8 @@ int Run::runAndReport() {
   int status = 0;
   try {
     machine = std::make_unique<pw::Machine>(*backend_);
+    if (options_.tracePath) machine->observe(trace_);
+    if (options_.gifFramePerCommand) machine->observe(gif_);
     status = machine->run();
   } catch (const std::bad_alloc&) {
     // The run cannot go on. What it wrote stays: the record has every line read so far,
@@ -225,6 +250,9 @@ int Run::runAndReport() {
     return runOutOfMemory();
   }
   backend_->finishRun();
+  // A run that a stop signal cut short keeps no trace, as it keeps no picture.
+  const bool cutShort = stopSignals_ != nullptr && stopSignals_->signal() != 0;
+  if (options_.tracePath && !cutShort) trace_.finish();
   // The run's standard output has been written out when the display was restored; these
   // lines follow it.
   // A rejected line: where it came from and the column at which it was found wrong.
@@ -239,7 +267,7 @@ int Run::runAndReport() {
   // A snapshot, record or stream that failed (already said on stderr) never looks like
   // success: a run that would end with 0 ends with 3; any other status is kept.
   if ((backend_->snapshotFailed() || backend_->streamFailed() || record_.failed() ||
-       gif_.failed()) &&
+       gif_.failed() || trace_.failed()) &&
       status == 0)
     status = kRunFailed;
   return status;

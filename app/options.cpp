@@ -43,6 +43,8 @@ void checkWatch(Options& options) {
     options.error = "--watch and --record cannot be used together (each save starts afresh)";
   else if (options.gifPath)
     options.error = "--watch and --gif cannot be used together (each save starts afresh)";
+  else if (options.tracePath)
+    options.error = "--watch and --trace cannot be used together (each save starts afresh)";
   else if (options.scripts.size() != 1)
     options.error = "--watch needs exactly one script file to watch";
   else if (options.scripts[0] == "-")
@@ -53,6 +55,7 @@ void checkWatch(Options& options) {
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options options;
+  std::optional<std::string> gifStep;
   bool onlyScripts = false;  // after "--" every argument names a script
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -73,8 +76,18 @@ Options parseOptions(const std::vector<std::string>& args) {
       options.scripts.push_back(arg.substr(8));
     } else if (takeValue(args, i, "--snapshot", options.snapshotPath, options.error) ||
                takeValue(args, i, "--record", options.recordPath, options.error) ||
-               takeValue(args, i, "--gif", options.gifPath, options.error)) {
+               takeValue(args, i, "--gif", options.gifPath, options.error) ||
+               takeValue(args, i, "--trace", options.tracePath, options.error)) {
       if (!options.error.empty()) return options;
+    } else if (arg == "--gif-step" || arg.rfind("--gif-step=", 0) == 0) {
+      if (arg != "--gif-step") {
+        gifStep = arg.substr(11);
+      } else if (i + 1 < args.size()) {
+        gifStep = args[++i];
+      } else {
+        options.error = "--gif-step needs line or command";
+        return options;
+      }
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {
@@ -84,6 +97,18 @@ Options parseOptions(const std::vector<std::string>& args) {
       return options;
     } else {
       options.error = "unknown option '" + printableName(arg) + "'";
+      return options;
+    }
+  }
+  if (gifStep) {
+    if (*gifStep == "command") {
+      options.gifFramePerCommand = true;
+    } else if (*gifStep != "line") {
+      options.error = "--gif-step takes line or command, not '" + printableName(*gifStep) + "'";
+      return options;
+    }
+    if (!options.gifPath) {
+      options.error = "--gif-step needs --gif FILE.gif";
       return options;
     }
   }

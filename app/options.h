@@ -13,6 +13,8 @@ struct Options {
   std::optional<std::string> snapshotPath;
   std::optional<std::string> recordPath;
   std::optional<std::string> gifPath;
+  bool gifFramePerCommand = false;  // --gif-step command (line is the default)
+  std::optional<std::string> tracePath;
   std::vector<std::string> scripts;  // in order; "-" is standard input
   bool watch = false;                // run the one script again each time it is saved
   bool help = false;
@@ -23,7 +25,8 @@ struct Options {
 Options parseOptions(const std::vector<std::string>& args);
 
 inline constexpr const char* kUsage =
-    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--gif FILE.gif] [--record FILE | "
-    "--watch] [--help] [--version] [SCRIPT...]";
+    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--gif FILE.gif [--gif-step "
+    "line|command]] "
+    "[--trace FILE] [--record FILE | --watch] [--help] [--version] [SCRIPT...]";
 
 }  // namespace pw
