@@ -162,6 +162,8 @@ class DrawCommands::Watcher {
 };
 
 void DrawCommands::runWatched(MacroScanner& scanner, std::string_view line) {
+  // The echo before the line is a step of its own, told before anything of the line paints.
+  watch_.consoleEnds();
   Watcher watcher(*this, line);
   try {
     scanner.runWatched(Table::kIndex, *this, watcher);

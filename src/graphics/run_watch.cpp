@@ -156,7 +156,7 @@ std::optional<PlaneRect> RunWatch::tellPixels(uint32_t step) {
     bounds.top = std::min(bounds.top, span.y);
     bounds.bottom = std::max(bounds.bottom, span.y);
   }
-  for (RunObserver* observer : pixelObservers_) observer->pixelsChanged(step, spans_);
+  for (RunObserver* observer : pixelObservers_) observer->pixelsChanged(step, spans_, screen_);
   return bounds;
 }
 

@@ -109,8 +109,9 @@ class RunObserver {
   // Whether pixelsChanged is wanted; asked once, when the observer is attached.
   virtual bool wantsPixels() const { return false; }
   // Just before the record of `step`: the pixels it changed, as spans of one row whose
-  // every pixel changed, in no particular order. Their new values are in the screen.
-  virtual void pixelsChanged(uint32_t /*step*/, std::span<const PlaneSpan> /*spans*/) {}
+  // every pixel changed, in no particular order; `screen` holds their new values.
+  virtual void pixelsChanged(uint32_t /*step*/, std::span<const PlaneSpan> /*spans*/,
+                             const PixelPlane& /*screen*/) {}
   // The run is over: nothing more is told.
   virtual void runEnds() {}
 
