@@ -37,12 +37,22 @@ class RecordCounter final : public RunObserver {
   std::size_t changed_ = 0;
 };
 
-void runWatched(benchmark::State& bench, const std::string& script, Watched watched) {
+// Where the console's text goes: painted on the screen (a window, the page, or headless with
+// output to the null device), or to standard output (headless with output to a file), as
+// the in-process batch benchmarks set them.
+enum class Console { kPainted, kToFile };
+
+void runWatched(benchmark::State& bench, const std::string& script, Watched watched,
+                Console console = Console::kPainted) {
   std::size_t steps = 0;
   for (auto _ : bench) {
     bench.PauseTiming();
     auto platform = std::make_unique<ScriptedPlatform>();
     platform->redirectStdin(script);
+    if (console == Console::kToFile) {
+      platform->readStdinAsHeadless();
+      platform->redirectStdout();
+    }
     auto counter = std::make_unique<RecordCounter>();
     auto map = std::make_unique<PixelMap>();
     bench.ResumeTiming();
@@ -91,6 +101,30 @@ void BM_WatchShortMovesRecords(benchmark::State& b) {
 void BM_WatchShortMovesPixelMap(benchmark::State& b) {
   runWatched(b, shortMoves(), Watched::kPixelMap);
 }
+void BM_WatchBatchToFileNobody(benchmark::State& b) {
+  runWatched(b, batch(), Watched::kNobody, Console::kToFile);
+}
+void BM_WatchBatchToFileRecords(benchmark::State& b) {
+  runWatched(b, batch(), Watched::kRecords, Console::kToFile);
+}
+void BM_WatchBatchToFilePixelMap(benchmark::State& b) {
+  runWatched(b, batch(), Watched::kPixelMap, Console::kToFile);
+}
+void BM_WatchMixedToFileNobody(benchmark::State& b) {
+  runWatched(b, mixed(), Watched::kNobody, Console::kToFile);
+}
+void BM_WatchMixedToFileRecords(benchmark::State& b) {
+  runWatched(b, mixed(), Watched::kRecords, Console::kToFile);
+}
+void BM_WatchMixedToFilePixelMap(benchmark::State& b) {
+  runWatched(b, mixed(), Watched::kPixelMap, Console::kToFile);
+}
+BENCHMARK(BM_WatchBatchToFileNobody)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchBatchToFileRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchBatchToFilePixelMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchMixedToFileNobody)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchMixedToFileRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchMixedToFilePixelMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchBatchNobody)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchBatchRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchBatchPixelMap)->Unit(benchmark::kMillisecond);

@@ -68,10 +68,14 @@ void DrawCommands::finishMove(const MoveEnd& move) {
 
 namespace {
 
-// The letters of the commands that move the pen (and may draw).
+// The letters of the commands that move the pen (and may draw): U D L R E F G H M.
 constexpr bool isMoveLetter(uint8_t letter) {
-  return std::string_view("UDLREFGHM").find(static_cast<char>(letter)) != std::string_view::npos;
+  constexpr uint32_t kMoves = 1u << ('U' - 'A') | 1u << ('D' - 'A') | 1u << ('L' - 'A') |
+                              1u << ('R' - 'A') | 1u << ('E' - 'A') | 1u << ('F' - 'A') |
+                              1u << ('G' - 'A') | 1u << ('H' - 'A') | 1u << ('M' - 'A');
+  return letter >= 'A' && letter <= 'Z' && (kMoves >> (letter - 'A') & 1u) != 0;
 }
+static_assert(isMoveLetter('M') && isMoveLetter('H') && !isMoveLetter('P') && !isMoveLetter('B'));
 
 PenPosition penOf(const GraphicsCursor& cursor) {
   return {cursor.x, cursor.y, cursor.fracX, cursor.fracY};

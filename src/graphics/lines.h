@@ -3,9 +3,7 @@
 // rasterised, and the outline of a box built from four of them. Integer arithmetic only;
 // lines are solid and replace whatever the pixels held.
 
-#include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "graphics/pixel_plane.h"
 #include "graphics/point.h"
@@ -19,15 +17,6 @@ namespace pw {
 // what was drawn before stays.
 void drawSegment(PixelPlane& plane, const Viewport& viewport, Point start, Point end,
                  uint8_t colour);
-
-// The most pixels one segment paints: a clipped segment lies on the plane, whose major
-// axis is at most 639 pixels long.
-inline constexpr std::size_t kMostSegmentPixels = kPlaneWidth;
-
-// The pixels that drawSegment would paint, as offsets y * 640 + x into the plane, in the
-// order it paints them; returns how many. Error 6 when clipping overflows.
-std::size_t segmentPixels(const Viewport& viewport, Point start, Point end,
-                          std::span<uint32_t, kMostSegmentPixels> offsets);
 
 // The four sides of the rectangle spanned by two corners, each clipped on its own: the
 // sides at y2, y1, x2 and x1, in that order.

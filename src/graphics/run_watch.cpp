@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/segment_raster.h"
+
 namespace pw {
 
 namespace {
@@ -14,9 +16,6 @@ uint64_t loadWord(const uint8_t* p) {
   std::memcpy(&word, p, sizeof word);
   return word;
 }
-
-// True when some byte of `word` is zero.
-constexpr bool hasZeroByte(uint64_t word) { return ((word - kOnes) & ~word & (kOnes << 7)) != 0; }
 
 }  // namespace
 
@@ -53,7 +52,7 @@ void RunWatch::endConsole() {
   text_.clear();
   if (consoleCoversScreen_) area.addWholePlane();
   consoleCoversScreen_ = false;
-  spans_.clear();
+  startComparing();
   if (!area.empty())
     compareArea({static_cast<int16_t>(area.left), static_cast<int16_t>(area.top),
                  static_cast<int16_t>(area.right), static_cast<int16_t>(area.bottom)});
@@ -104,60 +103,70 @@ void RunWatch::runEnds() {
 }
 
 void RunWatch::compareArea(PlaneRect area) {
-  spans_.clear();
+  startComparing();
   const int width = area.right - area.left + 1;
   for (int y = area.top; y <= area.bottom; ++y) {
     const uint8_t* now = screen_.row(y) + area.left;
-    uint8_t* was = before_->row(y) + area.left;
+    const uint8_t* was = before_->row(y) + area.left;
     if (std::memcmp(now, was, static_cast<std::size_t>(width)) == 0) continue;
-    int x = 0;
-    while (x < width) {
-      // Past the pixels that stayed, then over those that changed, a word at a time where
-      // a whole word is alike.
-      while (x + 8 <= width && loadWord(now + x) == loadWord(was + x)) x += 8;
-      while (x < width && now[x] == was[x]) ++x;
-      if (x == width) break;
-      const int first = x;
-      while (x + 8 <= width && !hasZeroByte(loadWord(now + x) ^ loadWord(was + x))) x += 8;
-      while (x < width && now[x] != was[x]) ++x;
-      spans_.push_back({static_cast<int16_t>(y), static_cast<int16_t>(area.left + first),
-                        static_cast<int16_t>(area.left + x - 1)});
-    }
-    std::memcpy(was, now, static_cast<std::size_t>(width));
+    // The first and the last pixel that changed, a word at a time from either end.
+    int first = 0;
+    while (first + 8 <= width && loadWord(now + first) == loadWord(was + first)) first += 8;
+    while (now[first] == was[first]) ++first;
+    int last = width - 1;
+    while (last - 7 > first && loadWord(now + last - 7) == loadWord(was + last - 7)) last -= 8;
+    while (now[last] == was[last]) --last;
+    changedArea_.add(area.left + first, y, area.left + last, y);
+    rows_.push_back({static_cast<int16_t>(y), static_cast<int16_t>(area.left + first),
+                     static_cast<int16_t>(area.left + last)});
   }
 }
 
 void RunWatch::compareSegment(const Viewport& viewport, Point start, Point end) {
-  spans_.clear();
-  const std::size_t count = segmentPixels(viewport, start, end, segment_);
-  const uint8_t* now = screen_.row(0);
-  uint8_t* was = before_->row(0);
-  for (std::size_t i = 0; i < count; ++i) {
-    const uint32_t at = segment_[i];
-    if (now[at] == was[at]) continue;
+  startComparing();
+  // Clipped as drawSegment clipped it, which it did without an error.
+  Segment segment{start, end};
+  if (!clipSegment(viewport, segment)) return;
+  const Point left = leftEnd(segment);
+  const std::ptrdiff_t base = static_cast<std::ptrdiff_t>(left.y) * kPlaneWidth + left.x;
+  const uint8_t* now = screen_.row(0) + base;
+  uint8_t* was = before_->row(0) + base;
+  std::size_t count = 0;
+  const auto pixel = [&](std::ptrdiff_t at) {
+    if (now[at] == was[at]) return;
     was[at] = now[at];
-    const auto y = static_cast<int16_t>(at / kPlaneWidth);
-    const auto x = static_cast<int16_t>(at % kPlaneWidth);
-    // Pixels come left to right, so a pixel next to the last span's right end extends it.
-    if (!spans_.empty() && spans_.back().y == y && spans_.back().right == x - 1) {
-      spans_.back().right = x;
-    } else {
-      spans_.push_back({y, x, x});
-    }
-  }
+    segment_[count++] = static_cast<uint32_t>(base + at);
+  };
+  rasteriseSegment(
+      segment,
+      [&](std::ptrdiff_t at, int n) {
+        for (int i = 0; i < n; ++i) pixel(at + i);
+      },
+      pixel);
+  pixelCount_ = count;
+  if (count == 0) return;
+  // The pixels go left to right, and up or down all the way: the first and the last that
+  // changed span the rectangle.
+  const auto xOf = [](uint32_t at) { return static_cast<int>(at % kPlaneWidth); };
+  const auto yOf = [](uint32_t at) { return static_cast<int>(at / kPlaneWidth); };
+  const uint32_t a = segment_[0], b = segment_[count - 1];
+  changedArea_.add(xOf(a), std::min(yOf(a), yOf(b)), xOf(b), std::max(yOf(a), yOf(b)));
 }
 
 std::optional<PlaneRect> RunWatch::tellPixels(uint32_t step) {
-  if (spans_.empty()) return std::nullopt;
-  PlaneRect bounds{spans_[0].left, spans_[0].y, spans_[0].right, spans_[0].y};
-  for (const PlaneSpan& span : spans_) {
-    bounds.left = std::min(bounds.left, span.left);
-    bounds.right = std::max(bounds.right, span.right);
-    bounds.top = std::min(bounds.top, span.y);
-    bounds.bottom = std::max(bounds.bottom, span.y);
-  }
-  for (RunObserver* observer : pixelObservers_) observer->pixelsChanged(step, spans_, screen_);
-  return bounds;
+  if (changedArea_.empty()) return std::nullopt;
+  const PlaneRect area{
+      static_cast<int16_t>(changedArea_.left), static_cast<int16_t>(changedArea_.top),
+      static_cast<int16_t>(changedArea_.right), static_cast<int16_t>(changedArea_.bottom)};
+  const PixelChanges changes{area, rows_, std::span<const uint32_t>(segment_.data(), pixelCount_),
+                             *before_, screen_};
+  for (RunObserver* observer : pixelObservers_) observer->pixelsChanged(step, changes);
+  // The copy is the screen again: it was already but on the rows' stretches (a segment's
+  // pixels were brought up to date as they were compared).
+  for (const PlaneSpan& row : rows_)
+    std::memcpy(before_->row(row.y) + row.left, screen_.row(row.y) + row.left,
+                static_cast<std::size_t>(row.right - row.left + 1));
+  return area;
 }
 
 }  // namespace pw

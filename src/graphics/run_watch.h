@@ -21,7 +21,6 @@
 #include <optional>
 #include <vector>
 
-#include "graphics/lines.h"
 #include "graphics/pixel_plane.h"
 #include "graphics/plane_area.h"
 #include "graphics/point.h"
@@ -82,11 +81,19 @@ class RunWatch {
   void endConsole();
   // The step of `record`: the console told first, then its number, line and changes.
   void tellCommand(CommandRecord& record);
-  // Compare the screen with the copy over a rectangle or along a segment's pixels, bring
-  // the copy up to date there, and leave the changed pixels in spans_.
+  // Compare the screen with the copy over a rectangle or along a segment's pixels: the
+  // rectangle around the pixels that changed goes to changedArea_; a rectangle leaves the
+  // stretch of each row that changed in rows_, and a segment the pixels that changed in
+  // segment_, already brought up to date in the copy.
   void compareArea(PlaneRect area);
   void compareSegment(const Viewport& viewport, Point start, Point end);
-  // The rectangle around spans_, and spans_ told to the observers that want them.
+  void startComparing() {
+    changedArea_.clear();
+    rows_.clear();
+    pixelCount_ = 0;
+  }
+  // Tells the observers that want pixels which changed, then brings the copy up to date;
+  // returns the changed rectangle.
   std::optional<PlaneRect> tellPixels(uint32_t step);
 
   const PixelPlane& screen_;
@@ -94,8 +101,11 @@ class RunWatch {
   std::vector<RunObserver*> observers_;
   std::vector<RunObserver*> pixelObservers_;  // those of observers_ that want pixels
   std::unique_ptr<PixelPlane> before_;        // the screen as the last step left it
-  std::vector<PlaneSpan> spans_;
-  std::array<uint32_t, kMostSegmentPixels> segment_{};
+  PlaneArea changedArea_;
+  std::vector<PlaneSpan> rows_;
+  // A clipped segment lies on the plane: its major axis has at most 640 pixels.
+  std::array<uint32_t, kPlaneWidth> segment_{};
+  std::size_t pixelCount_ = 0;  // of segment_, when a segment was compared
   PlaneArea text_;
   uint32_t step_ = 0;
   uint32_t line_ = 0;

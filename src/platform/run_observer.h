@@ -30,14 +30,6 @@ struct PlaneRect {
   friend bool operator==(const PlaneRect&, const PlaneRect&) = default;
 };
 
-// Pixels left to right of one row, edges included.
-struct PlaneSpan {
-  int16_t y = 0;
-  int16_t left = 0;
-  int16_t right = 0;
-  friend bool operator==(const PlaneSpan&, const PlaneSpan&) = default;
-};
-
 // The pen: the graphics cursor with its sub-pixel fractions in 1/256 pixel (128 is one half).
 struct PenPosition {
   int16_t x = 0;
@@ -99,6 +91,27 @@ struct ConsoleRecord {
   std::optional<PlaneRect> changed;
 };
 
+// Pixels of one row, left to right, edges included.
+struct PlaneSpan {
+  int16_t y = 0;
+  int16_t left = 0;
+  int16_t right = 0;
+  friend bool operator==(const PlaneSpan&, const PlaneSpan&) = default;
+};
+
+// The pixels a step changed, in one of two forms (the other is empty):
+//  - `spans`, from the first to the last pixel that changed on each row that changed (text,
+//    a fill): of their pixels, those whose value differs between `before` and `after`;
+//  - `pixels`, offsets y * 640 + x into the plane (a segment's): each of them changed.
+// `area` is the smallest rectangle around the pixels that changed; never empty.
+struct PixelChanges {
+  PlaneRect area;
+  std::span<const PlaneSpan> spans;
+  std::span<const uint32_t> pixels;
+  const PixelPlane& before;  // on the spans, the screen as the step before left it
+  const PixelPlane& after;   // the screen now
+};
+
 class RunObserver {
  public:
   // A command has run, or was rejected (record.error set): the last command of the run's
@@ -108,10 +121,9 @@ class RunObserver {
   virtual void consolePainted(const ConsoleRecord& record, const PixelPlane& screen) = 0;
   // Whether pixelsChanged is wanted; asked once, when the observer is attached.
   virtual bool wantsPixels() const { return false; }
-  // Just before the record of `step`: the pixels it changed, as spans of one row whose
-  // every pixel changed, in no particular order; `screen` holds their new values.
-  virtual void pixelsChanged(uint32_t /*step*/, std::span<const PlaneSpan> /*spans*/,
-                             const PixelPlane& /*screen*/) {}
+  // Just before the record of `step`, when it changed any pixel: which. Both planes are
+  // valid only during the call.
+  virtual void pixelsChanged(uint32_t /*step*/, const PixelChanges& /*changes*/) {}
   // The run is over: nothing more is told.
   virtual void runEnds() {}
 

@@ -29,8 +29,7 @@ class PixelMap final : public RunObserver {
   void commandRun(const CommandRecord&, const PixelPlane&) override {}
   void consolePainted(const ConsoleRecord&, const PixelPlane&) override {}
   bool wantsPixels() const override { return true; }
-  void pixelsChanged(uint32_t step, std::span<const PlaneSpan> spans,
-                     const PixelPlane& screen) override;
+  void pixelsChanged(uint32_t step, const PixelChanges& changes) override;
 
  private:
   std::vector<uint32_t> steps_;

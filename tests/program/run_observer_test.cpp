@@ -29,9 +29,9 @@ std::vector<uint8_t> copyOf(const PixelPlane& plane) {
 }
 
 // Hears every step. At each record it checks the pixels told against the screen itself:
-// the spans must hold exactly the pixels whose value differs from the screen after the
-// step before, and the changed rectangle must be the box around them. Keeps a name for
-// each step ("U10", "echo 3") and the screen after it.
+// they must be exactly the pixels whose value differs from the screen after the step
+// before (as this recorder kept it), and the changed rectangle the box around them. Keeps a name
+// for each step ("U10", "echo 3") and the screen after it.
 class StepRecorder final : public RunObserver {
  public:
   struct Step {
@@ -42,17 +42,20 @@ class StepRecorder final : public RunObserver {
   };
 
   bool wantsPixels() const override { return true; }
-  void pixelsChanged(uint32_t step, std::span<const PlaneSpan> spans, const PixelPlane&) override {
+  void pixelsChanged(uint32_t step, const PixelChanges& changes) override {
     EXPECT_EQ(step, steps.size() + 1) << "pixels told for another step";
     told_.assign(kPixels, false);
-    for (const PlaneSpan& span : spans) {
-      ASSERT_LE(span.left, span.right);
-      for (int x = span.left; x <= span.right; ++x) {
-        const std::size_t at = static_cast<std::size_t>(span.y) * kPlaneWidth + x;
-        EXPECT_FALSE(told_[at]) << "pixel (" << x << "," << span.y << ") told twice";
-        told_[at] = true;
-      }
+    auto look = [&](std::size_t at) {
+      told_[at] = changes.before.row(0)[at] != changes.after.row(0)[at];
+    };
+    EXPECT_TRUE(changes.pixels.empty() || changes.spans.empty());
+    for (const uint32_t at : changes.pixels) {
+      EXPECT_FALSE(told_[at]) << "a pixel told twice";
+      told_[at] = true;
     }
+    for (const PlaneSpan& span : changes.spans)
+      for (int x = span.left; x <= span.right; ++x)
+        look(static_cast<std::size_t>(span.y) * kPlaneWidth + x);
   }
   void commandRun(const CommandRecord& record, const PixelPlane& screen) override {
     Step step{std::string(record.text), {}, record, std::string(record.text)};
