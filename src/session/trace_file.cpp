@@ -12,10 +12,10 @@ namespace pw {
 
 namespace {
 
-// A JSON object built field by field, in order.
+// A JSON object built field by field, in order, at the end of `text`.
 class JsonLine {
  public:
-  JsonLine() { text_.reserve(400); }
+  explicit JsonLine(std::string& text) : text_(text) { text_ += '{'; }
 
   JsonLine& number(const char* name, long long value) {
     key(name);
@@ -65,10 +65,7 @@ class JsonLine {
     first_ = false;
     return *this;
   }
-  std::string done() {
-    text_ += '}';
-    return std::move(text_);
-  }
+  void done() { text_ += "}\n"; }
 
  private:
   void key(const char* name) {
@@ -84,7 +81,7 @@ class JsonLine {
     text_.append(digits, end);
   }
 
-  std::string text_ = "{";
+  std::string& text_;
   bool first_ = true;
 };
 
@@ -134,8 +131,8 @@ const char* nameOf(ConsoleText what) {
 
 }  // namespace
 
-std::string traceLineOf(const CommandRecord& record) {
-  JsonLine json;
+void appendTraceLine(const CommandRecord& record, std::string& out) {
+  JsonLine json(out);
   json.number("step", record.step)
       .string("kind", "command")
       .number("line", record.line)
@@ -168,16 +165,30 @@ std::string traceLineOf(const CommandRecord& record) {
     json.null("error");
   }
   changed(json, record.changed);
-  return json.done();
+  json.done();
 }
 
-std::string traceLineOf(const ConsoleRecord& record) {
-  JsonLine json;
+void appendTraceLine(const ConsoleRecord& record, std::string& out) {
+  JsonLine json(out);
   json.number("step", record.step).string("kind", "console").string("what", nameOf(record.what));
   if (record.what == ConsoleText::kHelpPage) json.number("page", record.page);
   json.number("line", record.line);
   changed(json, record.changed);
-  return json.done();
+  json.done();
+}
+
+std::string traceLineOf(const CommandRecord& record) {
+  std::string line;
+  appendTraceLine(record, line);
+  line.pop_back();
+  return line;
+}
+
+std::string traceLineOf(const ConsoleRecord& record) {
+  std::string line;
+  appendTraceLine(record, line);
+  line.pop_back();
+  return line;
 }
 
 TraceFile::TraceFile() = default;
@@ -194,23 +205,28 @@ bool TraceFile::open(const std::string& path, std::string& why) {
 }
 
 void TraceFile::commandRun(const CommandRecord& record, const PixelPlane&) {
-  write(traceLineOf(record));
+  if (failed_ || !file_) return;
+  appendTraceLine(record, pending_);
+  if (pending_.size() >= kWriteAt) writePending();
 }
 
 void TraceFile::consolePainted(const ConsoleRecord& record, const PixelPlane&) {
-  write(traceLineOf(record));
+  if (failed_ || !file_) return;
+  appendTraceLine(record, pending_);
+  if (pending_.size() >= kWriteAt) writePending();
 }
 
-void TraceFile::write(const std::string& line) {
-  if (failed_ || !file_) return;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
-  static constexpr uint8_t kLineEnd = '\n';
-  if (!file_->write(std::span(bytes, line.size())) || !file_->write(std::span(&kLineEnd, 1)))
-    fail("cannot write " + path_ + ": " + std::strerror(file_->error()));
+void TraceFile::writePending() {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(pending_.data());
+  const bool written = file_->write(std::span(bytes, pending_.size()));
+  pending_.clear();
+  if (!written) fail("cannot write " + path_ + ": " + std::strerror(file_->error()));
 }
 
 bool TraceFile::finish() {
   if (failed_ || !file_) return false;
+  if (!pending_.empty()) writePending();
+  if (failed_) return false;
   std::string why;
   if (!file_->commit(why)) {
     fail("cannot write " + path_ + ": " + why);

@@ -54,10 +54,13 @@ class TraceFile final : public RunObserver {
   bool failed() const { return failed_; }
 
  private:
-  void write(const std::string& line);
+  // The lines are gathered and written some 64 KiB at a time.
+  static constexpr std::size_t kWriteAt = 64 * 1024;
+  void writePending();
   void fail(const std::string& reason);
 
   std::string path_;  // as given, for messages
+  std::string pending_;
   std::unique_ptr<ReplacedFile> file_;
   bool failed_ = false;
 };
