@@ -9,8 +9,6 @@ namespace pw {
 
 namespace {
 
-constexpr uint64_t kOnes = 0x0101010101010101u;
-
 uint64_t loadWord(const uint8_t* p) {
   uint64_t word;
   std::memcpy(&word, p, sizeof word);
