@@ -240,7 +240,7 @@ int Run::runAndReport() {
   try {
     machine = std::make_unique<pw::Machine>(*backend_);
     if (options_.tracePath) machine->observe(trace_);
-    if (options_.gifFramePerCommand) machine->observe(gif_);
+    if (options_.gifFramePerCommand) machine->observe(gif_.commandFrames());
     status = machine->run();
   } catch (const std::bad_alloc&) {
     // The run cannot go on. What it wrote stays: the record has every line read so far,

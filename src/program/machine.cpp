@@ -25,7 +25,10 @@ int Machine::run() {
   ExitKeyWait keyWait = ExitKeyWait::kWhenDue;
   try {
     const StartupResult startup = runtime_.startUp();
-    if (startup == StartupResult::kEndAtOnce) return runtime_.exitStatus();
+    if (startup == StartupResult::kEndAtOnce) {
+      watch_.runEnds();
+      return runtime_.exitStatus();
+    }
     if (startup == StartupResult::kReady) shell_.runShell();
   } catch (const RunTimeError& error) {
     runtime_.recordError(error.number());

@@ -79,7 +79,7 @@ void GifFile::lineInputStarts(const PixelPlane& plane, const ScreenPalette& pale
   if (animation_->failed()) fail(writeFailure(*frames_, *animation_));
 }
 
-void GifFile::commandRun(const CommandRecord&, const PixelPlane& screen) {
+void GifFile::commandRan(const PixelPlane& screen) {
   if (step_ != GifStep::kCommand || palette_ == nullptr || !startFrames()) return;
   ++commands_;
   animation_->lineInputStarts(screen, *palette_);

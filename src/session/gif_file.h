@@ -10,8 +10,8 @@
 // this is destroyed).
 //
 // A frame is taken at each line input (GifStep::kLine), or after each command of the
-// drawing (kCommand: the GifFile is then a RunObserver of the run too, and its first frame
-// is still the screen of the first line input). How many lines (or commands) a frame takes
+// drawing (kCommand: commandFrames() then observes the run too, and the first frame is
+// still the screen of the first line input). How many lines (or commands) a frame takes
 // follows from how many the drawing has (linesPerFrame). When the count is known as the run starts
 // (the scripts of a headless run), the frames are paced from the start. Otherwise (the window,
 // where the keyboard goes on after any script; redirected input) the frames are paced as the lines
@@ -37,7 +37,7 @@ class ReplacedFile;
 // What a frame of the GIF follows: a line read at the prompt, or a command run.
 enum class GifStep { kLine, kCommand };
 
-class GifFile final : public BuildUpRecorder, public RunObserver {
+class GifFile final : public BuildUpRecorder {
  public:
   GifFile();
   ~GifFile();
@@ -52,9 +52,9 @@ class GifFile final : public BuildUpRecorder, public RunObserver {
             GifStep step = GifStep::kLine);
 
   void lineInputStarts(const PixelPlane& plane, const ScreenPalette& palette) override;
-  // GifStep::kCommand: a frame's chance after each command.
-  void commandRun(const CommandRecord& record, const PixelPlane& screen) override;
-  void consolePainted(const ConsoleRecord&, const PixelPlane&) override {}
+  // GifStep::kCommand: the observer to attach to the run (Machine::observe), which gives
+  // a frame its chance after each command.
+  RunObserver& commandFrames() { return commandFrames_; }
   // Writes the last frame and puts the file in place.
   void runEnds(const PixelPlane& plane, const ScreenPalette& palette) override;
 
@@ -71,6 +71,20 @@ class GifFile final : public BuildUpRecorder, public RunObserver {
   bool startFrames();
   // The lines read (or the commands run) so far, which the pace follows.
   std::size_t linesRead() const;
+  void commandRan(const PixelPlane& screen);
+
+  class CommandFrames final : public RunObserver {
+   public:
+    explicit CommandFrames(GifFile& gif) : gif_(gif) {}
+    void commandRun(const CommandRecord&, const PixelPlane& screen) override {
+      gif_.commandRan(screen);
+    }
+    void consolePainted(const ConsoleRecord&, const PixelPlane&) override {}
+
+   private:
+    GifFile& gif_;
+  };
+  CommandFrames commandFrames_{*this};
   // A temporary file for the GIF, or null after saying why not.
   std::unique_ptr<ReplacedFile> createFile();
   bool remake(const ScreenPalette& palette, std::size_t lines, ReplacedFile& out);

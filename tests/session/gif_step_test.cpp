@@ -111,7 +111,7 @@ class GifStepTest : public ::testing::Test {
     EXPECT_TRUE(gif_.open(path_, std::nullopt, why, GifStep::kCommand)) << why;
     platform_.redirectStdin(input);
     auto machine = std::make_unique<Machine>(platform_);
-    machine->observe(gif_);
+    machine->observe(gif_.commandFrames());
     machine->observe(commands_);
     machine->run();
     EXPECT_FALSE(gif_.failed());
