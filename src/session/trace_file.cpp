@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "ground/cp437.h"
 #include "session/printable_name.h"
 #include "session/replaced_file.h"
 
@@ -42,8 +43,10 @@ class JsonLine {
         text_ += c;
       } else if (byte >= 0x20 && byte < 0x7F) {
         text_ += c;
+      } else if (byte >= 0x7F) {
+        appendCp437AsUtf8(byte, text_);  // the character the screen shows for it
       } else {
-        // Any other byte stands for itself, as a code point 0 to 255.
+        // A control character: the code point of the byte.
         static constexpr char kHex[] = "0123456789ABCDEF";
         text_ += "\\u00";
         text_ += kHex[byte >> 4];

@@ -16,8 +16,9 @@
 // and the console's:
 //   {"step":2,"kind":"console","what":"prompt","line":1,"changed":{"left":0,"top":56,
 //    "right":71,"bottom":69}}
-// README.md lists the fields. Text is written as its bytes: printable ASCII as itself (with
-// " and \ escaped), every other byte, code page 437's 128 to 255 included, as \u00XX.
+// README.md lists the fields. Text is written as UTF-8: printable ASCII as itself (with "
+// and \ escaped), 127 to 255 as the code page 437 characters they stand for, and the
+// control characters below 32 as \u00XX.
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
-// --gif-step command: a whole run whose GIF takes a frame after each command (GifFile as a
-// RunObserver of the Machine, and told the line inputs and the end as a backend tells it).
+// --gif-step command: a whole run whose GIF takes a frame after each command (its observer
+// attached to the Machine, and the GIF told the line inputs and the end by the backend).
 // The file is decoded by giflib's reader and each frame, drawn over the ones before it, is
 // compared with the screen the run had after the command the frame stands for.
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "program/machine.h"
-#include "session/gif_build_up.h"
-#include "session/gif_file.h"
+#include "session/gif/gif_build_up.h"
+#include "session/gif/gif_file.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 
@@ -24,31 +24,22 @@ using Screen = std::vector<uint8_t>;
 
 Screen copyOf(const PixelPlane& plane) { return {plane.row(0), plane.row(0) + kPixels}; }
 
-// The platform a backend would be for the GIF: the screen at each line input and at the
-// end goes to it, and the first line input's screen is kept.
-class GifPlatform final : public ScriptedPlatform {
+// What the backend tells the GIF (the screen at each line input and at the end), passed on,
+// and the first line input's screen kept.
+class FirstScreen final : public BuildUpRecorder {
  public:
-  explicit GifPlatform(GifFile& gif) : gif_(gif) {}
-  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override {
-    plane_ = &plane;
-    palette_ = &palette;
-    return ScriptedPlatform::enterGraphicsMode(plane, palette);
+  explicit FirstScreen(GifFile& gif) : gif_(gif) {}
+  void lineInputStarts(const PixelPlane& plane, const ScreenPalette& palette) override {
+    if (screen.empty()) screen = copyOf(plane);
+    gif_.lineInputStarts(plane, palette);
   }
-  void lineInputStarts() override {
-    if (firstInput.empty()) firstInput = copyOf(*plane_);
-    gif_.lineInputStarts(*plane_, *palette_);
-    ScriptedPlatform::lineInputStarts();
+  void runEnds(const PixelPlane& plane, const ScreenPalette& palette) override {
+    gif_.runEnds(plane, palette);
   }
-  void restoreDisplayMode() override {
-    gif_.runEnds(*plane_, *palette_);
-    ScriptedPlatform::restoreDisplayMode();
-  }
-  Screen firstInput;
+  Screen screen;
 
  private:
   GifFile& gif_;
-  const PixelPlane* plane_ = nullptr;
-  const ScreenPalette* palette_ = nullptr;
 };
 
 // The screen after each command.
@@ -93,9 +84,9 @@ Decoded decode(const std::string& path) {
 
 // What the frames must be: the first line input's screen, then the screen after every
 // `perFrame`-th command where it changed, then the end where it changed.
-std::vector<Screen> expectedFrames(const GifPlatform& platform, const CommandScreens& commands,
-                                   std::size_t perFrame) {
-  std::vector<Screen> frames{platform.firstInput};
+std::vector<Screen> expectedFrames(const ScriptedPlatform& platform, const Screen& first,
+                                   const CommandScreens& commands, std::size_t perFrame) {
+  std::vector<Screen> frames{first};
   for (std::size_t k = perFrame; k <= commands.screens.size(); k += perFrame)
     if (commands.screens[k - 1] != frames.back()) frames.push_back(commands.screens[k - 1]);
   const Screen end(platform.lastFrame().begin(), platform.lastFrame().end());
@@ -110,6 +101,7 @@ class GifStepTest : public ::testing::Test {
     std::string why;
     EXPECT_TRUE(gif_.open(path_, std::nullopt, why, GifStep::kCommand)) << why;
     platform_.redirectStdin(input);
+    platform_.setListeners({&first_, nullptr});
     auto machine = std::make_unique<Machine>(platform_);
     machine->observe(gif_.commandFrames());
     machine->observe(commands_);
@@ -121,7 +113,8 @@ class GifStepTest : public ::testing::Test {
   TempDir temp_;
   const std::string path_ = (temp_ / "steps.gif").string();
   GifFile gif_;
-  GifPlatform platform_{gif_};
+  FirstScreen first_{gif_};
+  ScriptedPlatform platform_;
   CommandScreens commands_;
 };
 
@@ -130,7 +123,7 @@ TEST_F(GifStepTest, EachFrameIsTheScreenAfterItsCommand) {
   const Decoded gif =
       run("C2 BM200,150 R200 D100 L200 U100 BM+10,10 P3,2\rC14 TA30 R40 NU20\rU10 Q\r");
   ASSERT_EQ(commands_.screens.size(), 14u);
-  const std::vector<Screen> expected = expectedFrames(platform_, commands_, 1);
+  const std::vector<Screen> expected = expectedFrames(platform_, first_.screen, commands_, 1);
   // A screen that a command left as the frame before it is no frame: BM200,150, BM+10,10,
   // TA30 and the rejected Q change nothing. The first command of each line shows the
   // line's echo, so C2 and C14 are frames; the end shows the report.
@@ -151,7 +144,8 @@ TEST_F(GifStepTest, ALongDrawingTakesSeveralCommandsAFrameAndPlaysAbout30Seconds
     input += "BM100," + std::to_string(100 + line) + "R1R1R1R1R1R1R1R1R1\r";
   const Decoded gif = run(input);
   ASSERT_EQ(commands_.screens.size(), 1000u);
-  const std::vector<Screen> expected = expectedFrames(platform_, commands_, linesPerFrame(1000));
+  const std::vector<Screen> expected =
+      expectedFrames(platform_, first_.screen, commands_, linesPerFrame(1000));
   ASSERT_EQ(gif.frames.size(), expected.size());
   EXPECT_EQ(gif.frames.size(), 1 + 250 + 1u);
   for (std::size_t i = 0; i < expected.size(); ++i)

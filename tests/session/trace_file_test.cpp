@@ -12,8 +12,8 @@ namespace {
 
 TEST(TraceLine, TextIsWrittenAsItsBytes) {
   // A typed line may hold any byte a key types: the quote and the backslash are escaped,
-  // Ctrl+A (1) and code page 437's 0x82 (e acute) are written as the code points of the
-  // bytes themselves.
+  // Ctrl+A (1) is written as the code point of the byte, and code page 437's 0x82 as the
+  // character it stands for, e acute (U+00E9, C3 A9 in UTF-8).
   CommandRecord record;
   record.step = 7;
   record.line = 2;
@@ -28,7 +28,7 @@ TEST(TraceLine, TextIsWrittenAsItsBytes) {
   record.error = 5;
   EXPECT_EQ(traceLineOf(record),
             R"({"step":7,"kind":"command","line":2,"column":3,"endColumn":8,)"
-            R"("text":"Q\"\\\u0001\u0082z",)"
+            "\"text\":\"Q\\\"\\\\\\u0001\xC3\xA9z\","
             R"("penBefore":{"x":-5,"y":400,"xFraction":0,"yFraction":255},)"
             R"("penAfter":{"x":-5,"y":400,"xFraction":0,"yFraction":255},)"
             R"("color":15,"scale":255,"turn":360,"move":null,"error":5,"changed":null})");
