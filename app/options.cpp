@@ -50,6 +50,8 @@ void checkWatch(Options& options) {
     options.error = "--watch and --record cannot be used together (each save starts afresh)";
   else if (options.gifPath)
     options.error = "--watch and --gif cannot be used together (each save starts afresh)";
+  else if (options.tracePath)
+    options.error = "--watch and --trace cannot be used together (each save starts afresh)";
   else if (options.scripts.size() != 1)
     options.error = "--watch needs exactly one script file to watch";
   else if (options.scripts[0] == "-")
@@ -64,7 +66,7 @@ void checkLink(Options& options) {
     return;
   }
   if (options.headless || options.snapshotPath || options.recordPath || options.gifPath ||
-      options.svgPath || options.watch || !options.scripts.empty()) {
+      options.svgPath || options.tracePath || options.watch || !options.scripts.empty()) {
     options.error = "--link prints the script's link and runs nothing: it takes only --link-base";
     return;
   }
@@ -103,6 +105,7 @@ bool takeText(const std::vector<std::string>& args, std::size_t& i, const std::s
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options options;
+  std::optional<std::string> gifStep;
   bool onlyScripts = false;  // after "--" every argument names a script
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -124,11 +127,21 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (takeValue(args, i, "--snapshot", options.snapshotPath, options.error) ||
                takeValue(args, i, "--record", options.recordPath, options.error) ||
                takeValue(args, i, "--gif", options.gifPath, options.error) ||
+               takeValue(args, i, "--trace", options.tracePath, options.error) ||
                takeValue(args, i, "--svg", options.svgPath, options.error) ||
                takeText(args, i, "--link-base", "the page's address", options.linkBase,
                         options.error) ||
                takeText(args, i, "--link", "a script", options.linkScript, options.error)) {
       if (!options.error.empty()) return options;
+    } else if (arg == "--gif-step" || arg.rfind("--gif-step=", 0) == 0) {
+      if (arg != "--gif-step") {
+        gifStep = arg.substr(11);
+      } else if (i + 1 < args.size()) {
+        gifStep = args[++i];
+      } else {
+        options.error = "--gif-step needs line or command";
+        return options;
+      }
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {
@@ -138,6 +151,18 @@ Options parseOptions(const std::vector<std::string>& args) {
       return options;
     } else {
       options.error = "unknown option '" + printableName(arg) + "'";
+      return options;
+    }
+  }
+  if (gifStep) {
+    if (*gifStep == "command") {
+      options.gifFramePerCommand = true;
+    } else if (*gifStep != "line") {
+      options.error = "--gif-step takes line or command, not '" + printableName(*gifStep) + "'";
+      return options;
+    }
+    if (!options.gifPath) {
+      options.error = "--gif-step needs --gif FILE.gif";
       return options;
     }
   }
