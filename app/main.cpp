@@ -25,6 +25,7 @@
 #include "rejected_line.h"
 #include "session/gif/gif_file.h"
 #include "session/output_files.h"
+#include "session/pen_svg.h"
 #include "session/png/png_script.h"
 #include "session/png/script_file.h"
 #include "session/printable_name.h"
@@ -61,6 +62,9 @@ constexpr const char* kHelp =
     "                      (exit status 3 instead of 0 when it cannot be written)\n"
     "  --svg FILE.svg      when the program ends, write the screen to FILE.svg, an\n"
     "                      SVG picture with the snapshot's pixels as rectangles\n"
+    "  --svg-pen FILE.svg  when the program ends, write the pen's path to FILE.svg:\n"
+    "                      every line drawn as a stroke, a layer for each colour, no\n"
+    "                      fills (for plotters and laser cutters)\n"
     "  --gif FILE.gif      when the program ends, write the drawing's build-up to\n"
     "                      FILE.gif, an animation with a frame for each line (exit\n"
     "                      status 3 instead of 0 when it cannot be written)\n"
@@ -88,7 +92,7 @@ constexpr const char* kHelp =
     "\n"
     "A snapshot holds the lines that the run returned: named as a SCRIPT (or with\n"
     "--watch), the PNG draws its picture again.\n"
-    "The snapshot, the SVG, the GIF, the trace and the record are checked before\n"
+    "The snapshot, the SVGs, the GIF, the trace and the record are checked before\n"
     "anything starts: each is given once, no two may name the same file, the pictures\n"
     "and the trace must not name a script, standard output must not go into one, and\n"
     "a record that another run is writing is refused (status 2). \"-\" names none of\n"
@@ -186,6 +190,7 @@ class Run {
   std::size_t scriptLines_ = 0;
   pw::GifFile gif_;
   pw::TraceFile trace_;
+  pw::PenPath penPath_;  // heard when --svg-pen is given; written with the snapshot
   pw::SessionRecord record_;
   std::unique_ptr<pw::Backend> backend_;
 };
@@ -236,6 +241,9 @@ bool Run::checkOutputs() {
   if (!refused && options_.svgPath)
     refused = outputs.claim("--svg", *options_.svgPath, pw::OutputWrite::kReplacedAtEnd,
                             pw::ScriptOverlap::kRefused);
+  if (!refused && options_.svgPenPath)
+    refused = outputs.claim("--svg-pen", *options_.svgPenPath, pw::OutputWrite::kReplacedAtEnd,
+                            pw::ScriptOverlap::kRefused);
   if (!refused && options_.gifPath)
     refused = outputs.claim("--gif", *options_.gifPath, pw::OutputWrite::kReplacedAtEnd,
                             pw::ScriptOverlap::kRefused);
@@ -269,6 +277,8 @@ bool Run::chooseBackend() {
   pw::BackendOptions backendOptions;
   backendOptions.snapshotPath = options_.snapshotPath;
   backendOptions.svgPath = options_.svgPath;
+  backendOptions.penSvgPath = options_.svgPenPath;
+  backendOptions.penPath = &penPath_;
   backendOptions.session = &session_;
   if (options_.gifPath) backendOptions.buildUp = &gif_;
   backendOptions.stopSignals = stopSignals_;
@@ -298,6 +308,7 @@ int Run::runAndReport() {
   try {
     machine = std::make_unique<pw::Machine>(*backend_);
     if (options_.tracePath) machine->observe(trace_);
+    if (options_.svgPenPath) machine->observe(penPath_);
     if (options_.gifFramePerCommand) machine->observe(gif_.commandFrames());
     status = machine->run();
   } catch (const std::bad_alloc&) {

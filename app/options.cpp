@@ -66,7 +66,8 @@ void checkLink(Options& options) {
     return;
   }
   if (options.headless || options.snapshotPath || options.recordPath || options.gifPath ||
-      options.svgPath || options.tracePath || options.watch || !options.scripts.empty()) {
+      options.svgPath || options.svgPenPath || options.tracePath || options.watch ||
+      !options.scripts.empty()) {
     options.error = "--link prints the script's link and runs nothing: it takes only --link-base";
     return;
   }
@@ -129,6 +130,7 @@ Options parseOptions(const std::vector<std::string>& args) {
                takeValue(args, i, "--gif", options.gifPath, options.error) ||
                takeValue(args, i, "--trace", options.tracePath, options.error) ||
                takeValue(args, i, "--svg", options.svgPath, options.error) ||
+               takeValue(args, i, "--svg-pen", options.svgPenPath, options.error) ||
                takeText(args, i, "--link-base", "the page's address", options.linkBase,
                         options.error) ||
                takeText(args, i, "--link", "a script", options.linkScript, options.error)) {

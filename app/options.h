@@ -16,6 +16,7 @@ struct Options {
   bool gifFramePerCommand = false;  // --gif-step command (line is the default)
   std::optional<std::string> tracePath;
   std::optional<std::string> svgPath;
+  std::optional<std::string> svgPenPath;  // the pen's path as SVG (--svg-pen)
   // --link: print the page address of this script ("-": standard input) and run nothing.
   std::optional<std::string> linkScript;
   std::optional<std::string> linkBase;  // where the page is published (--link-base)
@@ -33,7 +34,8 @@ Options parseOptions(const std::vector<std::string>& args);
 inline constexpr const char* kDefaultLinkBase = "http://127.0.0.1:8000/";
 
 inline constexpr const char* kUsage =
-    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--svg FILE.svg] [--gif FILE.gif "
+    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--svg FILE.svg] [--svg-pen FILE.svg] "
+    "[--gif FILE.gif "
     "[--gif-step line|command]] [--trace FILE] [--record FILE | --watch] [--help] [--version] "
     "[SCRIPT...]; plotwhisk --link SCRIPT [--link-base URL]";
 

@@ -17,6 +17,7 @@
 #include "rejected_line.h"
 #include "session/output_files.h"
 #include "session/output_lock.h"
+#include "session/pen_svg.h"
 #include "session/png/script_file.h"
 #include "session/printable_name.h"
 #include "session/script_session.h"
@@ -47,6 +48,8 @@ class WatchRun {
       : name_(scriptDisplayName(options.scripts[0])), watch_(options.scripts[0]) {
     backendOptions_.snapshotPath = options.snapshotPath;
     backendOptions_.svgPath = options.svgPath;
+    backendOptions_.penSvgPath = options.svgPenPath;
+    backendOptions_.penPath = &penPath_;
     backendOptions_.session = &session_;
     backendOptions_.watch = &watch_;
     headless_ = options.headless;
@@ -75,7 +78,9 @@ class WatchRun {
       return kNotStarted;
     }
     const std::pair<const char*, const std::optional<std::string>*> pictures[] = {
-        {"--snapshot", &backendOptions_.snapshotPath}, {"--svg", &backendOptions_.svgPath}};
+        {"--snapshot", &backendOptions_.snapshotPath},
+        {"--svg", &backendOptions_.svgPath},
+        {"--svg-pen", &backendOptions_.penSvgPath}};
     for (const auto& [option, path] : pictures) {
       if (!*path) continue;
       if (const std::optional<std::string> refused =
@@ -149,6 +154,10 @@ class WatchRun {
     rejectionSaid_ = false;
     show("drawing");
     machine_ = std::make_unique<Machine>(*backend_);
+    if (backendOptions_.penSvgPath) {
+      penPath_.clear();  // each run's own path, written at its end as its snapshot is
+      machine_->observe(penPath_);
+    }
     const int status = machine_->run();
     backend_->finishRun();
     lookAtRun(RunStage::kEnded);
@@ -187,6 +196,7 @@ class WatchRun {
   std::string name_;
   FileWatch watch_;
   ScriptSession session_;
+  PenPath penPath_;  // (outlives the backend, which writes it)
   BackendOptions backendOptions_;
   bool headless_ = false;
   OutputLock snapshotLock_;  // (outlives the backend, which takes it over at each snapshot)

@@ -14,6 +14,7 @@
 namespace pw {
 
 class OutputLock;
+class PenPath;
 class StopSignals;
 
 struct BackendOptions {
@@ -22,6 +23,10 @@ struct BackendOptions {
   std::optional<std::string> snapshotPath;
   // Where to write the same screen as an SVG picture (session/svg_picture.h); none when empty.
   std::optional<std::string> svgPath{};
+  // Where to write the pen's path as SVG (session/pen_svg.h), with the snapshot; none when
+  // empty. `penPath` is the run's observer that holds it, which must outlive the backend.
+  std::optional<std::string> penSvgPath{};
+  const PenPath* penPath = nullptr;
   // Where lines come from and go (scripts, the record); must outlive the backend. When it
   // holds scripts, they are the program's input: standard input counts as the console and
   // is not read.

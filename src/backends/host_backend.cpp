@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "session/pen_svg.h"
 #include "session/png/snapshot.h"
 #include "session/svg_picture.h"
 
@@ -11,6 +12,8 @@ HostBackend::HostBackend(const BackendOptions& options)
     : snapshotPath_(options.snapshotPath),
       snapshotLock_(options.snapshotLock),
       svgPath_(options.svgPath),
+      penSvgPath_(options.penSvgPath),
+      penPath_(options.penPath),
       session_(options.session),
       stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
                     (options.session != nullptr && options.session->hasScripts())),
@@ -51,7 +54,8 @@ void HostBackend::writeRunEnd() {
   // Kept for the last pictures: with --watch, those of the last run that wrote them.
   const bool pngWritten = writeEndSnapshot(snapshotPath_, plane, palette, script, snapshotLock_);
   const bool svgWritten = writeEndSvg(svgPath_, plane, palette);
-  snapshotFailed_ = !pngWritten || !svgWritten;
+  const bool penWritten = penPath_ == nullptr || writeEndPenSvg(penSvgPath_, *penPath_, palette);
+  snapshotFailed_ = !pngWritten || !svgWritten || !penWritten;
 }
 
 void HostBackend::stdinByteRead(uint8_t byte) {

@@ -1,7 +1,7 @@
 #pragma once
 // HostBackend: what the native program's backends (the window and headless) share, since
 // both run in the process whose streams they serve: standard output collected in blocks,
-// the printer's spooler command, the snapshot and the GIF's frames (--gif) of the screen,
+// the printer's spooler command, the snapshot, the SVGs and the GIF's frames (--gif),
 // whether standard input and output are the console, and the failures of each, said once
 // on standard error and kept for the exit status. It hands the session's scripts to the
 // typist and makes the session and the GIF the run's listeners. A backend adds its
@@ -42,8 +42,8 @@ class HostBackend : public Backend {
   // Standard input could not be read (`error` is the errno): said once, and kept.
   void stdinFailed(int error);
   // The display mode is being restored after a run that was not cut short: the GIF's last
-  // frame, the snapshot of the screen as it stands now with the lines the run returned, and
-  // its SVG, if asked for (a failure is said and kept).
+  // frame, the snapshot of the screen as it stands now with the lines the run returned, its
+  // SVG and the pen's path, if asked for (a failure is said and kept).
   void writeRunEnd();
   // A byte of standard input was read: the session keeps it in its record.
   void stdinByteRead(uint8_t byte);
@@ -52,6 +52,8 @@ class HostBackend : public Backend {
   std::optional<std::string> snapshotPath_;
   OutputLock* snapshotLock_;
   std::optional<std::string> svgPath_;
+  std::optional<std::string> penSvgPath_;
+  const PenPath* penPath_;
   ScriptSession* session_;
   bool stdinConsole_;
   bool stdoutConsole_;

@@ -137,7 +137,8 @@ class DrawCommands::Watcher {
     // A rejected move made none: it fails before it draws.
     const Point end = noMove_ ? draw_.leftEnd_ : screen.cursor().point();
     if (isMoveLetter(letter_) && error == 0)
-      record.move = CommandMove{before_.x, before_.y, end.x, end.y, !blank_, noMove_};
+      // (What was drawn of it the watch works out as it compares the pixels.)
+      record.move = CommandMove{before_.x, before_.y, end.x, end.y, !blank_, noMove_, std::nullopt};
     record.error = error;
 
     RunWatch& watch = draw_.watch_;

@@ -76,7 +76,10 @@ void RunWatch::commandDrew(CommandRecord& record, const Viewport& viewport, Poin
                            Point end) {
   if (!active_) return;
   endConsole();
-  compareSegment(viewport, start, end);
+  Segment segment{start, end};
+  if (compareSegment(viewport, segment) && record.move)
+    record.move->drawn =
+        PlaneSegment{segment.start.x, segment.start.y, segment.end.x, segment.end.y};
   record.step = ++step_;
   record.line = line_;
   record.changed = tellPixels(record.step);
@@ -120,11 +123,10 @@ void RunWatch::compareArea(PlaneRect area) {
   }
 }
 
-void RunWatch::compareSegment(const Viewport& viewport, Point start, Point end) {
+bool RunWatch::compareSegment(const Viewport& viewport, Segment& segment) {
   startComparing();
   // Clipped as drawSegment clipped it, which it did without an error.
-  Segment segment{start, end};
-  if (!clipSegment(viewport, segment)) return;
+  if (!clipSegment(viewport, segment)) return false;
   const Point left = leftEnd(segment);
   const std::ptrdiff_t base = static_cast<std::ptrdiff_t>(left.y) * kPlaneWidth + left.x;
   const uint8_t* now = screen_.row(0) + base;
@@ -142,13 +144,14 @@ void RunWatch::compareSegment(const Viewport& viewport, Point start, Point end) 
       },
       pixel);
   pixelCount_ = count;
-  if (count == 0) return;
+  if (count == 0) return true;
   // The pixels go left to right, and up or down all the way: the first and the last that
   // changed span the rectangle.
   const auto xOf = [](uint32_t at) { return static_cast<int>(at % kPlaneWidth); };
   const auto yOf = [](uint32_t at) { return static_cast<int>(at / kPlaneWidth); };
   const uint32_t a = segment_[0], b = segment_[count - 1];
   changedArea_.add(xOf(a), std::min(yOf(a), yOf(b)), xOf(b), std::max(yOf(a), yOf(b)));
+  return true;
 }
 
 std::optional<PlaneRect> RunWatch::tellPixels(uint32_t step) {

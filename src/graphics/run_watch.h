@@ -63,8 +63,8 @@ class RunWatch {
   // Each tells the console stretch going on first.
   // The command painted nothing.
   void commandRan(CommandRecord& record);
-  // The command drew the segment from `start` to `end` in `viewport`. REQUIRES: drawing it
-  // raised no error.
+  // The command drew the segment from `start` to `end` in `viewport`; the part of it that
+  // was drawn goes into the record's move. REQUIRES: drawing it raised no error.
   void commandDrew(CommandRecord& record, const Viewport& viewport, Point start, Point end);
   // The command painted somewhere inside `area` (a fill: the viewport).
   void commandPainted(CommandRecord& record, PlaneRect area);
@@ -84,9 +84,10 @@ class RunWatch {
   // Compare the screen with the copy over a rectangle or along a segment's pixels: the
   // rectangle around the pixels that changed goes to changedArea_; a rectangle leaves the
   // stretch of each row that changed in rows_, and a segment the pixels that changed in
-  // segment_, already brought up to date in the copy.
+  // segment_, already brought up to date in the copy. The segment is clipped to the
+  // viewport in place, as it was drawn; false when it missed it.
   void compareArea(PlaneRect area);
-  void compareSegment(const Viewport& viewport, Point start, Point end);
+  bool compareSegment(const Viewport& viewport, Segment& segment);
   void startComparing() {
     changedArea_.clear();
     rows_.clear();

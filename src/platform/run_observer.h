@@ -39,6 +39,15 @@ struct PenPosition {
   friend bool operator==(const PenPosition&, const PenPosition&) = default;
 };
 
+// A segment of the screen's pixels, from one end to the other.
+struct PlaneSegment {
+  int16_t fromX = 0;
+  int16_t fromY = 0;
+  int16_t toX = 0;
+  int16_t toY = 0;
+  friend bool operator==(const PlaneSegment&, const PlaneSegment&) = default;
+};
+
 // What a move command did: the segment from the pen to the end point the move computed
 // (before any clipping), whether it drew it (not after B) and whether the pen went back
 // to where it was (after N).
@@ -49,6 +58,10 @@ struct CommandMove {
   int16_t toY = 0;
   bool draws = true;
   bool returns = false;
+  // What was drawn of the segment: it clipped to the viewport as the line was, in the
+  // same direction, both ends painted. None when the move did not draw or the segment
+  // missed the viewport.
+  std::optional<PlaneSegment> drawn;
   friend bool operator==(const CommandMove&, const CommandMove&) = default;
 };
 
