@@ -176,6 +176,7 @@ struct PictureAndLinkCase {
   std::optional<std::string> svg = std::nullopt;
   std::optional<std::string> link = std::nullopt;
   std::optional<std::string> linkBase = std::nullopt;
+  std::optional<std::string> pen = std::nullopt;
 };
 
 TEST(Options, TakesTheSvgAndTheLinkOptions) {
@@ -184,6 +185,22 @@ TEST(Options, TakesTheSvgAndTheLinkOptions) {
       {{"--svg=a.svg", "--watch", "a.pwk"}, false, "a.svg"},
       {{"--svg"}, true},
       {{"--svg", "-"}, true},  // "-" names no file: standard output carries the text
+      // The pen's SVG is an option of its own beside the picture's, and given once.
+      {{"--svg-pen", "p.svg", "--svg", "a.svg", "a.pwk"},
+       false,
+       "a.svg",
+       std::nullopt,
+       std::nullopt,
+       "p.svg"},
+      {{"--svg-pen=p.svg", "--watch", "a.pwk"},
+       false,
+       std::nullopt,
+       std::nullopt,
+       std::nullopt,
+       "p.svg"},
+      {{"--svg-pen"}, true},
+      {{"--svg-pen", "a.svg", "--svg-pen=b.svg"}, true},
+      {{"--link", "a.pwk", "--svg-pen", "p.svg"}, true},
       {{"--link", "a.pwk"}, false, std::nullopt, "a.pwk"},
       {{"--link", "-"}, false, std::nullopt, "-"},  // a script read from standard input
       {{"--link=a.png", "--link-base", "https://example.org/p/"},
@@ -207,6 +224,7 @@ TEST(Options, TakesTheSvgAndTheLinkOptions) {
     EXPECT_EQ(!o.error.empty(), c.bad) << o.error;
     if (c.bad) continue;
     EXPECT_EQ(o.svgPath, c.svg);
+    EXPECT_EQ(o.svgPenPath, c.pen);
     EXPECT_EQ(o.linkScript, c.link);
     EXPECT_EQ(o.linkBase, c.linkBase);
   }
