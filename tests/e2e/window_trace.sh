@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# --trace and --gif-step command in the real window: a script, then a line typed on the
-# keyboard, then the window closed (as SIGTERM closes it). The trace holds every command of
-# both, in order, with the console's text between them painted on the screen; the GIF has
-# a frame after each command that changed the screen, and ends with the window's snapshot.
+# --trace, --gif-step command and --svg-pen in the real window: a script, then a line typed
+# on the keyboard, then the window closed (as SIGTERM closes it). The trace holds every
+# command of both, in order, with the console's text between them painted on the screen;
+# the GIF has a frame after each command that changed the screen, and ends with the
+# window's snapshot; the pen's path has the lines of both, on the snapshot's pixels.
 set -euo pipefail
 APP=$1
 source "$(dirname "$0")/lib/x11.bash"
@@ -13,7 +14,7 @@ cd "$WORK"
 
 printf 'c2 bm100,300 r40\nc14 bm200,300 r40\n' >draw.pwk
 start_app "$APP" --trace window.jsonl --gif window.gif --gif-step command --snapshot window.png \
-  draw.pwk </dev/null >/dev/null
+  --svg-pen window.svg draw.pwk </dev/null >/dev/null
 wait_window
 wait_colours "FFFF55" 220,300
 xdotool type --delay 20 'c11 bm300,300 r40'
@@ -47,4 +48,8 @@ frames=$(gif_frames window.gif frame)
 [ "$frames" = 8 ] || fail "$frames frames, expected 8"
 png_rgb window.png end.rgb
 cmp -s "frame-7.rgb" end.rgb || fail "the last frame is not the window's snapshot"
-echo "PASS: the window traces every command and takes a GIF frame after each"
+# Nothing filled: the three lines are every pixel drawn, each a layer of its own colour.
+checked=$(python3 "$E2E_LIB/pen_path.py" window.svg window.png --exact 2>&1) ||
+  fail "the pen's path: $checked"
+[ "$(grep -c 'inkscape:groupmode="layer"' window.svg)" = 3 ] || fail "not three layers in window.svg"
+echo "PASS: the window traces every command, takes a GIF frame after each and keeps the pen's path"
