@@ -6,7 +6,9 @@
 #     whatever else the machine does) and the best wall time of RUNS runs, of the batch
 #     scripts with output painted (the null device) and to a file;
 #  2. --trace FILE (every step found and written as a line of JSON) against the same runs
-#     without it.
+#     without it;
+#  3. --svg-pen FILE (the drawn segments kept, written as the pen's path at the end): its
+#     time and peak memory against the same runs without it, and the file's size.
 # The in-process figures of the watch itself (nobody, every record, the pixel map) are
 # tools/bench.sh's BM_Watch* benchmarks.
 # Usage: tools/measure-observer.sh [PROGRAM] [BASELINE_REF|BASELINE_PROGRAM] [RUNS]
@@ -83,4 +85,22 @@ for case in "mixed:20,000 mixed lines" "fills:10,000 lines with fills"; do
   echo "  ${case#*:}, to a file: $(ms "$traced") against $(ms "$plain")" \
     "($(awk -v a="$traced" -v b="$plain" 'BEGIN { printf "%.2fx", a / b }')," \
     "$(wc -l <"$WORK/trace.jsonl") lines, $(($(stat -c %s "$WORK/trace.jsonl") / 1024)) KiB)"
+done
+
+need_gnu_time
+# peak_kib PROGRAM INPUT [ARGS...]: GNU time's peak resident memory of one headless run.
+peak_kib() {
+  local app=$1 input=$2
+  shift 2
+  /usr/bin/time -f %M -o "$WORK/peak" "$app" --headless "$@" <"$input" >"$WORK/out.txt"
+  cat "$WORK/peak"
+}
+echo "--svg-pen FILE against none (best of $RUNS; peak memory):"
+for case in "mixed:20,000 mixed lines" "short:2,000 lines of 1-pixel moves" "fills:10,000 lines with fills"; do
+  input="$WORK/${case%%:*}.txt"
+  plain=$(best_us "$APP" "$input" "$WORK/out.txt")
+  pen=$(best_us "$APP" "$input" "$WORK/out.txt" --svg-pen "$WORK/pen.svg")
+  echo "  ${case#*:}, to a file: $(ms "$pen") against $(ms "$plain")," \
+    "$(peak_kib "$APP" "$input" --svg-pen "$WORK/pen.svg") KiB against $(peak_kib "$APP" "$input") KiB;" \
+    "$(grep -o '[ML]' "$WORK/pen.svg" | wc -l) points, $(($(stat -c %s "$WORK/pen.svg") / 1024)) KiB"
 done

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The sizes of what a drawing is shared and kept as: the page's address of the tour in its
 # two forms (#script= as the page writes it, and as encodeURIComponent writes it; #z= as
-# --link prints it), and the tour's and a full-screen fill's PNG (with its script) and
-# SVG, drawn with the text painted (standard output on the null device) and with standard
-# output redirected (the drawing alone).
+# --link prints it), the tour's and a full-screen fill's PNG (with its script) and SVG,
+# drawn with the text painted (standard output on the null device) and with standard
+# output redirected (the drawing alone), and the tour's pen path (--svg-pen).
 # Usage: tools/measure-share.sh [PROGRAM]
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
@@ -30,3 +30,6 @@ for script in "$tour" "$WORK/fill.pwk"; do
   echo "$name: text painted: PNG $(stat -c %s "$WORK/a.png") bytes, SVG $(stat -c %s "$WORK/a.svg");" \
     "drawing alone: PNG $(stat -c %s "$WORK/b.png"), SVG $(stat -c %s "$WORK/b.svg")"
 done
+"$APP" --headless --svg-pen "$WORK/pen.svg" "$tour" >/dev/null
+echo "tour: the pen's path $(stat -c %s "$WORK/pen.svg") bytes," \
+  "$(grep -o 'M' "$WORK/pen.svg" | wc -l) pen-down runs, $(grep -o '[ML]' "$WORK/pen.svg" | wc -l) points"
