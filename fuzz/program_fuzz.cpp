@@ -23,7 +23,9 @@
 //
 // An input of even length is also watched by an observer (Machine::observe) that keeps a
 // copy of the screen from the pixel changes alone: its steps must come numbered in order,
-// each change inside its step's rectangle, and at the end the copy must be the screen.
+// each change inside its step's rectangle, and at the end the copy must be the screen. The
+// part of a move told as drawn must lie in the drawing area and show the move's colour on
+// every pixel the line rule gives it, just after the move.
 //
 // Every run must end with one of the program's exit statuses and restore the display
 // exactly when it entered it. A failing start-up writes its message exactly and nothing
@@ -43,6 +45,7 @@
 #include <vector>
 
 #include "graphics/pixel_plane.h"
+#include "graphics/segment_raster.h"
 #include "keys/pc_keys.h"
 #include "platform/run_observer.h"
 #include "program/machine.h"
@@ -208,16 +211,40 @@ class Replica final : public pw::RunObserver {
         if (changes.after.get(x, span.y) != changes.before.get(x, span.y))
           take(static_cast<std::size_t>(span.y) * pw::kPlaneWidth + x);
   }
-  void commandRun(const pw::CommandRecord& record, const pw::PixelPlane&) override {
+  void commandRun(const pw::CommandRecord& record, const pw::PixelPlane& screen) override {
     step(record.step);
     if (rejected_) std::abort();  // nothing runs after a rejected command
     rejected_ = record.error != 0;
+    if (record.move && record.move->drawn) checkDrawn(*record.move, record.color, screen);
   }
   void consolePainted(const pw::ConsoleRecord& record, const pw::PixelPlane&) override {
     step(record.step);
   }
   void runEnds() override { ++ends_; }
   // The run is over and the screen was `last` (empty when no display showed).
+  // What a move tells it drew lies in the drawing area, and every pixel of it, by the line
+  // rule, shows the move's colour just after it.
+  static void checkDrawn(const pw::CommandMove& move, uint8_t colour,
+                         const pw::PixelPlane& screen) {
+    if (!move.draws) std::abort();
+    const pw::PlaneSegment& d = *move.drawn;
+    pw::Viewport area;
+    area.left = 2, area.top = 71, area.right = 638, area.bottom = 348;
+    const pw::Segment segment{{d.fromX, d.fromY}, {d.toX, d.toY}};
+    if (!area.contains(segment.start) || !area.contains(segment.end)) std::abort();
+    const pw::Point left = pw::leftEnd(segment);
+    const uint8_t* first = screen.row(left.y) + left.x;
+    const auto pixel = [&](std::ptrdiff_t at) {
+      if (first[at] != colour) std::abort();
+    };
+    pw::rasteriseSegment(
+        segment,
+        [&](std::ptrdiff_t at, int n) {
+          for (int i = 0; i < n; ++i) pixel(at + i);
+        },
+        pixel);
+  }
+
   void check(const std::vector<uint8_t>& last) const {
     if (ends_ != 1) std::abort();
     if (!last.empty() && !std::equal(last.begin(), last.end(), copy_.row(0))) std::abort();
