@@ -2,8 +2,12 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <utility>
 
-#include "session/svg_picture.h"
+#include "session/printable_name.h"
+#include "session/replaced_file.h"
 
 namespace pw {
 
@@ -36,22 +40,72 @@ void appendPoint(std::string& out, char command, Point p) {
   appendCentre(out, p.y);
 }
 
+// The text of the SVG, given out in pieces of some 64 KiB as it is made, so that a long
+// drawing's file needs no more memory than its points and one piece.
+class SvgText {
+ public:
+  // `flush` takes each piece and returns false to stop; none: the whole text is kept.
+  explicit SvgText(std::function<bool(const std::string&)> flush) : flush_(std::move(flush)) {}
+
+  std::string& out() { return out_; }
+  // The piece so far goes to `flush` when it is full (always, with `last`); false once
+  // `flush` has refused one.
+  bool pass(bool last = false) {
+    if (!flush_ || (!last && out_.size() < kPiece)) return true;
+    const bool taken = flush_(out_);
+    out_.clear();
+    return taken;
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 64 * 1024;
+  std::function<bool(const std::string&)> flush_;
+  std::string out_;
+};
+
 // The path data of one colour: each pen-down run a move to its start and lines on from it.
 // A line of the text every hundred characters or so keeps it readable in an editor.
-void appendPathData(std::string& out, const PenPath::Colour& strokes) {
-  std::size_t lineStart = out.size();
+bool appendPathData(SvgText& text, const PenPath::Colour& strokes) {
+  std::size_t lineLength = 0;
   for (std::size_t run = 0; run < strokes.starts.size(); ++run) {
     const std::size_t first = strokes.starts[run];
     const std::size_t end =
         run + 1 < strokes.starts.size() ? strokes.starts[run + 1] : strokes.points.size();
     for (std::size_t i = first; i < end; ++i) {
-      if (out.size() - lineStart >= 100) {
+      std::string& out = text.out();
+      const std::size_t before = out.size();
+      if (lineLength >= 100) {
         out += '\n';
-        lineStart = out.size();
+        lineLength = 0;
       }
       appendPoint(out, i == first ? 'M' : 'L', strokes.points[i]);
+      lineLength += out.size() - before;
+      if (!text.pass()) return false;
     }
   }
+  return true;
+}
+
+// The whole text, piece by piece; false when a piece was refused.
+bool writePenSvg(SvgText& text, const PenPath& path, const ScreenPalette& palette) {
+  text.out() +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\"640\" "
+      "height=\"480\" viewBox=\"0 0 640 350\" preserveAspectRatio=\"none\">\n";
+  for (const uint8_t colour : path.coloursInOrder()) {
+    std::string& out = text.out();
+    const std::string number = std::to_string(colour);
+    out += "<g inkscape:groupmode=\"layer\" id=\"colour" + number + "\" inkscape:label=\"" +
+           number + " " + kColourNames[colour] + "\">\n";
+    out += "<path fill=\"none\" stroke=\"";
+    appendColour(out, palette.rgb(colour));
+    out += "\" stroke-width=\"1\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"";
+    if (!appendPathData(text, path.strokesOf(colour))) return false;
+    text.out() += "\"/>\n</g>\n";
+  }
+  text.out() += "</svg>\n";
+  return text.pass(true);
 }
 
 }  // namespace
@@ -81,31 +135,29 @@ void PenPath::commandRun(const CommandRecord& record, const PixelPlane&) {
 }
 
 std::string svgOfPenPath(const PenPath& path, const ScreenPalette& palette) {
-  std::string out =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-      "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\"640\" "
-      "height=\"480\" viewBox=\"0 0 640 350\" preserveAspectRatio=\"none\">\n";
-  for (const uint8_t colour : path.coloursInOrder()) {
-    const std::string number = std::to_string(colour);
-    out += "<g inkscape:groupmode=\"layer\" id=\"colour" + number + "\" inkscape:label=\"" +
-           number + " " + kColourNames[colour] + "\">\n";
-    out += "<path fill=\"none\" stroke=\"";
-    appendColour(out, palette.rgb(colour));
-    out += "\" stroke-width=\"1\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"";
-    appendPathData(out, path.strokesOf(colour));
-    out += "\"/>\n</g>\n";
-  }
-  out += "</svg>\n";
-  return out;
+  SvgText text(nullptr);
+  writePenSvg(text, path, palette);
+  return std::move(text.out());
 }
 
 bool writeEndPenSvg(const std::optional<std::string>& file, const PenPath& path,
                     const ScreenPalette& palette) {
   if (!file) return true;
+  const std::string shown = printableName(*file);
+  ReplacedFile out;
   std::string why;
-  if (writeWholeFile(*file, svgOfPenPath(path, palette), why)) return true;
-  std::fprintf(stderr, "plotwhisk: pen SVG not written: %s\n", why.c_str());
+  bool written = out.open(*file, why);
+  if (written) {
+    SvgText text([&](const std::string& piece) {
+      return out.write({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()});
+    });
+    written = writePenSvg(text, path, palette);
+    if (!written) why = std::strerror(out.error());
+  }
+  if (written) written = out.commit(why);
+  if (written) return true;
+  std::fprintf(stderr, "plotwhisk: pen SVG not written: cannot write %s: %s\n", shown.c_str(),
+               why.c_str());
   return false;
 }
 

@@ -53,9 +53,9 @@ class PenPath final : public RunObserver {
 // The SVG text of the path, its strokes in the palette's colours. Pure, for the page as well.
 std::string svgOfPenPath(const PenPath& path, const ScreenPalette& palette);
 
-// The path at the end of a run, when --svg-pen asked for it, written as writeWholeFile
-// writes (session/svg_picture.h): a failure is said on standard error. Returns false only
-// when a path was asked for and not written.
+// The path at the end of a run, when --svg-pen asked for it: its text written as it is
+// made into a ReplacedFile, which then replaces `file`. A failure is said on standard
+// error. Returns false only when a path was asked for and not written.
 bool writeEndPenSvg(const std::optional<std::string>& file, const PenPath& path,
                     const ScreenPalette& palette);
 
