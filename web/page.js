@@ -461,11 +461,17 @@ var Module = (function () {
     status.dataset.at = String(performance.now());
     status.classList.toggle('ended', ended);
   }
-  function markEnding(line, column, ending) {
-    if (line > 0) {
-      const m = /^error \d+, ([^,]+)/.exec(ending);
-      setMark(line, column, 'line ' + line + ', column ' + column + ': ' + (m ? m[1] : ending), true);
-    }
+  // A run's end as the program gives it: the error (0: none; 0x800D: the break keys, as
+  // kBreakError in src/ground/errors.h), its message, and the line and column of a rejected
+  // line (0 for none).
+  const BREAK_ERROR = 0x800D;
+  function ending(error, message, line, column) {
+    if (error === 0) return 'exit';
+    if (error === BREAK_ERROR) return 'break';
+    return 'error ' + error + ', ' + message + (line > 0 ? ', line ' + line + ', column ' + column : '');
+  }
+  function markEnding(line, column, message) {
+    if (line > 0) setMark(line, column, 'line ' + line + ', column ' + column + ': ' + message, true);
   }
 
   return {
@@ -504,9 +510,9 @@ var Module = (function () {
       ++runs;
       setStatus('running', false);
     },
-    pwPhase(phase, ending, line, column) {
-      setStatus(PHASES[phase] + (ending ? ': ' + ending : ''), false);
-      markEnding(line, column, ending);
+    pwPhase(phase, error, message, line, column) {
+      setStatus(PHASES[phase] + (error ? ': ' + ending(error, message, line, column) : ''), false);
+      markEnding(line, column, message);
     },
     pwPen(x, y, color, scale, turn) {
       pen = {x, y};
@@ -524,9 +530,9 @@ var Module = (function () {
       editor.scrollTop = editor.scrollHeight;
       followAddress();
     },
-    pwRunEnded(code, ending, line, column) {
-      setStatus('ended with status ' + code + ': ' + ending, true);
-      markEnding(line, column, ending);
+    pwRunEnded(code, error, message, line, column) {
+      setStatus('ended with status ' + code + ': ' + ending(error, message, line, column), true);
+      markEnding(line, column, message);
     },
   };
 })();

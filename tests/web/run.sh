@@ -50,3 +50,4 @@ for _ in $(seq 50); do
 done
 
 node page_test.mjs "http://127.0.0.1:$port/" "$native" "$scratch"
+node link_test.mjs "$native" "$scratch"

@@ -56,49 +56,35 @@ WebPlatform::~WebPlatform() {
 }
 
 void WebPlatform::beginRun() {
-  keys_.reset();
-  typist_ = ScriptTypist{};
+  startFresh();
   atInstant_ = false;
   std::fill(down_.begin(), down_.end(), false);
   shown_.forget();
 }
 
 void WebPlatform::queueScript(Script script) {
-  typist_.add(std::move(script));
+  typeScript(std::move(script));
   pageWake();
-}
-
-void WebPlatform::lineInputStarts() {
-  keys_.lineInputStarts();
-  if (observer_ != nullptr) observer_->lineInputStarts();
-}
-
-void WebPlatform::lineReturned(std::string_view line) {
-  const bool fromScript = typist_.lineReturned().has_value();
-  if (observer_ != nullptr) observer_->lineReturned(line, fromScript);
 }
 
 // --- Display ---
 
-bool WebPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) {
-  plane_ = &plane;
-  palette_ = &palette;
+bool WebPlatform::showScreen(const PixelPlane&, const ScreenPalette&) {
   shown_.forget();
   presentIfChanged();
   return true;
 }
 
-void WebPlatform::restoreDisplayMode() {
+void WebPlatform::restoreScreen() {
   // The page keeps the last picture in view; it shows the run's end beside it. An abandoned
   // run's picture is not shown: the next run's start replaces it.
   if (!abandoned()) presentIfChanged();
-  plane_ = nullptr;
-  palette_ = nullptr;
 }
 
 void WebPlatform::presentIfChanged() {
-  if (plane_ == nullptr || !shown_.changed(*plane_)) return;
-  const std::span<const uint32_t> rgba = shown_.show(*plane_, *palette_);
+  const PixelPlane* plane = shownPlane();
+  if (plane == nullptr || !shown_.changed(*plane)) return;
+  const std::span<const uint32_t> rgba = shown_.show(*plane, *shownPalette());
   pagePresent(reinterpret_cast<const uint8_t*>(rgba.data()), kPlaneWidth, kPlaneHeight);
 }
 
@@ -123,7 +109,7 @@ bool WebPlatform::handleKey(int eventType, const EmscriptenKeyboardEvent& event)
   if (usage == 0 || usage >= down_.size()) {
     // A key with no place on a PC keyboard may still type a character.
     if (!down || !isOneCharacter(event.key) || event.ctrlKey || event.altKey) return false;
-    keys_.hold({HostKey::Kind::kTextOnly, 0, 0, event.key, false}, HostCtrl::kUp);
+    keys().hold({HostKey::Kind::kTextOnly, 0, 0, event.key, false}, HostCtrl::kUp);
     pageWake();
     return true;
   }
@@ -138,7 +124,7 @@ bool WebPlatform::handleKey(int eventType, const EmscriptenKeyboardEvent& event)
   const uint16_t leftAlt = pc::usageOfCode("AltLeft"), rightAlt = pc::usageOfCode("AltRight");
   key.altGr = down_[rightAlt] && !down_[leftAlt];
   down_[usage] = down;
-  keys_.hold(std::move(key), event.ctrlKey ? HostCtrl::kDown : HostCtrl::kUp);
+  keys().hold(std::move(key), event.ctrlKey ? HostCtrl::kDown : HostCtrl::kUp);
   pageWake();
   return true;  // the program's key: the browser does nothing with it
 }
@@ -152,7 +138,7 @@ void WebPlatform::releaseHeldKeys() {
     HostKey key;
     key.kind = HostKey::Kind::kRelease;
     key.usage = static_cast<uint16_t>(usage);
-    keys_.hold(std::move(key), HostCtrl::kUp);
+    keys().hold(std::move(key), HostCtrl::kUp);
   }
   pageWake();
 }
@@ -188,7 +174,7 @@ auto WebPlatform::atOneInstant(Deliver deliver) {
 WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   for (;;) {
     if (abandoned()) return WaitResult::kQuit;
-    const KeyInput::Delivered delivered = atOneInstant([&] { return keys_.deliverToWait(sink); });
+    const KeyInput::Delivered delivered = atOneInstant([&] { return keys().deliverToWait(sink); });
     if (delivered == KeyInput::Delivered::kPersonKeys) return WaitResult::kEvent;
     if (delivered == KeyInput::Delivered::kScriptKeys) {
       // A long script still lets the page draw and take keys now and then. The clock is a
@@ -206,7 +192,7 @@ WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
     const Micros t = now();
     if (t >= deadline) return WaitResult::kDeadline;
     presentIfChanged();
-    if (observer_ != nullptr) observer_->pageTakesOver(typist_.typing());
+    if (observer_ != nullptr) observer_->pageTakesOver(typingScript());
     const double ms = deadline == kForever ? -1.0 : static_cast<double>(deadline - t) / 1000.0;
     pageSleep(ms);
     lastYield_ = now();

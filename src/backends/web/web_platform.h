@@ -14,10 +14,9 @@
 #include "backends/shown_frame.h"
 #include "backends/web/page_console.h"
 #include "backends/web/web_run_observer.h"
-#include "keys/key_input.h"
+#include "keys/host_keymap.h"
 #include "platform/platform.h"
 #include "session/script.h"
-#include "session/script_typist.h"
 
 struct EmscriptenKeyboardEvent;
 struct EmscriptenFocusEvent;
@@ -35,24 +34,15 @@ class WebPlatform final : public PageConsolePlatform {
   void beginRun();
   // Queues the lines of a script to be typed at the prompt.
   void queueScript(Script script);
-  // Who hears of the run's lines and waits (none: nobody); it must outlive the platform.
+  // Who hears of the run's waits (none: nobody); it must outlive the platform. The run's
+  // lines are told to the line listener (setListeners).
   void setObserver(WebRunObserver* observer) { observer_ = observer; }
-  bool typingScript() const { return typist_.typing(); }
-
-  // --- Display ---
-  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
-  void restoreDisplayMode() override;
-  bool displayActive() const override { return plane_ != nullptr; }
 
   // --- Bell ---
   void bell() override;
 
-  // --- Keyboard ---
+  // --- Keyboard (its service and the line input: BackendBase) ---
   bool hasKeyboard() const override { return true; }
-  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
-  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
-  void flushKeys() override { keys_.keyboard().flush(); }
-  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
 
   // --- Clock and waiting ---
   Micros now() const override;
@@ -60,11 +50,11 @@ class WebPlatform final : public PageConsolePlatform {
 
   // --- Standard streams and printer: PageConsolePlatform ---
 
-  // --- Line input ---
-  void lineInputStarts() override;
-  void lineReturned(std::string_view line) override;
-
  private:
+  // --- Display ---
+  bool showScreen(const PixelPlane& plane, const ScreenPalette& palette) override;
+  void restoreScreen() override;
+
   static int onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
   static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
   bool handleKey(int eventType, const EmscriptenKeyboardEvent& event);
@@ -76,12 +66,8 @@ class WebPlatform final : public PageConsolePlatform {
   bool abandoned() const { return observer_ != nullptr && observer_->runAbandoned(); }
 
   double start_;
-  ScriptTypist typist_;
-  KeyInput keys_{[this] { bell(); }, &typist_};
   std::vector<bool> down_ = std::vector<bool>(256, false);  // by usage, as the page saw them
-  const PixelPlane* plane_ = nullptr;
-  const ScreenPalette* palette_ = nullptr;
-  ShownFrame shown_{PixelOrder::kRgbaBytes};  // the plane as last drawn on the canvas
+  ShownFrame shown_{PixelOrder::kRgbaBytes};                // the plane as last drawn on the canvas
   Micros lastYield_ = 0;
   int typedSinceClock_ = 0;  // strokes typed since the clock was last read
   bool atInstant_ = false;   // keys are being handed over: the clock stands still

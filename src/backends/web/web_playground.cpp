@@ -10,8 +10,7 @@
 
 #include "backends/web/editor_text.h"
 #include "graphics/pixel_ratio.h"
-#include "ground/errors.h"
-#include "ground/messages.h"
+#include "program/run_end.h"
 #include "session/script_link.h"
 
 namespace pw {
@@ -21,10 +20,11 @@ namespace {
 // Calls into the page's script (web/page.js).
 EM_JS(void, pageAttach, (pw::Playground * playground), { Module.pwAttach(playground); });
 EM_JS(void, pageRunStarts, (), { Module.pwRunStarts(); });
-EM_JS(void, pagePhase, (int phase, const char* ending, int line, int column),
-      { Module.pwPhase(phase, UTF8ToString(ending), line, column); });
-EM_JS(void, pageRunEnded, (int status, const char* ending, int line, int column),
-      { Module.pwRunEnded(status, UTF8ToString(ending), line, column); });
+// A run's end goes as its fields (RunEnd): error 0 and no message while it goes on.
+EM_JS(void, pagePhase, (int phase, int error, const char* message, int line, int column),
+      { Module.pwPhase(phase, error, UTF8ToString(message), line, column); });
+EM_JS(void, pageRunEnded, (int status, int error, const char* message, int line, int column),
+      { Module.pwRunEnded(status, error, UTF8ToString(message), line, column); });
 EM_JS(void, pagePen, (int x, int y, int color, int scale, double turn),
       { Module.pwPen(x, y, color, scale, turn); });
 EM_JS(void, pageAppendLine, (const char* text), { Module.pwAppendLine(UTF8ToString(text)); });
@@ -58,6 +58,9 @@ bool linkEndsLine(std::string_view encoded) {
 
 Playground::Playground() {
   platform_.setObserver(this);
+  RunListeners listeners;
+  listeners.lines = this;
+  platform_.setListeners(listeners);
   pageAttach(this);
 }
 
@@ -68,19 +71,19 @@ void Playground::run() {
     pending_.reset();
     abandon_ = false;
     lineStarted_ = readingLine_ = false;
-    returnedLines_ = 0;
     toldPhase_.reset();
     toldPen_.reset();
     platform_.beginRun();
     platform_.queueScript(std::move(script));
     pageRunStarts();
     machine_ = std::make_unique<Machine>(platform_);
-    const int status = machine_->run();
+    machine_->run();
     if (!abandon_) {
       tellPen();
-      std::size_t line = 0, column = 0;
-      const std::string how = ending(line, column);
-      pageRunEnded(status, how.c_str(), static_cast<int>(line), static_cast<int>(column));
+      const RunEnd end = *machine_->runEnd();
+      const std::string message(end.message);
+      pageRunEnded(end.status, end.error, message.c_str(), static_cast<int>(end.line),
+                   static_cast<int>(end.column));
     }
     machine_.reset();
   }
@@ -140,12 +143,11 @@ const std::string& Playground::openLink(std::string_view encoded) {
 
 void Playground::lineInputStarts() { lineStarted_ = readingLine_ = true; }
 
-void Playground::lineReturned(std::string_view line, bool fromScript) {
+void Playground::lineReturned(std::string_view line, std::optional<ScriptLineOrigin> origin) {
   readingLine_ = false;
-  ++returnedLines_;
   // A person's line joins the editor's text, as a record takes it, except "exit": the
   // text is a script to go on from, and an "exit" at its end would end every later run.
-  if (!fromScript && !isExitWord(line)) pageAppendLine(editorTextOfLine(line).c_str());
+  if (!origin && !isExitWord(line)) pageAppendLine(editorTextOfLine(line).c_str());
 }
 
 void Playground::pageTakesOver(bool typingScript) {
@@ -163,10 +165,11 @@ void Playground::pageTakesOver(bool typingScript) {
 void Playground::tellPhase(Phase phase) {
   if (toldPhase_ == phase) return;
   toldPhase_ = phase;
-  std::size_t line = 0, column = 0;
-  const std::string how =
-      machine_ && machine_->currentError() != 0 ? ending(line, column) : std::string();
-  pagePhase(static_cast<int>(phase), how.c_str(), static_cast<int>(line), static_cast<int>(column));
+  // An end known before the run is over: an error's or the break keys' exit key wait.
+  const RunEnd end = machine_ ? machine_->runEnd().value_or(RunEnd{}) : RunEnd{};
+  const std::string message(end.message);
+  pagePhase(static_cast<int>(phase), end.error, message.c_str(), static_cast<int>(end.line),
+            static_cast<int>(end.column));
 }
 
 void Playground::tellPen() {
@@ -175,21 +178,6 @@ void Playground::tellPen() {
   if (toldPen_ && samePen(*toldPen_, pen)) return;
   toldPen_ = pen;
   pagePen(pen.x, pen.y, pen.color, pen.scale, turnDegrees(pen));
-}
-
-std::string Playground::ending(std::size_t& line, std::size_t& column) const {
-  const ErrorNumber error = machine_->currentError();
-  if (error == 0) return "exit";
-  if (error == kBreakError) return "break";
-  const auto id = static_cast<MessageId>(error <= 0xFF ? 0x1000 + error : error);
-  std::string text = "error " + std::to_string(error) + ", " + std::string(messageText(id));
-  if (const std::optional<Machine::LineRejection> rejection = machine_->lineRejection()) {
-    // The editor's lines are the session's lines: the script's, then the person's.
-    line = returnedLines_;
-    column = rejection->column;
-    text += ", line " + std::to_string(line) + ", column " + std::to_string(column);
-  }
-  return text;
 }
 
 }  // namespace pw

@@ -4,7 +4,7 @@
 // line a person returns at the prompt after the script's end joins the editor's text, so
 // the text always redraws the picture. The page hears the run's state (the start-up pause,
 // drawing, at the prompt, waiting for a key), the pen after each line, and how the run
-// ended, with the line and column of a rejected line.
+// ended (RunEnd's fields), with the line and column of a rejected line.
 
 #include <cstddef>
 #include <memory>
@@ -15,11 +15,12 @@
 #include "backends/web/web_platform.h"
 #include "backends/web/web_run_observer.h"
 #include "program/machine.h"
+#include "session/line_listener.h"
 #include "session/script.h"
 
 namespace pw {
 
-class Playground final : public WebRunObserver {
+class Playground final : public LineListener, public WebRunObserver {
  public:
   Playground();
 
@@ -44,9 +45,10 @@ class Playground final : public WebRunObserver {
   const std::string& openLink(std::string_view encoded);
   const std::string& text() const { return text_; }
 
-  // --- WebRunObserver ---
+  // --- LineListener ---
   void lineInputStarts() override;
-  void lineReturned(std::string_view line, bool fromScript) override;
+  void lineReturned(std::string_view line, std::optional<ScriptLineOrigin> origin) override;
+  // --- WebRunObserver ---
   void pageTakesOver(bool typingScript) override;
   bool runAbandoned() const override { return abandon_; }
 
@@ -54,9 +56,6 @@ class Playground final : public WebRunObserver {
   enum class Phase { kStartupPause, kDrawing, kPrompt, kKeyWait, kEnded };
   void tellPhase(Phase phase);
   void tellPen();
-  // How the run ended (or is ending), e.g. "error 5, Illegal function call, line 3,
-  // column 4"; the line and column of a rejected line as well.
-  std::string ending(std::size_t& line, std::size_t& column) const;
 
   WebPlatform platform_;
   std::unique_ptr<Machine> machine_;
@@ -64,7 +63,6 @@ class Playground final : public WebRunObserver {
   bool abandon_ = false;
   bool lineStarted_ = false;  // the prompt has started reading a line in this run
   bool readingLine_ = false;  // ... and reads one now
-  std::size_t returnedLines_ = 0;
   std::optional<Phase> toldPhase_;
   std::optional<Machine::Pen> toldPen_;
   std::string answer_, link_, bytes_, text_;
