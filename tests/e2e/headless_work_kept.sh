@@ -171,7 +171,7 @@ expect_status 2 "a 2 GB sparse script"
   fail "sparse script: '$(cat err)'"
 [ "$(tail -1 peak)" -lt 100000 ] || fail "sparse script: a peak of $(tail -1 peak) KiB"
 rm sparse.pwk
-if ! ldd "$APP" | grep -q libasan; then  # (the address sanitizer cannot run under ulimit -v)
+if [[ "$(ldd "$APP")" != *libasan* ]]; then  # (the address sanitizer cannot run under ulimit -v)
   # 100 MiB of 3-byte lines take about 114 MB as lines; a bad byte at the end makes sure
   # that a reader that fits them anyway does not run 35 million of them.
   { head -c 100M <(yes U1); printf '\x01'; } >big.pwk

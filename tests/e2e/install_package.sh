@@ -91,10 +91,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
   fail "Version $(field Version) is not the program's"
 [ -n "$(field Description)" ] || fail "no Description"
 # Exactly the run-time libraries that the README names (the C++ library for the window's
-# module: the program carries its own).
+# module: the program carries its own), and a sanitizer build's runtimes.
 depends=$(field Depends)
 readme_libraries="libc6 libgcc-s1 libgif7 libpng16-16 libsdl2-2.0-0 libstdc++6 libx11-6 zlib1g"
-[ "$(sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$depends" | sort | xargs)" = "$readme_libraries" ] ||
+libraries=$(sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$depends" | grep -Ev '^lib(a|ub)san[0-9]*$' | sort | xargs)
+[ "$libraries" = "$readme_libraries" ] ||
   fail "Depends is not the README's list ($readme_libraries): $depends"
 listing=$(dpkg-deb -c "$deb")
 for f in "${files[@]}"; do
