@@ -210,7 +210,7 @@ for argument in sparse.pwk -; do
   [ ! -e r.pwk ] || fail "script over 1 GiB: a record was made"
 done
 rm sparse.pwk
-if [[ $(ldd "$APP") != *libasan* ]]; then  # (the address sanitizer cannot run under ulimit -v)
+if [[ "$(ldd "$APP")" != *libasan* ]]; then  # (the address sanitizer cannot run under ulimit -v)
   # 100 MiB of 3-byte lines take about 114 MB as lines; a bad byte at the end makes sure
   # that a reader that fits them anyway does not run 35 million of them.
   { head -c 100M <(yes U1); printf '\x01'; } >big.pwk
