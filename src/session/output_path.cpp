@@ -30,7 +30,8 @@ bool followLinks(const std::string& path, std::string& target) {
 std::string newFileFailure(const std::string& directory, int error) {
   std::string shown = directory;
   if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-  if (shown.empty()) shown = ".";
+  // (push_back: GCC 12 takes assigning "." here for an overlapping copy, -Wrestrict.)
+  if (shown.empty()) shown.push_back('.');
   if (error != EACCES || access(shown.c_str(), X_OK) != 0 || access(shown.c_str(), W_OK) == 0)
     return std::strerror(error);
   return (shown == "." ? std::string("the current directory")
