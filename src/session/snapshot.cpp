@@ -1,67 +1,14 @@
 #include "session/snapshot.h"
 
-#include <png.h>
-
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include "session/printable_name.h"
 #include "session/replaced_file.h"
+#include "session/snapshot_png.h"
 
 namespace pw {
-
-namespace {
-
-struct PngError {
-  char message[256] = "";
-  int writeErrno = 0;  // the errno of a failed write under libpng ("Write Error"), else 0
-};
-
-void onPngError(png_structp png, png_const_charp message) {
-  auto* error = static_cast<PngError*>(png_get_error_ptr(png));
-  std::snprintf(error->message, sizeof error->message, "%s", message);
-  error->writeErrno = errno;
-  png_longjmp(png, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
-
-// Encodes the plane into `file`. Only plain data lives in this frame, since libpng leaves
-// it by longjmp on an error.
-bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& palette,
-               PngError& error) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
-  if (png == nullptr) {
-    std::snprintf(error.message, sizeof error.message, "out of memory");
-    return false;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    if (error.message[0] == '\0') std::snprintf(error.message, sizeof error.message, "libpng");
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, kPlaneWidth, kPlaneHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color colours[16];
-  for (int i = 0; i < 16; ++i) {
-    const uint32_t rgb = palette.rgb(static_cast<uint8_t>(i));
-    colours[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
-                  static_cast<png_byte>(rgb)};
-  }
-  png_set_PLTE(png, info, colours, 16);
-  png_write_info(png, info);
-  for (int y = 0; y < kPlaneHeight; ++y) png_write_row(png, plane.row(y));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-}  // namespace
 
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
                       const ScreenPalette& palette, std::string& why) {
@@ -75,13 +22,19 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
     why = "cannot write " + shown + ": " + reason;
     return false;
   }
-  PngError error;
-  errno = 0;
-  if (!encodePng(out.file(), plane, palette, error)) {
+  int writeErrno = 0;  // of a write that failed
+  const PngSink toFile = [&](std::span<const uint8_t> bytes) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.file()) == bytes.size()) return true;
+    writeErrno = errno != 0 ? errno : EIO;
+    return false;
+  };
+  std::string encodeError;
+  if (!encodeSnapshotPng(plane, palette, toFile, encodeError)) {
     // A full disk or the file-size limit shows as the reason the system gave, not as
     // libpng's "Write Error".
-    why = error.writeErrno != 0 ? "cannot write " + shown + ": " + std::strerror(error.writeErrno)
-                                : "cannot encode " + shown + ": " + error.message;
+    why = writeErrno != 0 ? "cannot write " + shown + ": " + std::strerror(writeErrno)
+                          : "cannot encode " + shown + ": " + encodeError;
     return false;
   }
   if (!out.commit(reason)) {

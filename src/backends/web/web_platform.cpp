@@ -12,14 +12,15 @@
 #include <cstring>
 
 #include "graphics/pixel_plane.h"
+#include "keys/cp437.h"
 #include "keys/key_table.h"
 
 namespace pw {
 
 namespace {
 
-constexpr const char* kScreenTarget = "#screen";  // the canvas that holds the keyboard
-constexpr Micros kYieldInterval = 100 * 1000;     // how long a typed script may hold the thread
+constexpr const char* kScreenTarget = "#keys";  // the picture's keyboard, over the canvas
+constexpr Micros kYieldInterval = 100 * 1000;   // how long a typed script may hold the thread
 constexpr int kStrokesPerClockRead = 64;
 
 // Calls into the page's script (web/page.js).
@@ -68,6 +69,24 @@ void WebPlatform::queueScript(Script script) {
   pageWake();
 }
 
+void WebPlatform::typeText(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t start = i;
+    if (!nextUtf8Character(utf8, i)) continue;  // a malformed byte types nothing
+    keys_.hold({HostKey::Kind::kTextOnly, 0, 0, std::string(utf8.substr(start, i - start)), false},
+               HostCtrl::kUp);
+  }
+  pageWake();
+}
+
+void WebPlatform::pressKey(std::string_view code) {
+  const uint16_t usage = pc::usageOfCode(code);
+  if (usage == 0) return;
+  keys_.hold({HostKey::Kind::kPress, usage, 0, "", false}, HostCtrl::kUp);
+  keys_.hold({HostKey::Kind::kRelease, usage, 0, "", false}, HostCtrl::kUp);
+  pageWake();
+}
+
 void WebPlatform::lineInputStarts() {
   keys_.lineInputStarts();
   if (observer_ != nullptr) observer_->lineInputStarts();
@@ -91,7 +110,14 @@ bool WebPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette
 void WebPlatform::restoreDisplayMode() {
   // The page keeps the last picture in view; it shows the run's end beside it. An abandoned
   // run's picture is not shown: the next run's start replaces it.
-  if (!abandoned()) presentIfChanged();
+  if (!abandoned() && plane_ != nullptr) {
+    presentIfChanged();
+    // (The plane is the run's; the picture outlives it.)
+    if (!endPlane_) endPlane_ = std::make_unique<PixelPlane>();
+    for (int y = 0; y < kPlaneHeight; ++y)
+      std::memcpy(endPlane_->row(y), plane_->row(y), kPlaneWidth);
+    endPalette_ = *palette_;
+  }
   plane_ = nullptr;
   palette_ = nullptr;
 }
@@ -118,6 +144,8 @@ int WebPlatform::onBlur(int, const EmscriptenFocusEvent*, void* self) {
 }
 
 bool WebPlatform::handleKey(int eventType, const EmscriptenKeyboardEvent& event) {
+  // An input method composing: its text comes as the field's input, not as these keys.
+  if (std::strcmp(event.key, "Process") == 0) return false;
   const uint16_t usage = pc::usageOfCode(event.code);
   const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
   if (usage == 0 || usage >= down_.size()) {

@@ -13,6 +13,7 @@
 #include "ground/errors.h"
 #include "ground/messages.h"
 #include "session/script_link.h"
+#include "session/snapshot_png.h"
 
 namespace pw {
 
@@ -21,10 +22,14 @@ namespace {
 // Calls into the page's script (web/page.js).
 EM_JS(void, pageAttach, (pw::Playground * playground), { Module.pwAttach(playground); });
 EM_JS(void, pageRunStarts, (), { Module.pwRunStarts(); });
-EM_JS(void, pagePhase, (int phase, const char* ending, int line, int column),
-      { Module.pwPhase(phase, UTF8ToString(ending), line, column); });
-EM_JS(void, pageRunEnded, (int status, const char* ending, int line, int column),
-      { Module.pwRunEnded(status, UTF8ToString(ending), line, column); });
+// The run's end, or the end it is coming to, as fields: no text for the page to take apart.
+EM_JS(void, pagePhase, (int phase, int ended, int error, const char* message, int line, int column),
+      {
+        Module.pwPhase(phase,
+                       ended ? {error, message : UTF8ToString(message), line, column} : null);
+      });
+EM_JS(void, pageRunEnded, (int status, int error, const char* message, int line, int column),
+      { Module.pwRunEnded({status, error, message : UTF8ToString(message), line, column}); });
 EM_JS(void, pagePen, (int x, int y, int color, int scale, double turn),
       { Module.pwPen(x, y, color, scale, turn); });
 EM_JS(void, pageAppendLine, (const char* text), { Module.pwAppendLine(UTF8ToString(text)); });
@@ -78,19 +83,19 @@ void Playground::run() {
     const int status = machine_->run();
     if (!abandon_) {
       tellPen();
-      std::size_t line = 0, column = 0;
-      const std::string how = ending(line, column);
-      pageRunEnded(status, how.c_str(), static_cast<int>(line), static_cast<int>(column));
+      const Ending end = ending();
+      pageRunEnded(status, static_cast<int>(end.error), end.message.c_str(),
+                   static_cast<int>(end.line), static_cast<int>(end.column));
     }
     machine_.reset();
   }
 }
 
-const std::string& Playground::edit(std::string_view utf8, bool startRun) {
-  answer_.clear();
+bool Playground::edit(std::string_view utf8, bool startRun) {
   auto result = scriptOfEditorText(utf8);
-  if (auto* problem = std::get_if<ScriptProblem>(&result)) {
-    answer_ = describeProblem(*problem);
+  const bool typeable = !std::holds_alternative<ScriptProblem>(result);
+  if (!typeable) {
+    problem_ = std::get<ScriptProblem>(std::move(result));
     if (startRun) pending_.reset();
   } else {
     EditorScript& script = std::get<EditorScript>(result);
@@ -105,7 +110,7 @@ const std::string& Playground::edit(std::string_view utf8, bool startRun) {
     if (machine_) abandon_ = true;
     pagePlaygroundWake();
   }
-  return answer_;
+  return typeable;
 }
 
 void Playground::stop() {
@@ -114,28 +119,41 @@ void Playground::stop() {
   pagePlaygroundWake();
 }
 
-const std::string& Playground::open(std::string_view bytes) {
-  answer_.clear();
+bool Playground::open(std::string_view bytes) {
   const std::span<const uint8_t> raw(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   auto parsed = parseScript(raw);
-  if (auto* problem = std::get_if<ScriptProblem>(&parsed))
-    answer_ = describeProblem(*problem);
-  else
-    text_ = editorTextOfScript(raw, std::get<Script>(parsed));
-  return answer_;
+  if (auto* problem = std::get_if<ScriptProblem>(&parsed)) {
+    problem_ = std::move(*problem);
+    return false;
+  }
+  text_ = editorTextOfScript(raw, std::get<Script>(parsed));
+  return true;
 }
 
-const std::string& Playground::openLink(std::string_view encoded) {
-  answer_.clear();
+bool Playground::openLink(std::string_view encoded) {
   auto decoded = decodeScriptLink(encoded);
   if (auto* problem = std::get_if<ScriptProblem>(&decoded)) {
-    answer_ = describeProblem(*problem);
-  } else {
-    const uint8_t lineEnd = '\n';
-    text_ = editorTextOfScript(std::span<const uint8_t>(&lineEnd, linkEndsLine(encoded) ? 1 : 0),
-                               std::get<Script>(decoded));
+    problem_ = std::move(*problem);
+    return false;
   }
-  return answer_;
+  const uint8_t lineEnd = '\n';
+  text_ = editorTextOfScript(std::span<const uint8_t>(&lineEnd, linkEndsLine(encoded) ? 1 : 0),
+                             std::get<Script>(decoded));
+  return true;
+}
+
+bool Playground::snapshot() {
+  png_.clear();
+  const PixelPlane* plane = platform_.shownPlane();
+  if (plane == nullptr) return false;
+  const PngSink toBytes = [this](std::span<const uint8_t> bytes) {
+    png_.insert(png_.end(), bytes.begin(), bytes.end());
+    return true;
+  };
+  std::string why;
+  if (encodeSnapshotPng(*plane, *platform_.shownPalette(), toBytes, why)) return true;
+  png_.clear();
+  return false;
 }
 
 void Playground::lineInputStarts() { lineStarted_ = readingLine_ = true; }
@@ -152,21 +170,23 @@ void Playground::pageTakesOver(bool typingScript) {
   tellPen();
   if (machine_ && machine_->currentError() != 0)
     tellPhase(Phase::kKeyWait);  // the end's
+  else if (lineStarted_ && !readingLine_)
+    tellPhase(Phase::kKeyWait);  // a help page, also one of a script's lines
   else if (typingScript)
     tellPhase(Phase::kDrawing);
   else if (!lineStarted_)
     tellPhase(Phase::kStartupPause);
   else
-    tellPhase(readingLine_ ? Phase::kPrompt : Phase::kKeyWait);
+    tellPhase(Phase::kPrompt);
 }
 
 void Playground::tellPhase(Phase phase) {
   if (toldPhase_ == phase) return;
   toldPhase_ = phase;
-  std::size_t line = 0, column = 0;
-  const std::string how =
-      machine_ && machine_->currentError() != 0 ? ending(line, column) : std::string();
-  pagePhase(static_cast<int>(phase), how.c_str(), static_cast<int>(line), static_cast<int>(column));
+  const bool ending = machine_ && machine_->currentError() != 0;
+  const Ending end = ending ? this->ending() : Ending{};
+  pagePhase(static_cast<int>(phase), ending ? 1 : 0, static_cast<int>(end.error),
+            end.message.c_str(), static_cast<int>(end.line), static_cast<int>(end.column));
 }
 
 void Playground::tellPen() {
@@ -177,28 +197,28 @@ void Playground::tellPen() {
   pagePen(pen.x, pen.y, pen.color, pen.scale, turnDegrees(pen));
 }
 
-std::string Playground::ending(std::size_t& line, std::size_t& column) const {
-  const ErrorNumber error = machine_->currentError();
-  if (error == 0) return "exit";
-  if (error == kBreakError) return "break";
-  const auto id = static_cast<MessageId>(error <= 0xFF ? 0x1000 + error : error);
-  std::string text = "error " + std::to_string(error) + ", " + std::string(messageText(id));
+Playground::Ending Playground::ending() const {
+  Ending end;
+  end.error = machine_->currentError();
+  if (end.error == 0) return end;
+  const auto id = static_cast<MessageId>(end.error <= 0xFF ? 0x1000 + end.error : end.error);
+  end.message = std::string(messageText(id));
   if (const std::optional<Machine::LineRejection> rejection = machine_->lineRejection()) {
     // The editor's lines are the session's lines: the script's, then the person's.
-    line = returnedLines_;
-    column = rejection->column;
-    text += ", line " + std::to_string(line) + ", column " + std::to_string(column);
+    end.line = returnedLines_;
+    end.column = rejection->column;
   }
-  return text;
+  return end;
 }
 
 }  // namespace pw
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* pw_edit(pw::Playground* playground, const char* utf8, int size,
-                                         int startRun) {
-  return playground->edit({utf8, static_cast<std::size_t>(size)}, startRun != 0).c_str();
+// 1 when the text can be typed; else 0, and pw_problem_* say where and why.
+EMSCRIPTEN_KEEPALIVE int pw_edit(pw::Playground* playground, const char* utf8, int size,
+                                 int startRun) {
+  return playground->edit({utf8, static_cast<std::size_t>(size)}, startRun != 0) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void pw_stop(pw::Playground* playground) { playground->stop(); }
 EMSCRIPTEN_KEEPALIVE const char* pw_link(pw::Playground* playground) {
@@ -210,14 +230,39 @@ EMSCRIPTEN_KEEPALIVE const char* pw_file_bytes(pw::Playground* playground) {
 EMSCRIPTEN_KEEPALIVE int pw_file_size(pw::Playground* playground) {
   return static_cast<int>(playground->fileBytes().size());
 }
-EMSCRIPTEN_KEEPALIVE const char* pw_open(pw::Playground* playground, const char* bytes, int size) {
-  return playground->open({bytes, static_cast<std::size_t>(size)}).c_str();
+EMSCRIPTEN_KEEPALIVE int pw_open(pw::Playground* playground, const char* bytes, int size) {
+  return playground->open({bytes, static_cast<std::size_t>(size)}) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE const char* pw_open_link(pw::Playground* playground, const char* encoded) {
-  return playground->openLink(encoded).c_str();
+EMSCRIPTEN_KEEPALIVE int pw_open_link(pw::Playground* playground, const char* encoded) {
+  return playground->openLink(encoded) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* pw_text(pw::Playground* playground) {
   return playground->text().c_str();
+}
+EMSCRIPTEN_KEEPALIVE int pw_problem_line(pw::Playground* playground) {
+  return static_cast<int>(playground->problem().line);
+}
+EMSCRIPTEN_KEEPALIVE int pw_problem_column(pw::Playground* playground) {
+  return static_cast<int>(playground->problem().column);
+}
+EMSCRIPTEN_KEEPALIVE const char* pw_problem_reason(pw::Playground* playground) {
+  return playground->problem().reason.c_str();
+}
+// The PNG of the screen (pw_snapshot_bytes, pw_snapshot_size), or 0 when there is none.
+EMSCRIPTEN_KEEPALIVE int pw_snapshot(pw::Playground* playground) {
+  return playground->snapshot() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* pw_snapshot_bytes(pw::Playground* playground) {
+  return playground->snapshotBytes().data();
+}
+EMSCRIPTEN_KEEPALIVE int pw_snapshot_size(pw::Playground* playground) {
+  return static_cast<int>(playground->snapshotBytes().size());
+}
+EMSCRIPTEN_KEEPALIVE void pw_type_text(pw::Playground* playground, const char* utf8, int size) {
+  playground->typeText({utf8, static_cast<std::size_t>(size)});
+}
+EMSCRIPTEN_KEEPALIVE void pw_press_key(pw::Playground* playground, const char* code) {
+  playground->pressKey(code);
 }
 
 }  // extern "C"

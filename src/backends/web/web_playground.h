@@ -4,16 +4,18 @@
 // line a person returns at the prompt after the script's end joins the editor's text, so
 // the text always redraws the picture. The page hears the run's state (the start-up pause,
 // drawing, at the prompt, waiting for a key), the pen after each line, and how the run
-// ended, with the line and column of a rejected line.
+// ended, with the line and column of a rejected line, as fields.
 
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backends/web/web_platform.h"
 #include "backends/web/web_run_observer.h"
+#include "ground/errors.h"
 #include "program/machine.h"
 #include "session/script.h"
 
@@ -26,11 +28,12 @@ class Playground final : public WebRunObserver {
   // Runs the scripts the page asks for, one fresh run after another. Never returns.
   [[noreturn]] void run();
 
-  // The page's calls (the program sleeps meanwhile). Each returns "" or the reason, as
-  // "line L, column C: REASON"; texts stay valid until the next call.
+  // The page's calls (the program sleeps meanwhile). Those that check a text return false
+  // when it cannot be typed, with problem() saying where and why; texts stay valid until
+  // the next call.
   // `utf8` is the editor's new text: when `startRun`, it is run afresh (a text that cannot
   // be typed stops the run and starts none); otherwise its link and file are made.
-  const std::string& edit(std::string_view utf8, bool startRun);
+  bool edit(std::string_view utf8, bool startRun);
   // Abandons the run still going, if any, and starts none: the editor's text is changing
   // and will be given to edit once it is still.
   void stop();
@@ -40,9 +43,20 @@ class Playground final : public WebRunObserver {
   const std::string& fileBytes() const { return bytes_; }
   // A script file's bytes, or an address's escaped script, checked and turned into the
   // editor's text (text()); nothing runs.
-  const std::string& open(std::string_view bytes);
-  const std::string& openLink(std::string_view encoded);
+  bool open(std::string_view bytes);
+  bool openLink(std::string_view encoded);
   const std::string& text() const { return text_; }
+  // Where and why the last text checked cannot be typed (line and column from 1, counting
+  // the editor's characters).
+  const ScriptProblem& problem() const { return problem_; }
+  // The screen as it stands, as --snapshot writes it (false, with nothing made, before the
+  // first run has set the screen or when the encoder fails).
+  bool snapshot();
+  const std::vector<uint8_t>& snapshotBytes() const { return png_; }
+  // Text and keys that reach the picture without key events (an input method, a soft
+  // keyboard): see WebPlatform::typeText and pressKey.
+  void typeText(std::string_view utf8) { platform_.typeText(utf8); }
+  void pressKey(std::string_view code) { platform_.pressKey(code); }
 
   // --- WebRunObserver ---
   void lineInputStarts() override;
@@ -54,9 +68,15 @@ class Playground final : public WebRunObserver {
   enum class Phase { kStartupPause, kDrawing, kPrompt, kKeyWait, kEnded };
   void tellPhase(Phase phase);
   void tellPen();
-  // How the run ended (or is ending), e.g. "error 5, Illegal function call, line 3,
-  // column 4"; the line and column of a rejected line as well.
-  std::string ending(std::size_t& line, std::size_t& column) const;
+  // How the run ended (or is ending): the error (0 for "exit"), its message, and the line
+  // and column of a rejected line (0 for none). The page writes it out.
+  struct Ending {
+    ErrorNumber error = 0;
+    std::string message;
+    std::size_t line = 0;
+    std::size_t column = 0;
+  };
+  Ending ending() const;
 
   WebPlatform platform_;
   std::unique_ptr<Machine> machine_;
@@ -67,7 +87,9 @@ class Playground final : public WebRunObserver {
   std::size_t returnedLines_ = 0;
   std::optional<Phase> toldPhase_;
   std::optional<Machine::Pen> toldPen_;
-  std::string answer_, link_, bytes_, text_;
+  ScriptProblem problem_;
+  std::string link_, bytes_, text_;
+  std::vector<uint8_t> png_;
 };
 
 }  // namespace pw
