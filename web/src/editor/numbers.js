@@ -40,7 +40,9 @@ function writeNumber(view, from, to, value, role, history) {
   if (current === text) return to;
   const next = line.text.slice(0, from - line.from) + text + line.text.slice(to - line.from);
   if (scanLine(next, codeOf).refusal) return null;
-  view.dispatch({changes: {from, to, insert: text}, userEvent: 'input.drag',
+  // (A drag's steps are one undo step: typed input joins in the history, a new step at
+  // its start.)
+  view.dispatch({changes: {from, to, insert: text}, userEvent: history === 'full' ? 'input.pick' : 'input.type.drag',
                  annotations: history ? [isolateHistory.of(history)] : []});
   return from + text.length;
 }
@@ -73,6 +75,7 @@ function startDrag(view, found, startX, pointerTarget, pointerId) {
     pointerTarget.removeEventListener('pointerup', up);
     pointerTarget.removeEventListener('pointercancel', up);
     view.dom.classList.remove('pw-dragging');
+    view.dispatch({annotations: isolateHistory.of('after')});
   };
   pointerTarget.addEventListener('pointermove', move);
   pointerTarget.addEventListener('pointerup', up);

@@ -228,7 +228,9 @@ Object.assign(Module, {
     if (!shownFirst) {
       // The first picture is shown with the next frame; the editor comes after it.
       shownFirst = true;
-      requestAnimationFrame(() => setTimeout(loadEditor, 0));
+      // (A tab in the background draws no frames.)
+      if (document.visibilityState === 'visible') requestAnimationFrame(() => setTimeout(loadEditor, 0));
+      else setTimeout(loadEditor, 0);
     }
   },
   pwPen: (x, y, color, scale, turn) => picture.showPen(x, y, color, scale, turn),

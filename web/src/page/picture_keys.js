@@ -43,7 +43,11 @@ export class PictureKeys {
       // (On a touch screen the focus must come in the tap itself to bring up the keyboard.)
       this.focus();
     });
-    screen.addEventListener('mousedown', (e) => { if (e.shiftKey) e.preventDefault(); });
+    // The canvas takes no focus itself: a click (or a tap's mouse events) must not take it
+    // from the picture's keyboard, nor from the editor for a pick.
+    screen.addEventListener('mousedown', (e) => e.preventDefault());
+    // (A phone shows its keyboard for a focus given in a click as well.)
+    screen.addEventListener('click', (e) => { if (!this.picking && !e.shiftKey) this.focus(); });
     pickButton.addEventListener('click', () => this.setPicking(!this.picking));
     notice.addEventListener('click', () => this.focus());
     // Whoever has the keyboard, the notice says it: a control that takes the focus (a
