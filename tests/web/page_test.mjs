@@ -466,10 +466,8 @@ test('Save script and Open script round-trip the text', async () => {
 });
 
 test('a phone: the picture at the top, full width, the editor in view; soft-keyboard text reaches it', async () => {
-  const page = await browser.newPage();
-  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-  await page.goto(url + 'index.html');
-  await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1);
+  const page = await openPage('', {viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                                             hasTouch: true}});
   await sleep(300);
   await editorReady(page);
   const box = await page.evaluate(() => {
