@@ -6,15 +6,24 @@
 # Both as scripts ending with "exit", typed at the prompt (see tests/web/measure_page.mjs).
 # Then the editor's change-to-picture time, for the batch script of 1,000 and of 10,000
 # lines: a key typed in the editor runs the whole text afresh (tests/web/measure_editor.mjs);
-# and keys typed at the end of a pasted text of 400,000 lines (4.8 MB).
-# Usage: tools/measure-web.sh [NATIVE_PROGRAM]
+# and keys typed at the end of a pasted text of 420,000 lines (5 MB): each key to the frame
+# that shows it in the editor. Then the page's load to the first picture of a link
+# (tests/web/measure_load.mjs), beside another build of the page when --before DIR names
+# its folder (such as build-web/ of an older checkout), and the page's size, gzipped.
+# Usage: tools/measure-web.sh [--before DIR] [NATIVE_PROGRAM]
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
+before=""
+if [ "${1:-}" = --before ]; then
+  before=$(realpath "$2")
+  shift 2
+fi
 APP=$(measured_program "${1:-}")
 GEN="$(dirname "$APP")/plotwhisk_batch_script"
 WORK=$(mktemp -d)
 server=""
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$WORK"' EXIT
+before_server=""
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; [ -n "$before_server" ] && kill "$before_server" 2>/dev/null; rm -rf "$WORK"' EXIT
 
 cd "$MEASURE_ROOT"
 cmake --preset web >/dev/null
@@ -40,5 +49,24 @@ echo "== the web page beside the native program"
 node tests/web/measure_page.mjs "http://127.0.0.1:$port/" "$APP" "$WORK/fills.pwk" "$WORK/batch-10000.pwk"
 echo "== the editor: a change, then the picture of the whole text run afresh"
 node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" "$WORK/batch-1000.pwk" "$WORK/batch-10000.pwk"
-echo "== the editor with a text of megabytes: each key, then the page's answer"
-node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" --long=400000
+echo "== the editor with a text of megabytes: each key to the frame that shows it"
+node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" --long=420000
+echo "== the page's load: to the first picture of a link (examples/house.pwk), and to its editor"
+sites=("http://127.0.0.1:$port/")
+if [ -n "$before" ]; then
+  before_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  python3 -m http.server "$before_port" --bind 127.0.0.1 --directory "$before" >/dev/null 2>&1 &
+  before_server=$!
+  sleep 0.5
+  sites=("http://127.0.0.1:$before_port/" "${sites[@]}")
+  echo "  (first: $before)"
+fi
+node tests/web/measure_load.mjs examples/house.pwk "${sites[@]}"
+echo "== the page's size, gzipped (gzip -9), the files a site publishes"
+total=0
+for file in index.html page.css page.js editor.js plotwhisk.js plotwhisk.wasm; do
+  size=$(gzip -9c "build-web/$file" | wc -c)
+  total=$((total + size))
+  printf '  %-15s %7d bytes (%d unpacked)\n' "$file" "$size" "$(wc -c <"build-web/$file")"
+done
+printf '  %-15s %7d bytes (the budget: 260 KB, 266,240 bytes)\n' "all" "$total"
