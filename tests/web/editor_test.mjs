@@ -137,6 +137,14 @@ test('hints: hovering a command or standing on it says what it does and what it 
   await sleep(100);
   assert.equal(await page.$$eval('.cm-tooltip.pw-hint code', (t) => t.map((e) => e.textContent).join()),
                'P paint,border', 'still, in its numbers');
+  // T alone is the start of TA: its hint is TA's (and the hints go on working after it).
+  await page.keyboard.type('5 T');
+  await until(page, (p) => p.$$eval('.cm-tooltip.pw-hint code', (t) =>
+    t.map((e) => e.textContent).join() === 'TA −360 to 360'), 3000);
+  await page.keyboard.type('A');
+  await until(page, (p) => p.$$eval('.cm-tooltip.pw-hint code', (t) =>
+    t.map((e) => e.textContent).join() === 'TA −360 to 360'), 3000);
+  assert.deepEqual(page.errors, []);
   await closePage(page);
 });
 
@@ -170,6 +178,26 @@ test('a number dragged with Alt runs through its command\'s range, and the pictu
   await withView(page, (view) => view.focus());
   await ctrlKey(page, 'z');
   assert.equal(await editorText(page), 'C14 BM100,150 R65\nA1 S4 U30');
+  await closePage(page);
+});
+
+test('on a touch screen, the handle beside the number at the caret drags it', async () => {
+  const page = await openPage('', {viewport: PHONE});
+  const run = await setEditor(page, 'C14 BM100,150 S4 R40');
+  await untilPromptAfter(page, run);
+  const at = await coordsOf(page, 1, 19);  // the 4 of R40
+  await page.touchscreen.tap(at.x, at.y);
+  await until(page, (p) => p.$$eval('.pw-handle', (h) => h.length === 1), 3000);
+  const handle = await page.$eval('.pw-handle', (h) => h.getBoundingClientRect().toJSON());
+  const x = handle.x + handle.width / 2, y = handle.y + handle.height / 2;
+  await page.touchscreen.touchStart(x, y);
+  for (let dx = 4; dx <= 20; dx += 4) await page.touchscreen.touchMove(x - dx, y);
+  await page.touchscreen.touchEnd();
+  // 20 pixels to the left, one unit a pixel: R20.
+  assert.equal(await editorText(page), 'C14 BM100,150 S4 R20');
+  await untilPromptAfter(page, run + 1);
+  const native = await decode(page, nativeScriptSnapshot('C14 BM100,150 S4 R20', 'handle').png);
+  assertSameRegions(await picture(page), native.pixels, [{y0: 0, y1: H}]);
   await closePage(page);
 });
 
@@ -432,6 +460,13 @@ test('the keyboard notice says who has the keys, also after a control took them'
 test('a small screen scrolls to the message and the Commands; a soft keyboard leaves the message in view', async () => {
   const page = await openPage('#script=' + encodeURIComponent('R5 Q7'), {viewport: {...PHONE, height: 500}});
   await until(page, async (p) => (await p.$eval('#mark', (e) => e.textContent)) !== '', 5000);
+  // Nothing lies over anything else: the picture, the controls and the editor one below the other.
+  const boxes = await page.evaluate(() => ['#stage', '#info', '#bar', '#editor', '#mark'].map((s) =>
+    [s, document.querySelector(s).getBoundingClientRect().toJSON()]));
+  for (let k = 1; k < boxes.length; ++k) {
+    const [name, box] = boxes[k], [above, prior] = boxes[k - 1];
+    assert.ok(box.top >= prior.bottom - 1, `${name} (${box.top}) below ${above} (${prior.bottom})`);
+  }
   // Scrolled as a person scrolls (the wheel), down to the end of the page.
   for (let k = 0; k < 5; ++k) {
     await page.mouse.move(195, 100);

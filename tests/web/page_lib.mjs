@@ -36,6 +36,8 @@ export async function openPage(hash = '', options = {}) {
   if (options.viewport) await page.setViewport(options.viewport);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  // (CodeMirror reports a crashed extension on the console, and goes on without it.)
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.errors = errors;
   await page.goto(url + 'index.html' + hash);
   // Polled on a timer: animation frames may not come while a script is typed.
@@ -45,8 +47,10 @@ export async function openPage(hash = '', options = {}) {
   return page;
 }
 
-// Closes the page and its context.
+// Closes the page and its context, once it is clear that nothing went wrong in it (no
+// uncaught error, nothing on the console's error stream).
 export async function closePage(page) {
+  assert.deepEqual(page.errors, [], 'no errors in the page');
   await page.close();
   if (page.context !== browser.defaultBrowserContext()) await page.context.close().catch(() => {});
 }

@@ -44,7 +44,7 @@ function hintDom(state, found) {
 
 function tooltipAt(state, pos) {
   const found = commandAtPos(state, pos);
-  if (!found || (!found.command && !found.shell)) return null;
+  if (!found || (!found.command && !found.shell) || (found.command && !COMMANDS[found.command.letter])) return null;
   const from = found.line.from + (found.command ? found.command.from : 0);
   const to = found.line.from + (found.command ? found.command.to : found.line.length);
   return {pos: from, end: to, above: true, create: () => ({dom: hintDom(state, found)})};

@@ -203,9 +203,9 @@ export function scanLine(text, codeOf) {
         token(pos - 1, pos - 1, KIND.SEPARATOR);
         command.args.push(readValue(relative ? 'dy' : 'y', 'M needs x,y'));
       } else if (letter === 'T') {
+        command.letter = 'TA';  // T is only ever the start of TA
         if (requireChar('T stands only in TA') !== 65) throw new Stop('T stands only in TA');
         token(pos - 1, pos - 1, KIND.COMMAND);
-        command.letter = 'TA';
         const arg = readValue('angle', 'TA needs an angle, -360 to 360');
         command.args.push(arg);
         let angle = arg.value;
