@@ -243,6 +243,8 @@ test('a point picked on the picture goes into the editor at the caret', async ()
   assert.equal(await page.$eval('#pick', (b) => b.getAttribute('aria-pressed')), 'true');
   await page.mouse.click(...spot(320, 250));
   assert.equal(await editorText(page), 'C14 BM200,150 M320,250');
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains('cm-content')), true,
+               'the editor keeps the keyboard');
   assert.equal(await page.$eval('#pick', (b) => b.getAttribute('aria-pressed')), 'false');
   await untilPromptAfter(page, run);
   const native = await decode(page, nativeScriptSnapshot('C14 BM200,150 M320,250', 'picked').png);

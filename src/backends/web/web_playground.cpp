@@ -183,9 +183,9 @@ void Playground::pageTakesOver(bool typingScript) {
 void Playground::tellPhase(Phase phase) {
   if (toldPhase_ == phase) return;
   toldPhase_ = phase;
-  const bool ending = machine_ && machine_->currentError() != 0;
-  const Ending end = ending ? this->ending() : Ending{};
-  pagePhase(static_cast<int>(phase), ending ? 1 : 0, static_cast<int>(end.error),
+  const bool ended = machine_ && machine_->currentError() != 0;
+  const Ending end = ended ? ending() : Ending{};
+  pagePhase(static_cast<int>(phase), ended ? 1 : 0, static_cast<int>(end.error),
             end.message.c_str(), static_cast<int>(end.line), static_cast<int>(end.column));
 }
 

@@ -21,6 +21,7 @@ export class PictureKeys {
     this.program = program;
     this.editorHolds = editorHolds;  // (element) => true when it is the editor's
     this.picking = false;
+    this.picked = false;  // the pointer that is down picked a point
     this.composing = false;
     this.resetField();
 
@@ -34,8 +35,10 @@ export class PictureKeys {
 
     screen.addEventListener('pointerdown', (e) => {
       const point = picture.pointAt(e);
+      this.picked = false;
       if (point && (this.picking || e.shiftKey)) {
         e.preventDefault();  // the keyboard stays where it is
+        this.picked = true;
         this.setPicking(false);
         pickPoint(point);
         return;
@@ -47,7 +50,7 @@ export class PictureKeys {
     // from the picture's keyboard, nor from the editor for a pick.
     screen.addEventListener('mousedown', (e) => e.preventDefault());
     // (A phone shows its keyboard for a focus given in a click as well.)
-    screen.addEventListener('click', (e) => { if (!this.picking && !e.shiftKey) this.focus(); });
+    screen.addEventListener('click', () => { if (!this.picked) this.focus(); });
     pickButton.addEventListener('click', () => this.setPicking(!this.picking));
     notice.addEventListener('click', () => this.focus());
     // Whoever has the keyboard, the notice says it: a control that takes the focus (a
