@@ -3,7 +3,11 @@
 // starts; opens the backend the options choose; runs the program; and ends with what is
 // left to say on standard error and the exit status.
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,26 +18,25 @@
 #include "backends/headless/stop_signals.h"
 #include "backends/standard_descriptors.h"
 #include "backends/window_module/window_module.h"
+#include "exit_status.h"
 #include "ground/errors.h"
 #include "options.h"
 #include "program/machine.h"
 #include "rejected_line.h"
-#include "session/gif_file.h"
+#include "session/gif/gif_file.h"
 #include "session/output_files.h"
+#include "session/png/png_script.h"
+#include "session/png/script_file.h"
 #include "session/printable_name.h"
 #include "session/record.h"
-#include "session/script_file.h"
 #include "session/script_session.h"
+#include "session/zlib/compressed_link.h"
 #include "watch_run.h"
 
 namespace {
 
-// The status of a run that never started: nothing was drawn, written or reported.
-constexpr int kNotStarted = 2;
-// The status of a run in which something failed and was said on standard error: a file or
-// a stream it writes (where the run would have ended with 0), or the memory it needed, which
-// ended it (whatever its status was; the program had started, so 2 does not fit).
-constexpr int kRunFailed = 3;
+using pw::kNotStarted;
+using pw::kRunFailed;
 
 constexpr const char* kHelp =
     "Plotwhisk: draw with a terse command language on a 640x350 16-colour screen.\n"
@@ -55,6 +58,8 @@ constexpr const char* kHelp =
     "                      (a file or a pipe, whose lines end at CR)\n"
     "  --snapshot FILE.png when the program ends, write the screen to FILE.png\n"
     "                      (exit status 3 instead of 0 when it cannot be written)\n"
+    "  --svg FILE.svg      when the program ends, write the screen to FILE.svg, an\n"
+    "                      SVG picture with the snapshot's pixels as rectangles\n"
     "  --gif FILE.gif      when the program ends, write the drawing's build-up to\n"
     "                      FILE.gif, an animation with a frame for each line (exit\n"
     "                      status 3 instead of 0 when it cannot be written)\n"
@@ -65,11 +70,18 @@ constexpr const char* kHelp =
     "  --watch FILE        draw FILE, and draw it again from a fresh start each time\n"
     "                      it is saved, until the window is closed (headless: until\n"
     "                      SIGINT or SIGTERM; --snapshot is rewritten after each save)\n"
+    "  --link SCRIPT       print the web page's address that carries SCRIPT (a script\n"
+    "                      file, a PNG that holds its script, or - for standard input)\n"
+    "                      and run nothing\n"
+    "  --link-base URL     the address where the page is published, for --link\n"
+    "                      (default http://127.0.0.1:8000/)\n"
     "  --help              show this text\n"
     "  --version           show the version\n"
     "\n"
-    "The snapshot, the GIF and the record are checked before anything starts: no two may\n"
-    "name the same file, the snapshot and the GIF must not name a script, and a record\n"
+    "A snapshot holds the lines that the run returned: named as a SCRIPT (or with\n"
+    "--watch), the PNG draws its picture again.\n"
+    "The snapshot, the SVG, the GIF and the record are checked before anything starts: no\n"
+    "two may name the same file, the pictures must not name a script, and a record\n"
     "that another run is writing is refused (status 2). \"-\" names none of them: write\n"
     "./- for a file named -.\n"
     "A rejected line is also named on standard error as FILE:LINE:COLUMN: MESSAGE\n"
@@ -99,6 +111,30 @@ std::optional<int> answerCommandLine(const pw::Options& options) {
     return 0;
   }
   return std::nullopt;
+}
+
+// Browsers drop an address longer than about 2 MB without a word.
+constexpr std::size_t kLongestLink = 2'000'000;
+
+// --link: the page's address of a script, on standard output; nothing runs. 0 when it was
+// written, 2 when the script cannot be read or typed, 3 when standard output fails.
+int printLink(const pw::Options& options) {
+  std::string why;
+  std::optional<pw::ScriptWithBytes> loaded = pw::loadScriptFileBytes(*options.linkScript, why);
+  if (!loaded) return notStarted(why);
+  const std::string link =
+      pw::pageLinkOf(options.linkBase.value_or(pw::kDefaultLinkBase), loaded->bytes);
+  if (link.size() > kLongestLink)
+    std::fprintf(stderr,
+                 "plotwhisk: note: the link is %zu characters long; browsers drop addresses "
+                 "over about 2 MB\n",
+                 link.size());
+  std::fwrite(link.data(), 1, link.size(), stdout);
+  std::fputc('\n', stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "plotwhisk: cannot write the link to standard output: %s\n",
+               std::strerror(errno));
+  return kRunFailed;
 }
 
 // One run of the program, from the scripts it reads to its exit status.
@@ -153,10 +189,27 @@ bool Run::loadScripts() {
     session_.addScript(pw::scriptDisplayName(argument), std::move(*script));
   }
   gif_.countLinesOf(session_);
+  if (options_.snapshotPath) session_.keepReturnedLines();  // the PNG holds its script
   return true;
 }
 
 bool Run::checkOutputs() {
+  // A record may continue a script by replacing it, but not a picture that holds one: it
+  // would put text where the picture was.
+  struct stat record {};
+  if (options_.recordPath && stat(options_.recordPath->c_str(), &record) == 0) {
+    for (const std::string& argument : options_.scripts) {
+      struct stat script {};
+      if (argument == "-" || stat(argument.c_str(), &script) != 0 ||
+          script.st_dev != record.st_dev || script.st_ino != record.st_ino ||
+          !pw::fileStartsAsPng(argument))
+        continue;
+      notStarted("--record " + pw::printableName(*options_.recordPath) + " names the picture " +
+                 pw::printableName(argument) +
+                 ", which it would replace with text; record to another file");
+      return false;
+    }
+  }
   pw::OutputFiles outputs;
   for (const std::string& argument : options_.scripts) outputs.addScript(argument);
   outputs.addStandardStreams(options_.scripts.empty() ? pw::StdinUse::kDuringRun
@@ -167,6 +220,9 @@ bool Run::checkOutputs() {
                             pw::ScriptOverlap::kAllowed);
   if (!refused && options_.snapshotPath)
     refused = outputs.claim("--snapshot", *options_.snapshotPath, pw::OutputWrite::kReplacedAtEnd,
+                            pw::ScriptOverlap::kRefused);
+  if (!refused && options_.svgPath)
+    refused = outputs.claim("--svg", *options_.svgPath, pw::OutputWrite::kReplacedAtEnd,
                             pw::ScriptOverlap::kRefused);
   if (!refused && options_.gifPath)
     refused = outputs.claim("--gif", *options_.gifPath, pw::OutputWrite::kReplacedAtEnd,
@@ -188,6 +244,7 @@ bool Run::openGif() {
 bool Run::chooseBackend() {
   pw::BackendOptions backendOptions;
   backendOptions.snapshotPath = options_.snapshotPath;
+  backendOptions.svgPath = options_.svgPath;
   backendOptions.session = &session_;
   if (options_.gifPath) backendOptions.buildUp = &gif_;
   backendOptions.stopSignals = stopSignals_;
@@ -253,6 +310,13 @@ int main(int argc, char** argv) {
   if (!pw::openClosedStandardDescriptors(why)) return notStarted(why);
   const pw::Options options = pw::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::optional<int> answered = answerCommandLine(options)) return *answered;
+  if (options.linkScript) {
+    try {
+      return printLink(options);
+    } catch (const std::bad_alloc&) {
+      return notStarted("out of memory");
+    }
+  }
   if (options.watch) {
     try {
       return pw::runWatch(options);

@@ -49,6 +49,49 @@ void checkWatch(Options& options) {
     options.error = "--watch cannot watch standard input (-)";
 }
 
+// --link prints an address and runs nothing: it takes a script ("-" is standard input, read
+// as a script) and the page's address, and no option of a run.
+void checkLink(Options& options) {
+  if (!options.linkScript) {
+    if (options.linkBase) options.error = "--link-base is for --link";
+    return;
+  }
+  if (options.headless || options.snapshotPath || options.recordPath || options.gifPath ||
+      options.svgPath || options.watch || !options.scripts.empty()) {
+    options.error = "--link prints the script's link and runs nothing: it takes only --link-base";
+    return;
+  }
+  if (options.linkBase) {
+    const std::string& base = *options.linkBase;
+    const bool plain = std::ranges::none_of(base, [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte <= ' ' || byte == 0x7F || c == '#';
+    });
+    if (!plain)
+      options.error = "--link-base '" + printableName(base) +
+                      "' is not a page's address: it holds a blank, a control character or '#'";
+  }
+}
+
+// `--name VALUE` or `--name=VALUE` for an option whose value is no file (any text, "-" too).
+bool takeText(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+              const char* what, std::optional<std::string>& value, std::string& error) {
+  const std::string& arg = args[i];
+  if (arg == name) {
+    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty()) {
+      error = name + " needs " + what;
+      return true;
+    }
+    value = args[++i];
+  } else if (arg.rfind(name + "=", 0) == 0) {
+    value = arg.substr(name.size() + 1);
+    if (value->empty()) error = name + " needs " + what;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -73,7 +116,11 @@ Options parseOptions(const std::vector<std::string>& args) {
       options.scripts.push_back(arg.substr(8));
     } else if (takeValue(args, i, "--snapshot", options.snapshotPath, options.error) ||
                takeValue(args, i, "--record", options.recordPath, options.error) ||
-               takeValue(args, i, "--gif", options.gifPath, options.error)) {
+               takeValue(args, i, "--gif", options.gifPath, options.error) ||
+               takeValue(args, i, "--svg", options.svgPath, options.error) ||
+               takeText(args, i, "--link-base", "the page's address", options.linkBase,
+                        options.error) ||
+               takeText(args, i, "--link", "a script", options.linkScript, options.error)) {
       if (!options.error.empty()) return options;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
@@ -88,6 +135,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (options.watch) checkWatch(options);
+  if (options.error.empty()) checkLink(options);
   return options;
 }
 

@@ -13,8 +13,12 @@ struct Options {
   std::optional<std::string> snapshotPath;
   std::optional<std::string> recordPath;
   std::optional<std::string> gifPath;
-  std::vector<std::string> scripts;  // in order; "-" is standard input
-  bool watch = false;                // run the one script again each time it is saved
+  std::optional<std::string> svgPath;
+  // --link: print the page address of this script ("-": standard input) and run nothing.
+  std::optional<std::string> linkScript;
+  std::optional<std::string> linkBase;  // where the page is published (--link-base)
+  std::vector<std::string> scripts;     // in order; "-" is standard input
+  bool watch = false;                   // run the one script again each time it is saved
   bool help = false;
   bool version = false;
   std::string error;  // set when the command line is bad
@@ -22,8 +26,13 @@ struct Options {
 
 Options parseOptions(const std::vector<std::string>& args);
 
+// The page that --link addresses when no --link-base is given: the one that the README's
+// command serves from a build on this machine.
+inline constexpr const char* kDefaultLinkBase = "http://127.0.0.1:8000/";
+
 inline constexpr const char* kUsage =
-    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--gif FILE.gif] [--record FILE | "
-    "--watch] [--help] [--version] [SCRIPT...]";
+    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--svg FILE.svg] [--gif FILE.gif] "
+    "[--record FILE | --watch] [--help] [--version] [SCRIPT...]; "
+    "plotwhisk --link SCRIPT [--link-base URL]";
 
 }  // namespace pw

@@ -11,14 +11,15 @@
 
 #include "backends/backends.h"
 #include "backends/window_module/window_module.h"
+#include "exit_status.h"
 #include "ground/errors.h"
 #include "program/machine.h"
 #include "rejected_line.h"
-#include "session/file_watch.h"
 #include "session/output_files.h"
-#include "session/script_file.h"
+#include "session/png/script_file.h"
 #include "session/script_session.h"
-#include "session/watched_script.h"
+#include "session/watch/file_watch.h"
+#include "session/watch/watched_script.h"
 
 namespace pw {
 
@@ -37,6 +38,7 @@ class WatchRun {
   explicit WatchRun(const Options& options)
       : name_(scriptDisplayName(options.scripts[0])), watch_(options.scripts[0]) {
     backendOptions_.snapshotPath = options.snapshotPath;
+    backendOptions_.svgPath = options.svgPath;
     backendOptions_.session = &session_;
     backendOptions_.watch = &watch_;
     headless_ = options.headless;
@@ -48,17 +50,21 @@ class WatchRun {
     struct stat st {};
     if (stat(watch_.path().c_str(), &st) != 0 && errno == ENOENT) {
       std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), std::strerror(ENOENT));
-      return 2;
+      return kNotStarted;
     }
-    // The snapshot is checked as any run's is: not the watched file, not a stream.
-    if (const std::optional<std::string>& snapshot = backendOptions_.snapshotPath) {
-      OutputFiles outputs;
-      outputs.addScript(watch_.path());
-      outputs.addStandardStreams(StdinUse::kNotDuringRun);
-      if (const std::optional<std::string> refused = outputs.claim(
-              "--snapshot", *snapshot, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
+    // The pictures are checked as any run's are: not the watched file, not a stream, not
+    // each other.
+    OutputFiles outputs;
+    outputs.addScript(watch_.path());
+    outputs.addStandardStreams(StdinUse::kNotDuringRun);
+    const std::pair<const char*, const std::optional<std::string>*> pictures[] = {
+        {"--snapshot", &backendOptions_.snapshotPath}, {"--svg", &backendOptions_.svgPath}};
+    for (const auto& [option, path] : pictures) {
+      if (!*path) continue;
+      if (const std::optional<std::string> refused =
+              outputs.claim(option, **path, OutputWrite::kReplacedAtEnd, ScriptOverlap::kRefused)) {
         std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
-        return 2;
+        return kNotStarted;
       }
     }
     std::string why;
@@ -66,13 +72,13 @@ class WatchRun {
                          : openWindowBackend(backendOptions_, why);
     if (!backend_) {
       std::fprintf(stderr, "plotwhisk: %s\n", why.c_str());
-      return 2;
+      return kNotStarted;
     }
     backend_->setIdleHook([this] { lookAtRun(RunStage::kRunning); });
     int status = 0;
     do status = runOnce();
     while (backend_->nextRun());
-    if ((backend_->snapshotFailed() || backend_->streamFailed()) && status == 0) return 3;
+    if ((backend_->snapshotFailed() || backend_->streamFailed()) && status == 0) return kRunFailed;
     return status;
   }
 
@@ -90,24 +96,26 @@ class WatchRun {
                        name_.c_str());
         missingSaid_ = true;
         show("waiting for the file");
-        return 2;
+        return kNotStarted;
       case WatchedScript::Kind::kUnreadable:
         std::fprintf(stderr, "plotwhisk: %s: %s; waiting for it to be saved again\n", name_.c_str(),
                      loaded.reason.c_str());
         show(loaded.reason);
-        return 2;
+        return kNotStarted;
       case WatchedScript::Kind::kRefused: {
         const ScriptProblem& problem = loaded.problem;
         std::fprintf(stderr, "plotwhisk: %s:%zu:%zu: %s\n", name_.c_str(), problem.line,
                      problem.column, problem.reason.c_str());
         show(placeText(problem.line, problem.column, problem.reason));
-        return 2;
+        return kNotStarted;
       }
       case WatchedScript::Kind::kScript:
         break;
     }
     session_ = ScriptSession();
     session_.addScript(name_, std::move(loaded.script));
+    if (backendOptions_.snapshotPath) session_.keepReturnedLines();  // the PNG holds its script
+    backend_->useSession(session_);
     rejectionSaid_ = false;
     show("drawing");
     machine_ = std::make_unique<Machine>(*backend_);
@@ -135,7 +143,7 @@ class WatchRun {
     } else if (stage == RunStage::kEnded) {
       show("drawn, ended");  // by exit: the window waits for the next save
     } else {
-      show(session_.typist().typing() ? "drawing" : "drawn");
+      show(backend_->typingScript() ? "drawing" : "drawn");
     }
   }
 

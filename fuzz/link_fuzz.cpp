@@ -3,13 +3,15 @@
 //
 // The escapes are decoded here by their rule: "%" and two hex digits (either case) stand
 // for one byte, every other character for itself ("+" included). A "%" without two hex
-// digits after it refuses the address at the line and character (from 1) where its byte
-// would have stood, counting LF, CR LF and CR as line ends among the bytes decoded before
-// it; a UTF-8 byte-order mark that opens the decoded bytes (all three of its bytes) is no
-// part of the first line and takes no character. Otherwise the answer is parseScript's for
-// the decoded bytes. Escaping the decoded
-// bytes again, as encodeURIComponent does or every byte of them, gives the same answer.
+// digits after it refuses the address; when the bytes before it are ASCII, at the line and
+// character (from 1) where its byte would have stood, counting LF, CR LF and CR as line
+// ends; a UTF-8 byte-order mark that opens the decoded bytes (all three of its bytes) is no
+// part of the first line and takes no character. Otherwise, for ASCII bytes, the answer is
+// parseScript's for the decoded bytes. Escaping the decoded bytes again, as
+// encodeURIComponent does or every byte of them, gives the same answer. A script accepted
+// comes back the same from both of its link forms, made of its lines.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,7 @@
 
 #include "session/script.h"
 #include "session/script_link.h"
+#include "session/zlib/compressed_link.h"
 
 namespace {
 
@@ -113,16 +116,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const Answer answer = pw::decodeScriptLink(text);
   const Decoded decoded = decodeByRule(text);
 
+  const bool ascii = std::ranges::all_of(decoded.bytes, [](uint8_t b) { return b < 0x80; });
   if (decoded.badEscapeAt) {
     const auto* problem = std::get_if<pw::ScriptProblem>(&answer);
     check(problem != nullptr);
-    check(problem->line == decoded.badEscapeAt->first);
-    check(problem->column == decoded.badEscapeAt->second);
     check(!problem->reason.empty());
+    if (ascii) {
+      check(problem->line == decoded.badEscapeAt->first);
+      check(problem->column == decoded.badEscapeAt->second);
+    }
     return 0;
   }
-  check(sameAnswer(answer, pw::parseScript(decoded.bytes)));
+  if (ascii) check(sameAnswer(answer, pw::parseScript(decoded.bytes)));
   for (const bool all : {false, true})
     check(sameAnswer(answer, pw::decodeScriptLink(escape(decoded.bytes, all))));
+  // (A first line that itself opens with the byte-order mark's bytes would lose them: a
+  // mark at the start is skipped.)
+  const auto* script = std::get_if<pw::Script>(&answer);
+  if (script != nullptr &&
+      !(script->lineCount() > 0 && script->line(0).starts_with("\xEF\xBB\xBF"))) {
+    std::vector<uint8_t> lines;
+    for (std::size_t i = 0; i < script->lineCount(); ++i) {
+      lines.insert(lines.end(), script->line(i).begin(), script->line(i).end());
+      lines.push_back('\n');
+    }
+    check(sameAnswer(answer, pw::decodeScriptLink(pw::encodeScriptLink(lines))));
+    check(sameAnswer(answer, pw::decodeCompressedLink(pw::encodeCompressedLink(lines))));
+  }
   return 0;
 }

@@ -8,7 +8,8 @@
 // a rule refuses the file at its line and column (both from 1). The reader must give that
 // answer whether the file comes whole (parseScript) or in pieces of any size (a
 // ScriptReader, as a file is read), with the real size limit and with a small one, and
-// loadScriptFile must give it for the file on disk, in its message.
+// loadScriptFile must give it for the file on disk, in its message; but a file that opens
+// with the PNG signature (which no script passes) is read as a picture that holds a script.
 //
 // A file that passes is typed at the prompt of a whole program, with the session recorded
 // in memory. Every line the prompt returned is in the record, each with an LF end, and the
@@ -34,10 +35,11 @@
 #include <vector>
 
 #include "program/machine.h"
+#include "session/png/png_script.h"
+#include "session/png/script_file.h"
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/script.h"
-#include "session/script_file.h"
 #include "session/script_session.h"
 #include "support/scripted_platform.h"
 
@@ -132,6 +134,10 @@ void checkLoadedFile(std::span<const uint8_t> bytes, const Reading& expected) {
   std::string why;
   const std::optional<pw::Script> loaded = pw::loadScriptFile(path, why);
   close(fd);
+  if (pw::startsAsPng(bytes)) {
+    check(expected.refusedAt.has_value() && (loaded || why.starts_with(path + ": ")));
+    return;
+  }
   if (expected.refusedAt) {
     check(!loaded);
     const std::string where = path + ":" + std::to_string(expected.refusedAt->first) + ":" +

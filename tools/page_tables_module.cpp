@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "graphics/pixel_plane.h"
-#include "keys/cp437.h"
+#include "ground/cp437.h"
 
 int main() {
   std::printf(

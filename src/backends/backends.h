@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
+#include "backends/base/backend_base.h"
 #include "session/build_up_recorder.h"
-#include "session/file_watch.h"
 #include "session/script_session.h"
+#include "session/watch/file_watch.h"
 
 namespace pw {
 
@@ -19,6 +19,8 @@ struct BackendOptions {
   // Where to write the 640x350 indexed PNG of the screen as it stands just before the
   // display mode is restored; none when empty.
   std::optional<std::string> snapshotPath;
+  // Where to write the same screen as an SVG picture (session/svg_picture.h); none when empty.
+  std::optional<std::string> svgPath{};
   // Where lines come from and go (scripts, the record); must outlive the backend. When it
   // holds scripts, they are the program's input: standard input counts as the console and
   // is not read.
@@ -40,10 +42,10 @@ struct BackendOptions {
 };
 
 // A platform that app/main.cpp runs the program on.
-class Backend : public Platform {
+class Backend : public BackendBase {
  public:
-  // True when a snapshot was asked for and could not be written (the reason has been
-  // written on standard error).
+  // True when a snapshot or an SVG was asked for and could not be written (the reason has
+  // been written on standard error).
   virtual bool snapshotFailed() const = 0;
   // Called once the program has ended: writes out what standard output still holds and
   // ends a printer job still open.

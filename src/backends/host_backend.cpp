@@ -2,18 +2,24 @@
 
 #include <unistd.h>
 
-#include "session/snapshot.h"
+#include "session/png/snapshot.h"
+#include "session/svg_picture.h"
 
 namespace pw {
 
 HostBackend::HostBackend(const BackendOptions& options)
     : snapshotPath_(options.snapshotPath),
+      svgPath_(options.svgPath),
       session_(options.session),
-      buildUp_(options.buildUp),
       stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
                     (options.session != nullptr && options.session->hasScripts())),
       stdoutConsole_(streamIsConsole(STDOUT_FILENO)),
-      stdout_(STDOUT_FILENO) {}
+      stdout_(STDOUT_FILENO) {
+  RunListeners listeners;
+  listeners.buildUp = options.buildUp;
+  setListeners(listeners);
+  if (session_ != nullptr) useSession(*session_);
+}
 
 void HostBackend::finishRun() {
   stdout_.flush();
@@ -28,23 +34,21 @@ void HostBackend::closePrinter() {
   if (!endPrinterJob(printer_)) printerFailed_ = true;
 }
 
-void HostBackend::lineReturned(std::string_view line) {
-  if (session_ != nullptr) session_->lineReturned(line);
-}
-
 void HostBackend::stdinFailed(int error) {
   if (stdinFailed_) return;
   stdinFailed_ = true;
   reportStdinError(error);
 }
 
-void HostBackend::lineInputStartsOn(const PixelPlane& plane, const ScreenPalette& palette) {
-  if (buildUp_ != nullptr) buildUp_->lineInputStarts(plane, palette);
-}
-
-void HostBackend::runEndsOn(const PixelPlane& plane, const ScreenPalette& palette) {
-  if (buildUp_ != nullptr) buildUp_->runEnds(plane, palette);
-  if (!writeEndSnapshot(snapshotPath_, plane, palette)) snapshotFailed_ = true;
+void HostBackend::writeRunEnd() {
+  if (shownPlane() == nullptr) return;
+  tellRunEnds();
+  const PixelPlane& plane = *shownPlane();
+  const ScreenPalette& palette = *shownPalette();
+  const std::span<const uint8_t> script =
+      session_ != nullptr ? session_->returnedLines() : std::span<const uint8_t>();
+  if (!writeEndSnapshot(snapshotPath_, plane, palette, script)) snapshotFailed_ = true;
+  if (!writeEndSvg(svgPath_, plane, palette)) snapshotFailed_ = true;
 }
 
 void HostBackend::stdinByteRead(uint8_t byte) {

@@ -3,19 +3,18 @@
 // both run in the process whose streams they serve: standard output collected in blocks,
 // the printer's spooler command, the snapshot and the GIF's frames (--gif) of the screen,
 // whether standard input and output are the console, and the failures of each, said once
-// on standard error and kept for the exit status. A backend adds its display, keys, clock
-// and the reading of standard input.
+// on standard error and kept for the exit status. It hands the session's scripts to the
+// typist and makes the session and the GIF the run's listeners. A backend adds its
+// display, keys, clock and the reading of standard input.
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "backends/backends.h"
 #include "backends/printer.h"
 #include "backends/std_streams.h"
-#include "graphics/pixel_plane.h"
 #include "session/script_session.h"
 
 namespace pw {
@@ -37,26 +36,22 @@ class HostBackend : public Backend {
   bool printByte(uint8_t byte) override { return printer_.printByte(byte); }
   void closePrinter() override;
 
-  void lineReturned(std::string_view line) override;
-
  protected:
-  ScriptSession* session() const { return session_; }
   // Writes out what standard output holds: before a wait, and when the input runs dry.
   void flushStdout() { stdout_.flush(); }
   // Standard input could not be read (`error` is the errno): said once, and kept.
   void stdinFailed(int error);
-  // A line input starts on this screen: the GIF of the build-up, if one is made, takes it.
-  void lineInputStartsOn(const PixelPlane& plane, const ScreenPalette& palette);
-  // The display mode is being restored: the GIF's last frame and the snapshot of the screen
-  // as it stands now, if asked for (a failed snapshot is said and kept).
-  void runEndsOn(const PixelPlane& plane, const ScreenPalette& palette);
+  // The display mode is being restored after a run that was not cut short: the GIF's last
+  // frame, the snapshot of the screen as it stands now with the lines the run returned, and
+  // its SVG, if asked for (a failure is said and kept).
+  void writeRunEnd();
   // A byte of standard input was read: the session keeps it in its record.
   void stdinByteRead(uint8_t byte);
 
  private:
   std::optional<std::string> snapshotPath_;
+  std::optional<std::string> svgPath_;
   ScriptSession* session_;
-  BuildUpRecorder* buildUp_;
   bool stdinConsole_;
   bool stdoutConsole_;
   PrinterPipe printer_;

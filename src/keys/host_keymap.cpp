@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "keys/cp437.h"
+#include "ground/cp437.h"
 #include "keys/key_table.h"
 #include "keys/pc_keys.h"
 

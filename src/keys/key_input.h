@@ -3,7 +3,7 @@
 // keyboard service, shared by every backend. A backend only turns its host's key events
 // into HostKeys (or scan codes) and hands them here; each of its waits then asks for the
 // keys that wait may take:
-//  - the script's keys are typed while the prompt may take them (session/script_typist.h),
+//  - the script's keys are typed while the prompt may take them (keys/script_typist.h),
 //    each byte as its key stroke (pc::typeScriptByte), no more than the keyboard buffer
 //    holds;
 //  - keys a person presses while a script is typed are held until after its last line, in
@@ -25,9 +25,9 @@
 
 #include "keys/held_keys.h"
 #include "keys/host_keymap.h"
+#include "keys/script_typist.h"
 #include "platform/keyboard_service.h"
 #include "platform/platform.h"
-#include "session/script_typist.h"
 
 namespace pw {
 

@@ -1,5 +1,6 @@
 #include "program/machine.h"
 
+#include "ground/messages.h"
 #include "platform/platform.h"
 
 namespace pw {
@@ -19,11 +20,15 @@ int Machine::run() {
   ExitKeyWait keyWait = ExitKeyWait::kWhenDue;
   try {
     const StartupResult startup = runtime_.startUp();
-    if (startup == StartupResult::kEndAtOnce) return runtime_.exitStatus();
+    if (startup == StartupResult::kEndAtOnce) {
+      ended_ = true;
+      return runtime_.exitStatus();
+    }
     if (startup == StartupResult::kReady) shell_.runShell();
   } catch (const RunTimeError& error) {
     runtime_.recordError(error.number());
     rejectedColumn_ = error.rejectedColumn();
+    if (rejectedColumn_) rejectedLine_ = shell_.linesRead();
     runtime_.reportError();
   } catch (const ProgramEnd& end) {
     switch (end.reason) {
@@ -39,6 +44,7 @@ int Machine::run() {
     }
   }
   runtime_.shutDown(keyWait);
+  ended_ = true;
   return runtime_.exitStatus();
 }
 
@@ -49,6 +55,20 @@ namespace pw {
 std::optional<Machine::LineRejection> Machine::lineRejection() const {
   if (!rejectedColumn_) return std::nullopt;
   return LineRejection{runtime_.currentError(), *rejectedColumn_};
+}
+
+std::optional<RunEnd> Machine::runEnd() const {
+  const ErrorNumber error = runtime_.currentError();
+  if (!ended_ && error == 0) return std::nullopt;
+  RunEnd end;
+  end.status = runtime_.exitStatus();
+  end.error = error;
+  if (error != 0) end.message = messageText(messageIdOf(error));
+  if (rejectedColumn_) {
+    end.line = rejectedLine_;
+    end.column = *rejectedColumn_;
+  }
+  return end;
 }
 
 Machine::Pen Machine::pen() const {

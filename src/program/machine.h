@@ -14,6 +14,7 @@
 #include "draw/draw_commands.h"
 #include "draw/draw_state.h"
 #include "graphics/graphics_screen.h"
+#include "program/run_end.h"
 #include "runtime/run_time.h"
 #include "shell/shell.h"
 
@@ -53,6 +54,10 @@ class Machine {
   // After run(): the error the program ended with (0 for none).
   ErrorNumber currentError() const { return runtime_.currentError(); }
 
+  // How the run ended, or is ending: none while it goes on. An error or the break keys are
+  // known as soon as they end it, before the exit key wait; after run(), the end always is.
+  std::optional<RunEnd> runEnd() const;
+
  private:
   // Tests and fuzzers drive the rooms one operation at a time through this seam
   // (tests/support/machine_rooms.h); the program itself only runs the whole.
@@ -67,6 +72,8 @@ class Machine {
   Runtime runtime_;
   Shell shell_;
   std::optional<std::size_t> rejectedColumn_;  // of the error the run ended with
+  std::size_t rejectedLine_ = 0;               // its line, among those the prompt returned
+  bool ended_ = false;                         // run() has returned
 };
 
 }  // namespace pw

@@ -1,9 +1,9 @@
 #pragma once
-// BuildUpRecorder: what a backend tells whoever records the build-up of a drawing (--gif):
-// the screen each time the prompt starts reading a line, which is the screen after the line
-// before it with the next prompt printed, and the screen at the end of the run, just before
-// the display mode is restored, where --snapshot is taken. The recorder keeps neither
-// reference past the call.
+// BuildUpRecorder: what the backend (its base, BackendBase) tells whoever records the
+// build-up of a drawing (--gif, the page's GIF): the screen each time the prompt starts
+// reading a line, which is the screen after the line before it with the next prompt
+// printed, and the screen at the end of the run, just before the display mode is restored,
+// where --snapshot is taken. The recorder keeps neither reference past the call.
 
 namespace pw {
 

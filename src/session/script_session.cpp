@@ -6,15 +6,19 @@ namespace pw {
 
 void ScriptSession::addScript(std::string name, Script script) {
   names_.push_back(std::move(name));
-  typist_.add(std::move(script));
+  untyped_.push_back(std::move(script));
 }
 
-void ScriptSession::lineReturned(std::string_view line) {
+void ScriptSession::lineReturned(std::string_view line, std::optional<ScriptLineOrigin> origin) {
   if (record_ != nullptr) record_->writeLine(line);
+  if (keeping_) {
+    returnedText_ += line;
+    returnedText_ += '\n';
+  }
   lineFeedInLine_ = false;
   LineSource source;
   source.sessionLine = ++returned_;
-  if (const std::optional<ScriptLineOrigin> origin = typist_.lineReturned()) {
+  if (origin) {
     source.script = names_[origin->script];
     source.scriptLine = origin->line;
   }

@@ -89,6 +89,7 @@ void Shell::promptOnce() {
   console_.locateCursor(5, 1);
   runtime_.setCodeLocation(kAfterReadLine);
   commandLine_.assign(editor_.readLine(kPrompt));
+  ++linesRead_;
 
   // Exact comparisons: same length, same bytes, case significant. (As string views, the
   // lengths are compared first, so an ordinary line costs no byte comparison.)

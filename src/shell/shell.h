@@ -3,6 +3,8 @@
 // prompt loop forever: read a line at "Command> ", show the help pages, end the program,
 // or hand the line to the drawing language. Keeps no drawing state of its own.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace pw {
@@ -27,6 +29,9 @@ class Shell {
   // of the drawing language's state that pairs with the graphics reset.
   void setScreenMode(int16_t mode);
 
+  // The lines readLine has returned so far in this run.
+  std::size_t linesRead() const { return linesRead_; }
+
  private:
   // One pass of the prompt loop: blank, prompt, read, dispatch.
   void promptOnce();
@@ -40,6 +45,7 @@ class Shell {
   DrawCommands& draw_;
   Runtime& runtime_;
   std::string commandLine_;
+  std::size_t linesRead_ = 0;
 };
 
 }  // namespace pw

@@ -120,3 +120,51 @@ TEST(Options, UsageIsOneLine) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+struct PictureAndLinkCase {
+  std::vector<std::string> args;
+  bool bad;
+  std::optional<std::string> svg = std::nullopt;
+  std::optional<std::string> link = std::nullopt;
+  std::optional<std::string> linkBase = std::nullopt;
+};
+
+TEST(Options, TakesTheSvgAndTheLinkOptions) {
+  const PictureAndLinkCase kCases[] = {
+      {{"--svg", "a.svg", "a.pwk"}, false, "a.svg"},
+      {{"--svg=a.svg", "--watch", "a.pwk"}, false, "a.svg"},
+      {{"--svg"}, true},
+      {{"--svg", "-"}, true},  // "-" names no file: standard output carries the text
+      {{"--link", "a.pwk"}, false, std::nullopt, "a.pwk"},
+      {{"--link", "-"}, false, std::nullopt, "-"},  // a script read from standard input
+      {{"--link=a.png", "--link-base", "https://example.org/p/"},
+       false,
+       std::nullopt,
+       "a.png",
+       "https://example.org/p/"},
+      {{"--link"}, true},
+      {{"--link", "a.pwk", "b.pwk"}, true},  // one script, and nothing runs
+      {{"--link", "a.pwk", "--headless"}, true},
+      {{"--link", "a.pwk", "--svg", "a.svg"}, true},
+      {{"--link-base", "https://example.org/"}, true},  // no --link
+      {{"--link", "a.pwk", "--link-base", "https://example.org/#x"}, true},
+      {{"--link", "a.pwk", "--link-base=https://example.org/a b"}, true},
+  };
+  for (const PictureAndLinkCase& c : kCases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const Options o = parseOptions(c.args);
+    EXPECT_EQ(!o.error.empty(), c.bad) << o.error;
+    if (c.bad) continue;
+    EXPECT_EQ(o.svgPath, c.svg);
+    EXPECT_EQ(o.linkScript, c.link);
+    EXPECT_EQ(o.linkBase, c.linkBase);
+  }
+}
+
+}  // namespace
+}  // namespace pw

@@ -19,7 +19,8 @@
 #include "backends/printer.h"
 #include "backends/std_streams.h"
 #include "graphics/pixel_plane.h"
-#include "session/snapshot.h"
+#include "session/png/script_file.h"
+#include "session/png/snapshot.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -239,7 +240,7 @@ TEST(Snapshot, WritesAnIndexedPngWithTheDefaultPalette) {
   plane->set(639, 349, 9);
   const fs::path path = dir / "shot.png";
   std::string why;
-  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, why)) << why;
+  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, {}, why)) << why;
 
   DecodedPng png;
   ASSERT_TRUE(decodePng(path, png));
@@ -264,6 +265,63 @@ TEST(Snapshot, WritesAnIndexedPngWithTheDefaultPalette) {
   EXPECT_EQ(png.rows[100][100], 0);
 }
 
+TEST(Snapshot, HoldsItsScriptWhichReadsBackAndLeavesThePixelsAsTheyAre) {
+  TempDir dir;
+  auto plane = std::make_unique<PixelPlane>();
+  ScreenPalette palette;
+  palette.loadDefault();
+  for (int x = 100; x < 200; ++x) plane->set(x, 150, 14);
+  const std::string script = "C14 BM100,150 R99\nR5 \x82\n";  // 0x82: é
+  std::string why;
+  ASSERT_TRUE(writeSnapshotPng(dir / "with.png", *plane, palette,
+                               {reinterpret_cast<const uint8_t*>(script.data()), script.size()},
+                               why))
+      << why;
+  ASSERT_TRUE(writeSnapshotPng(dir / "without.png", *plane, palette, {}, why)) << why;
+  DecodedPng with, without;
+  ASSERT_TRUE(decodePng(dir / "with.png", with));
+  ASSERT_TRUE(decodePng(dir / "without.png", without));
+  EXPECT_EQ(with.rows, without.rows);
+  EXPECT_EQ(with.rows[150][100], 14);
+  EXPECT_EQ(with.rows[150][200], 0);
+  const std::optional<Script> read = loadScriptFile((dir / "with.png").string(), why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(read->copyLines(), (std::vector<std::string>{"C14 BM100,150 R99", "R5 \x82"}));
+}
+
+// A PNG of another writer, with the script's text after the picture's data: found too.
+TEST(Snapshot, AScriptAfterThePictureIsFoundToo) {
+  TempDir dir;
+  const fs::path path = dir / "other.png";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) FAIL() << "libpng could not write the picture";
+  png_init_io(png, f);
+  png_set_IHDR(png, info, 3, 2, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_ADAM7,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_byte rows[2][3] = {{1, 2, 3}, {4, 5, 6}};
+  png_bytep pointers[2] = {rows[0], rows[1]};
+  png_write_image(png, pointers);
+  png_text text{};
+  text.compression = PNG_ITXT_COMPRESSION_NONE;
+  text.key = const_cast<char*>("Plotwhisk script");
+  text.text = const_cast<char*>("U1\n\xE2\x95\x94\n");  // ╔: byte 0xC9
+  text.itxt_length = 7;
+  text.lang = const_cast<char*>("");
+  text.lang_key = const_cast<char*>("");
+  png_set_text(png, info, &text, 1);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+  std::string why;
+  const std::optional<Script> read = loadScriptFile(path.string(), why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(read->copyLines(), (std::vector<std::string>{"U1", "\xC9"}));
+}
+
 TEST(Snapshot, ReplacesAnOldFileWholeAndLeavesNoTemporaryBehind) {
   TempDir dir;
   auto plane = std::make_unique<PixelPlane>();
@@ -272,7 +330,7 @@ TEST(Snapshot, ReplacesAnOldFileWholeAndLeavesNoTemporaryBehind) {
   const fs::path path = dir / "shot.png";
   std::ofstream(path) << "an old picture";
   std::string why;
-  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, why)) << why;
+  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, {}, why)) << why;
   EXPECT_EQ(readFile(path).substr(1, 3), "PNG");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
@@ -284,14 +342,14 @@ TEST(Snapshot, AnUnwritablePathSaysWhyAndLeavesNothing) {
   palette.loadDefault();
   std::string why;
   const fs::path missingDir = dir / "no-such-dir/shot.png";
-  EXPECT_FALSE(writeSnapshotPng(missingDir, *plane, palette, why));
+  EXPECT_FALSE(writeSnapshotPng(missingDir, *plane, palette, {}, why));
   EXPECT_NE(why.find(missingDir.string()), std::string::npos) << why;
   EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
 
   // A directory in the way stays as it is.
   fs::create_directory(dir / "taken.png");
   why.clear();
-  EXPECT_FALSE(writeSnapshotPng(dir / "taken.png", *plane, palette, why));
+  EXPECT_FALSE(writeSnapshotPng(dir / "taken.png", *plane, palette, {}, why));
   EXPECT_NE(why.find("taken.png"), std::string::npos) << why;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
@@ -315,7 +373,7 @@ TEST_F(SnapshotFile, ANameNearTheLengthLimitCanBeWritten) {
   const std::string name = std::string(251, 'n') + ".png";  // 255 bytes, the longest name
   const fs::path path = dir.path() / name;
   std::string why;
-  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, why)) << why;
+  ASSERT_TRUE(writeSnapshotPng(path, *plane, palette, {}, why)) << why;
   EXPECT_EQ(readFile(path).substr(1, 3), "PNG");
   EXPECT_EQ(entries(), 1u);
 }
@@ -339,7 +397,7 @@ TEST_F(SnapshotFile, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
     bool written = false;
     {
       FileSizeLimit limit(bytes);
-      written = writeSnapshotPng(path, *plane, palette, why);
+      written = writeSnapshotPng(path, *plane, palette, {}, why);
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(why, "cannot write " + path.string() + ": File too large");
@@ -355,7 +413,7 @@ TEST_F(SnapshotFile, ALinkToAFileWritesThroughTheLink) {
   { std::ofstream(target) << "old"; }
   fs::create_symlink("picture.png", dir / "link.png");
   std::string why;
-  ASSERT_TRUE(writeSnapshotPng(dir / "link.png", *plane, palette, why)) << why;
+  ASSERT_TRUE(writeSnapshotPng(dir / "link.png", *plane, palette, {}, why)) << why;
   EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
   EXPECT_EQ(readFile(target).substr(1, 3), "PNG");
   EXPECT_EQ(entries(), 2u);  // the link and the picture, no temporary file left
@@ -368,7 +426,7 @@ TEST_F(SnapshotFile, ADanglingLinkMakesTheFileItNamesAndStays) {
   fs::create_symlink("new.png", dir / "pictures" / "inner.png");
   fs::create_symlink(dir / "pictures" / "inner.png", dir / "link.png");
   std::string why;
-  ASSERT_TRUE(writeSnapshotPng(dir / "link.png", *plane, palette, why)) << why;
+  ASSERT_TRUE(writeSnapshotPng(dir / "link.png", *plane, palette, {}, why)) << why;
   EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
   EXPECT_TRUE(fs::is_symlink(dir / "pictures" / "inner.png"));
   ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "pictures" / "new.png")));
@@ -382,9 +440,9 @@ TEST_F(SnapshotFile, ALinkIntoAMissingDirectoryOrALoopIsRefused) {
   fs::create_symlink("loop-b.png", dir / "loop-a.png");
   fs::create_symlink("loop-a.png", dir / "loop-b.png");
   std::string why;
-  EXPECT_FALSE(writeSnapshotPng(dir / "missing.png", *plane, palette, why));
+  EXPECT_FALSE(writeSnapshotPng(dir / "missing.png", *plane, palette, {}, why));
   EXPECT_EQ(why, "cannot write " + (dir / "missing.png").string() + ": No such file or directory");
-  EXPECT_FALSE(writeSnapshotPng(dir / "loop-a.png", *plane, palette, why));
+  EXPECT_FALSE(writeSnapshotPng(dir / "loop-a.png", *plane, palette, {}, why));
   EXPECT_EQ(
       why, "cannot write " + (dir / "loop-a.png").string() + ": Too many levels of symbolic links");
   EXPECT_TRUE(fs::is_symlink(dir / "missing.png"));
@@ -402,7 +460,7 @@ TEST_F(SnapshotFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
   for (const fs::path& path : {fifo, dir / "link.png"}) {
     SCOPED_TRACE(path);
     std::string why;
-    EXPECT_FALSE(writeSnapshotPng(path, *plane, palette, why));
+    EXPECT_FALSE(writeSnapshotPng(path, *plane, palette, {}, why));
     EXPECT_EQ(why, "cannot write " + path.string() + ": not a regular file");
   }
   EXPECT_TRUE(fs::is_fifo(fifo));

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "keys/cp437.h"
+#include "ground/cp437.h"
 #include "keys/key_table.h"
 
 namespace pw::sdl {

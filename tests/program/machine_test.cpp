@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/text_console.h"
 #include "support/key_strokes.h"
@@ -113,6 +116,97 @@ TEST(MachineEnd, ExitStatusOfEachWayToEnd) {
     EXPECT_EQ(platform.scriptLeft(), 0u);
     EXPECT_TRUE(platform.stdoutBytes().empty());  // everything went to the screen
   }
+}
+
+std::string traceOf(const RunEnd& end) {
+  return "status " + std::to_string(end.status) + ", error " + std::to_string(end.error) + " " +
+         std::string(end.message) + ", line " + std::to_string(end.line) + ", column " +
+         std::to_string(end.column);
+}
+
+// The end as the Machine tells it: the status, CurrentError with its message, and the
+// session line and column of a rejected line only.
+TEST(MachineEnd, RunEndOfEachWayToEnd) {
+  struct Case {
+    const char* name;
+    void (*script)(ScriptedPlatform&);
+    const char* end;
+  };
+  const Case kCases[] = {
+      {"exit",
+       [](ScriptedPlatform& p) {
+         p.typeAt(1 * kSeconds, "u1\r");
+         p.typeAt(2 * kSeconds, "exit\r");
+       },
+       "status 0, error 0 , line 0, column 0"},
+      {"the second line rejected at its Q",
+       [](ScriptedPlatform& p) {
+         p.typeAt(1 * kSeconds, "u1\r");
+         p.typeAt(2 * kSeconds, "r1 q\r");
+         p.typeAt(10 * kSeconds, "x");
+       },
+       "status 255, error 5 Illegal function call, line 2, column 4"},
+      {"a line whose clipping overflows",  // its last command's numbers end at 39
+       [](ScriptedPlatform& p) {
+         p.typeAt(1 * kSeconds, "U5 BM2,9999 BD9999 BD9999 BD3 M1,-20000\r");
+         p.typeAt(10 * kSeconds, "x");
+       },
+       "status 255, error 6 Overflow, line 1, column 39"},
+      {"break",  // the break's CurrentError is the text it writes
+       [](ScriptedPlatform& p) {
+         p.typeAt(1 * kSeconds, "u10");
+         p.keysAt(2 * kSeconds, pc::pressCtrlLetter('c'));
+         p.typeAt(10 * kSeconds, "x");
+       },
+       "status 0, error 32781 *Break*, line 0, column 0"},
+      {"redirected input ending in a line",  // raised by the read: no line was returned
+       [](ScriptedPlatform& p) {
+         p.redirectStdin("u1\ru2");
+         p.redirectStdout();
+       },
+       "status 255, error 62 Input past end of file, line 0, column 0"},
+      {"no window", [](ScriptedPlatform& p) { p.failGraphicsMode(); },
+       "status 255, error 5 Illegal function call, line 0, column 0"},
+      {"window closed at the prompt", [](ScriptedPlatform&) {},
+       "status 0, error 0 , line 0, column 0"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPlatform platform;
+    c.script(platform);
+    auto machine = std::make_unique<Machine>(platform);
+    EXPECT_FALSE(machine->runEnd());
+    machine->run();
+    ASSERT_TRUE(machine->runEnd());
+    EXPECT_EQ(traceOf(*machine->runEnd()), c.end);
+  }
+}
+
+// The end is known from the moment the error ends the run, so a backend can show it during
+// the exit key wait; before that, every wait finds none.
+TEST(MachineEnd, RunEndIsKnownAtTheExitKeyWait) {
+  class EndAskingPlatform final : public ScriptedPlatform {
+   public:
+    const Machine* machine = nullptr;
+    std::vector<std::optional<RunEnd>> seen;
+    WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
+      seen.push_back(machine->runEnd());
+      return ScriptedPlatform::waitForEvent(deadline, sink);
+    }
+  };
+  EndAskingPlatform platform;
+  platform.typeAt(1 * kSeconds, "u1\r");
+  platform.typeAt(2 * kSeconds, "q\r");
+  platform.typeAt(10 * kSeconds, "x");
+  auto machine = std::make_unique<Machine>(platform);
+  platform.machine = machine.get();
+  machine->run();
+  const auto first = std::find_if(platform.seen.begin(), platform.seen.end(),
+                                  [](const std::optional<RunEnd>& end) { return end.has_value(); });
+  ASSERT_NE(first, platform.seen.end());
+  ASSERT_NE(first, platform.seen.begin());  // the start-up pause and the prompts found none
+  EXPECT_EQ(traceOf(**first), "status 255, error 5 Illegal function call, line 2, column 1");
+  for (auto it = first; it != platform.seen.end(); ++it) EXPECT_TRUE(it->has_value());
 }
 
 // Ctrl+Break ends the start-up pause at once and stays in the buffer for the prompt, which

@@ -1,4 +1,4 @@
-#include "session/file_watch.h"
+#include "session/watch/file_watch.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

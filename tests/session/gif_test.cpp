@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "session/gif_build_up.h"
-#include "session/gif_file.h"
+#include "session/gif/gif_build_up.h"
+#include "session/gif/gif_file.h"
 #include "session/output_path.h"
 #include "support/temp_dir.h"
 

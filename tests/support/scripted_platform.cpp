@@ -30,38 +30,25 @@ void ScriptedPlatform::redirectStdin(std::string_view bytes) {
   stdinNext_ = 0;
 }
 
-bool ScriptedPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette&) {
+bool ScriptedPlatform::showScreen(const PixelPlane&, const ScreenPalette&) {
   if (graphicsFails_) return false;
-  plane_ = &plane;
   ++graphicsEntered_;
   return true;
 }
 
-void ScriptedPlatform::restoreDisplayMode() {
-  if (plane_) {
-    lastFrame_.assign(plane_->row(0), plane_->row(0) + kPlaneWidth * kPlaneHeight);
-    plane_ = nullptr;
-  }
+void ScriptedPlatform::restoreScreen() {
+  tellRunEnds();  // as the headless backend tells it of a run not cut short
+  if (const PixelPlane* plane = shownPlane())
+    lastFrame_.assign(plane->row(0), plane->row(0) + kPlaneWidth * kPlaneHeight);
   ++displayRestored_;
   displayRestoredAt_ = now_;
 }
 
-void ScriptedPlatform::useSession(ScriptSession& session) {
-  session_ = &session;
-  keys_.setTypist(&session.typist());
-}
-
 void ScriptedPlatform::holdDue() {
   while (!script_.empty() && script_.front().at <= now_) {
-    keys_.hold(script_.front().event);
+    keys().hold(script_.front().event);
     script_.pop_front();
   }
-}
-
-void ScriptedPlatform::lineInputStarts() { keys_.lineInputStarts(); }
-
-void ScriptedPlatform::lineReturned(std::string_view line) {
-  if (session_) session_->lineReturned(line);
 }
 
 WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
@@ -71,7 +58,7 @@ WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   // code all the same (its key is refused with the bell).
   for (;;) {
     holdDue();
-    if (keys_.deliverToWait(sink) != KeyInput::Delivered::kNothing) return WaitResult::kEvent;
+    if (keys().deliverToWait(sink) != KeyInput::Delivered::kNothing) return WaitResult::kEvent;
     if (script_.empty() || script_.front().at > deadline) break;
     now_ = std::max(now_, script_.front().at);
   }
@@ -85,7 +72,7 @@ WaitResult ScriptedPlatform::waitForEvent(Micros deadline, KeySink& sink) {
 
 StdinRead ScriptedPlatform::readStdinByte(KeySink& sink) {
   holdDue();
-  keys_.deliverPersonKeys(sink);
+  keys().deliverPersonKeys(sink);
   if (stdinNext_ == stdin_.size()) {
     if (closeAtStdinEnd_) quitGiven_ = true;
     return {closeAtStdinEnd_ ? StdinRead::Kind::kQuit : StdinRead::Kind::kEnd, 0};

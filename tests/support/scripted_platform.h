@@ -4,8 +4,9 @@
 // 30-second wait takes no real time and always runs the same way. Key events are scripted
 // as scan codes at virtual times; standard input can be given as bytes; standard output,
 // the printer and the bell are recorded. A wait with no deadline and nothing left in the
-// script ends the run as the window's close button would. The scripted codes and a
-// session's scripts reach the keyboard service through the backends' own rule (KeyInput).
+// script ends the run as the window's close button would. It is a backend like the
+// others (BackendBase): the scripted codes and a session's scripts reach the keyboard
+// service by the backends' own rule (KeyInput).
 
 #include <cstdint>
 #include <deque>
@@ -14,17 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/base/backend_base.h"
 #include "graphics/pixel_plane.h"
-#include "keys/key_input.h"
 #include "platform/platform.h"
-#include "session/script_session.h"
 
 namespace pw {
 
 inline constexpr Micros kMillis = 1000;
 inline constexpr Micros kSeconds = 1000 * 1000;
 
-class ScriptedPlatform : public Platform {
+class ScriptedPlatform : public BackendBase {
  public:
   ScriptedPlatform() = default;
 
@@ -46,11 +46,10 @@ class ScriptedPlatform : public Platform {
   // Reads redirected standard input as the headless backend does: the bytes are at hand
   // (stdinAtHand), and no frame is shown while they are read.
   void readStdinAsHeadless() { headlessStdin_ = true; }
-  // Scripts typed at the prompt through the session's typist, as a backend types them: the
-  // scripted keys due meanwhile come after the script's last line, but for the break keys
-  // and the keys that answer a wait between two of its lines. The session also hears of
-  // every line read. `session` must outlive this.
-  void useSession(ScriptSession& session);
+  // (useSession, BackendBase's: a session's scripts are typed at the prompt as a backend
+  // types them: the scripted keys due meanwhile come after the script's last line, but for
+  // the break keys and the keys that answer a wait between two of its lines. The session
+  // also hears of every line read.)
 
   // --- Observations ---
   const std::string& stdoutBytes() const { return stdout_; }
@@ -64,7 +63,7 @@ class ScriptedPlatform : public Platform {
   // The plane as it stood when the display was restored (empty before).
   const std::vector<uint8_t>& lastFrame() const { return lastFrame_; }
   // Scripted codes not yet handed to the core (those held back for a script's end too).
-  std::size_t scriptLeft() const { return script_.size() + keys_.heldCount(); }
+  std::size_t scriptLeft() const { return script_.size() + keys().heldCount(); }
   std::size_t stdinLeft() const { return stdin_.size() - stdinNext_; }
   // Virtual time of every waitForEvent call (its start), for wait-length assertions.
   const std::vector<Micros>& waitStarts() const { return waitStarts_; }
@@ -72,15 +71,8 @@ class ScriptedPlatform : public Platform {
   bool quitGiven() const { return quitGiven_; }
 
   // --- Platform ---
-  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
-  void restoreDisplayMode() override;
-  bool displayActive() const override { return plane_ != nullptr; }
   void bell() override { ++bells_; }
   bool hasKeyboard() const override { return hasKeyboard_; }
-  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
-  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
-  void flushKeys() override { keys_.keyboard().flush(); }
-  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
   Micros now() const override { return now_; }
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override;
   bool stdinIsConsole() const override { return stdinConsole_; }
@@ -94,27 +86,25 @@ class ScriptedPlatform : public Platform {
   bool printByte(uint8_t byte) override;
   void closePrinter() override { printerOpen_ = false; }
   StartupFacts startupFacts() const override { return facts_; }
-  void lineInputStarts() override;
-  void lineReturned(std::string_view line) override;
 
  private:
   struct Timed {
     Micros at;
     ScanEvent event;
   };
+  bool showScreen(const PixelPlane& plane, const ScreenPalette& palette) override;
+  void restoreScreen() override;
   // Hands every scripted code that is due to the keys.
   void holdDue();
 
   Micros now_ = 0;
   std::deque<Timed> script_;
-  KeyInput keys_{[this] { ++bells_; }};
   std::string stdin_;
   std::size_t stdinNext_ = 0;  // the next byte of stdin_ to read
   std::string stdout_;
   std::string printed_;
   std::vector<uint8_t> lastFrame_;
   std::vector<Micros> waitStarts_;
-  const PixelPlane* plane_ = nullptr;
   StartupFacts facts_;
   std::optional<std::size_t> printerFailAfter_;
   int bells_ = 0;
@@ -130,7 +120,6 @@ class ScriptedPlatform : public Platform {
   bool quitGiven_ = false;
   bool closeAtStdinEnd_ = false;
   bool headlessStdin_ = false;
-  ScriptSession* session_ = nullptr;
 };
 
 }  // namespace pw

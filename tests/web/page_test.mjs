@@ -407,9 +407,22 @@ test('a line returned at the prompt joins the editor; its text run again gives t
 test('the address follows the editor, and a changed address loads', async () => {
   const page = await openPage();
   await setEditor(page, 'C14 M+10,-5 P1,2\n\u00e9%#');
-  // The blank, '%', '#' and the line end are escaped; é is its code-page byte, 0x82.
+  // The blank, '%', '#' and the line end are escaped; é is its UTF-8, as
+  // encodeURIComponent writes it.
   await until(page, async (p) => (await p.evaluate(() => location.hash)) ===
-              '#script=C14%20M+10,-5%20P1,2%0A%82%25%23', 3000);
+              '#script=C14%20M+10,-5%20P1,2%0A%C3%A9%25%23', 3000);
+  // Shared, the address gives the same text: é, and an older address's byte 0x82 too.
+  for (const [hash, text] of [['#script=C14%20M+10,-5%20P1,2%0A%C3%A9%25%23', 'C14 M+10,-5 P1,2\n\u00e9%#'],
+                              ['#script=R1%20%82', 'R1 \u00e9']]) {
+    const shared = await openPage(hash);
+    assert.equal(await editorText(shared), text, hash);
+    await shared.close();
+  }
+  // UTF-8 and a lone byte in one address is neither form: a message, never other characters.
+  const mixed = await openPage('#script=R1%20%C3%A9%82');
+  await until(mixed, async (p) => /line 1, column 5: the address mixes UTF-8/.test(
+      await p.$eval('#message', (e) => e.textContent)), 3000);
+  await mixed.close();
   const run = await page.$eval('#status', (e) => Number(e.dataset.run));
   const lines = 'C4 BM200,200 R50 U50 L50 D50 BM210,190 P4,4';
   await page.evaluate((h) => { location.hash = h; }, '#script=' + encodeURIComponent(lines));

@@ -59,5 +59,6 @@ if [ "$suite" = all ] || [ "$suite" = editor ]; then
 fi
 if [ "$suite" = all ] || [ "$suite" = page ]; then
   node page_test.mjs "http://127.0.0.1:$port/" "$native" "$scratch" || status=1
+  node link_test.mjs "$native" "$scratch" || status=1
 fi
 exit $status

@@ -15,7 +15,6 @@
 #include "backends/headless/stop_signals.h"
 #include "backends/host_backend.h"
 #include "backends/std_streams.h"
-#include "keys/key_input.h"
 
 namespace pw {
 
@@ -30,44 +29,20 @@ class HeadlessPlatform final : public HostBackend {
     if (options.watch != nullptr) watch_ = std::make_unique<HeadlessWatch>(*options.watch);
   }
 
-  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override {
-    plane_ = &plane;
-    palette_ = &palette;
-    return true;
-  }
-
-  void restoreDisplayMode() override {
-    flushStdout();  // the run's output is complete before the snapshot is written
-    if (plane_ != nullptr && !(watch_ && watch_->cutShort()) && !stopped())
-      runEndsOn(*plane_, *palette_);
-    plane_ = nullptr;
-    palette_ = nullptr;
-  }
-
-  bool displayActive() const override { return plane_ != nullptr; }
-
   void bell() override {}
 
   // No keyboard: only a script's keys reach the keyboard service, and only at the prompt.
   bool hasKeyboard() const override { return false; }
-  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
-  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
-  void flushKeys() override { keys_.keyboard().flush(); }
-  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
 
   Micros now() const override {
     const auto elapsed = std::chrono::steady_clock::now() - start_;
-    return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() + skipped_;
+    return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() + jumpedTime();
   }
 
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
     if (watch_ && watch_->runCutShort()) return WaitResult::kQuit;
     if (stops_ != nullptr && stops_->stopped()) return WaitResult::kQuit;
-    if (keys_.deliverToWait(sink) != KeyInput::Delivered::kNothing) return WaitResult::kEvent;
-    if (deadline == kForever) return WaitResult::kQuit;  // no key can ever end it
-    const Micros t = now();
-    if (deadline > t) skipped_ += deadline - t;
-    return WaitResult::kDeadline;
+    return waitWithoutKeyboard(deadline, sink);
   }
 
   StdinRead readStdinByte(KeySink&) override {
@@ -97,29 +72,26 @@ class HeadlessPlatform final : public HostBackend {
   std::span<const uint8_t> stdinAtHand() const override { return {buffer_ + next_, end_ - next_}; }
   void takeStdin(std::size_t count) override { next_ += count; }
 
-  void lineInputStarts() override {
-    if (plane_ != nullptr) lineInputStartsOn(*plane_, *palette_);
-    keys_.lineInputStarts();
-  }
-
   bool nextRun() override {
     if (!watch_ || !watch_->waitForNextRun()) return false;
-    keys_.reset();
+    startFresh();
     return true;
   }
 
  private:
+  bool showScreen(const PixelPlane&, const ScreenPalette&) override { return true; }
+
+  void restoreScreen() override {
+    flushStdout();  // the run's output is complete before the snapshot is written
+    if (!(watch_ && watch_->cutShort()) && !stopped()) writeRunEnd();
+  }
+
   // A stop signal came: the run ends without writing its unfinished picture.
   bool stopped() const { return stops_ != nullptr && stops_->signal() != 0; }
 
   StopSignals* stops_;
   std::unique_ptr<HeadlessWatch> watch_;
-  // No key is ever pressed: the rule of every backend types the script's keys all the same.
-  KeyInput keys_{[] {}, session() != nullptr ? &session()->typist() : nullptr};
   std::chrono::steady_clock::time_point start_;
-  Micros skipped_ = 0;
-  const PixelPlane* plane_ = nullptr;
-  const ScreenPalette* palette_ = nullptr;
   uint8_t buffer_[4096];
   std::size_t next_ = 0;
   std::size_t end_ = 0;

@@ -9,7 +9,7 @@
 #include <chrono>
 
 #include "backends/headless/stop_signals.h"
-#include "session/file_watch.h"
+#include "session/watch/file_watch.h"
 
 namespace pw {
 

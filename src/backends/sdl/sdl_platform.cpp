@@ -13,7 +13,7 @@
 // Redirected standard output is buffered and written out before anything waits.
 //
 // Scripts: the session's keys and the user's reach the keyboard service under the rule of
-// KeyInput (keys/key_input.h), which every backend shares.
+// KeyInput (keys/key_input.h), which BackendBase keeps for every backend.
 
 #include <SDL.h>
 #include <signal.h>
@@ -42,7 +42,6 @@
 #include "backends/shown_frame.h"
 #include "backends/std_streams.h"
 #include "graphics/pixel_plane.h"
-#include "keys/key_input.h"
 
 namespace pw {
 
@@ -103,20 +102,11 @@ class SdlPlatform final : public HostBackend {
     if (!displayLost_) SDL_Quit();  // its video part would wait on the dead connection
   }
 
-  // --- Display ---
-  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
-  void restoreDisplayMode() override;
-  bool displayActive() const override { return plane_ != nullptr && !betweenRuns_; }
-
   // --- Bell ---
   void bell() override;
 
-  // --- Keyboard ---
+  // --- Keyboard (its service and the line input: BackendBase) ---
   bool hasKeyboard() const override { return !videoFailed_; }
-  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
-  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
-  void flushKeys() override { keys_.keyboard().flush(); }
-  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
 
   // --- Clock and waiting ---
   Micros now() const override {
@@ -128,12 +118,6 @@ class SdlPlatform final : public HostBackend {
   // --- Standard input (the rest of the streams and the printer: HostBackend) ---
   StdinRead readStdinByte(KeySink& sink) override;
 
-  // --- Line input ---
-  void lineInputStarts() override {
-    if (plane_ != nullptr) lineInputStartsOn(*plane_, *palette_);
-    keys_.lineInputStarts();
-  }
-
   // --- A series of runs (--watch) ---
   bool nextRun() override;
   void setRunState(const std::string& state) override {
@@ -143,6 +127,10 @@ class SdlPlatform final : public HostBackend {
   void setIdleHook(std::function<void()> hook) override { idleHook_ = std::move(hook); }
 
  private:
+  // --- Display ---
+  bool showScreen(const PixelPlane& plane, const ScreenPalette& palette) override;
+  void restoreScreen() override;
+
   bool openWindow(std::string& why);
   // Shows `plane` from now on, opening the window first if need be; false when it cannot
   // (said on standard error once).
@@ -174,7 +162,6 @@ class SdlPlatform final : public HostBackend {
   std::chrono::steady_clock::time_point start_;
   sdl::EventWait eventWait_;  // before the helper threads that wake it
 
-  KeyInput keys_{[this] { bell(); }, session() != nullptr ? &session()->typist() : nullptr};
   sdl::AltEnterGate altEnter_;
 
   WindowPtr window_;
@@ -204,7 +191,6 @@ class SdlPlatform final : public HostBackend {
   FileWatch* watch_;
   std::unique_ptr<sdl::WatchWake> watchWake_;
   bool changePending_ = false;  // the file changed: the run in progress is to end
-  bool betweenRuns_ = false;    // the display shows keptPlane_ after a run
   PixelPlane keptPlane_;
   ScreenPalette keptPalette_;
   std::function<void()> idleHook_;
@@ -273,7 +259,7 @@ bool SdlPlatform::openWindow(std::string& why) {
   SDL_StartTextInput();
   // Num Lock starts as the host has it; from then on the keyboard service keeps it, since
   // the host also switches it on Ctrl+Num Lock, which is the pause combination here.
-  keys_.keyboard().setNumLock((SDL_GetModState() & KMOD_NUM) != 0);
+  keys().keyboard().setNumLock((SDL_GetModState() & KMOD_NUM) != 0);
   return true;
 }
 
@@ -330,22 +316,20 @@ bool SdlPlatform::showPlane(const PixelPlane& plane, const ScreenPalette& palett
   return true;
 }
 
-bool SdlPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) {
-  betweenRuns_ = false;
+bool SdlPlatform::showScreen(const PixelPlane& plane, const ScreenPalette& palette) {
   return showPlane(plane, palette);
 }
 
-void SdlPlatform::restoreDisplayMode() {
+void SdlPlatform::restoreScreen() {
   flushStdout();
   // A run cut short by a change of its file is followed at once by the file's own.
-  if (plane_ != nullptr && !changePending_) runEndsOn(*plane_, *palette_);
+  if (!changePending_) writeRunEnd();
   if (watch_ != nullptr && plane_ != nullptr && !quit_) {
     // The window stays, with the run's last picture, until the next run draws.
     std::memcpy(keptPlane_.row(0), plane_->row(0), std::size_t{kPlaneWidth} * kPlaneHeight);
     keptPalette_ = *palette_;
     plane_ = &keptPlane_;
     palette_ = &keptPalette_;
-    betweenRuns_ = true;
     return;
   }
   plane_ = nullptr;
@@ -525,7 +509,6 @@ bool SdlPlatform::nextRun() {
     // The file could not be run from the start: a blank window (its palette is all black)
     // waits for the next save, its title saying why; and SDL waits on the window system
     // instead of looking for events every millisecond.
-    betweenRuns_ = true;
     if (!showPlane(keptPlane_, keptPalette_)) return false;
   }
   for (;;) {
@@ -533,7 +516,7 @@ bool SdlPlatform::nextRun() {
     if (quit_) return false;
     if (changePending_) {
       changePending_ = false;
-      keys_.reset();           // a fresh start: nothing typed for the last run reaches the next
+      startFresh();            // nothing typed for the last run reaches the next
       scriptShownAt_ = now();  // no frame of the bare start-up screen before the script's
       return true;
     }
@@ -573,7 +556,7 @@ void SdlPlatform::hold(sdl::HostKey key, bool altDown, HostCtrl ctrl) {
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     needsPresent_ = true;
   }
-  for (const sdl::HostKey& k : passed.keys) keys_.hold(sdl::toHostKey(k), ctrl);
+  for (const sdl::HostKey& k : passed.keys) keys().hold(sdl::toHostKey(k), ctrl);
 }
 
 WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
@@ -581,8 +564,8 @@ WaitResult SdlPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   for (;;) {
     // While a script is typed, the host's events are looked at every few milliseconds
     // rather than for every few keys: asking the window system costs more than a line.
-    if (!keys_.scriptTyping() || now() - lastPump_ >= kScriptPumpInterval) drainEvents();
-    switch (keys_.deliverToWait(sink)) {
+    if (!keys().scriptTyping() || now() - lastPump_ >= kScriptPumpInterval) drainEvents();
+    switch (keys().deliverToWait(sink)) {
       case KeyInput::Delivered::kScriptKeys:
         // A long script shows its progress now and then, and the close button still works.
         if (runEnds()) return WaitResult::kQuit;
@@ -620,7 +603,7 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
       // Input that never waits still lets the window breathe now and then.
       if (now() - lastPump_ >= kPumpInterval) {
         drainEvents();
-        keys_.deliverPersonKeys(sink);
+        keys().deliverPersonKeys(sink);
         if (runEnds()) return {StdinRead::Kind::kQuit, 0};
         presentIfNeeded();
       }
@@ -633,7 +616,7 @@ StdinRead SdlPlatform::readStdinByte(KeySink& sink) {
     }
     flushStdout();  // the input has run dry: whoever feeds it may wait for this output
     drainEvents();
-    keys_.deliverPersonKeys(sink);
+    keys().deliverPersonKeys(sink);
     if (runEnds()) return {StdinRead::Kind::kQuit, 0};
     presentIfNeeded();
     SDL_Event event;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "keys/cp437.h"
+#include "ground/cp437.h"
 
 namespace pw {
 

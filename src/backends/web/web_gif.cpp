@@ -6,11 +6,9 @@
 #include <variant>
 
 #include "backends/web/page_console.h"
-#include "keys/key_input.h"
 #include "platform/platform.h"
 #include "program/machine.h"
-#include "session/gif_build_up.h"
-#include "session/script_typist.h"
+#include "session/gif/gif_build_up.h"
 
 namespace pw {
 
@@ -20,53 +18,27 @@ namespace {
 // the prompt reads, every other wait ends at once (a key wait finds no keyboard, a timed
 // one moves the clock to its deadline), and both standard streams are the console
 // (PageConsolePlatform), so the typed text is painted. The recorder hears what the
-// headless backend tells it.
+// headless backend's recorder hears (BackendBase).
 class GifRunPlatform final : public PageConsolePlatform {
  public:
-  GifRunPlatform(Script script, BuildUpRecorder& recorder) : recorder_(recorder) {
-    typist_.add(std::move(script));
+  GifRunPlatform(Script script, BuildUpRecorder& recorder) {
+    typeScript(std::move(script));
+    RunListeners listeners;
+    listeners.buildUp = &recorder;
+    setListeners(listeners);
   }
 
-  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override {
-    plane_ = &plane;
-    palette_ = &palette;
-    return true;
-  }
-  void restoreDisplayMode() override {
-    if (plane_ != nullptr) recorder_.runEnds(*plane_, *palette_);
-    plane_ = nullptr;
-  }
-  bool displayActive() const override { return plane_ != nullptr; }
   void bell() override {}
-
   bool hasKeyboard() const override { return false; }
-  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
-  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
-  void flushKeys() override { keys_.keyboard().flush(); }
-  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
-
-  Micros now() const override { return now_; }
+  // The clock stands still but for the waits' jumps.
+  Micros now() const override { return jumpedTime(); }
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
-    if (keys_.deliverToWait(sink) != KeyInput::Delivered::kNothing) return WaitResult::kEvent;
-    if (deadline == kForever) return WaitResult::kQuit;  // the script is done
-    if (deadline > now_) now_ = deadline;
-    return WaitResult::kDeadline;
+    return waitWithoutKeyboard(deadline, sink);
   }
-
-  void lineInputStarts() override {
-    if (plane_ != nullptr) recorder_.lineInputStarts(*plane_, *palette_);
-    keys_.lineInputStarts();
-  }
-  void lineReturned(std::string_view) override { typist_.lineReturned(); }
 
  private:
-  BuildUpRecorder& recorder_;
-  ScriptTypist typist_;
-  // No key is ever pressed: the script's keys are typed by the rule of every backend.
-  KeyInput keys_{[] {}, &typist_};
-  Micros now_ = 0;
-  const PixelPlane* plane_ = nullptr;
-  const ScreenPalette* palette_ = nullptr;
+  bool showScreen(const PixelPlane&, const ScreenPalette&) override { return true; }
+  void restoreScreen() override { tellRunEnds(); }
 };
 
 std::string describe(const ScriptProblem& problem) {

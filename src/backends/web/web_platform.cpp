@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "graphics/pixel_plane.h"
-#include "keys/cp437.h"
+#include "ground/cp437.h"
 #include "keys/key_table.h"
 
 namespace pw {
@@ -23,7 +23,7 @@ constexpr const char* kScreenTarget = "#keys";  // the picture's keyboard, over 
 constexpr Micros kYieldInterval = 100 * 1000;   // how long a typed script may hold the thread
 constexpr int kStrokesPerClockRead = 64;
 
-// Calls into the page's script (web/page.js).
+// Calls into the page's script (web/src/page/main.js).
 EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height),
       { Module.pwPresent(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, pageBell, (), { Module.pwBell(); });
@@ -57,15 +57,14 @@ WebPlatform::~WebPlatform() {
 }
 
 void WebPlatform::beginRun() {
-  keys_.reset();
-  typist_ = ScriptTypist{};
+  startFresh();
   atInstant_ = false;
   std::fill(down_.begin(), down_.end(), false);
   shown_.forget();
 }
 
 void WebPlatform::queueScript(Script script) {
-  typist_.add(std::move(script));
+  typeScript(std::move(script));
   pageWake();
 }
 
@@ -73,8 +72,8 @@ void WebPlatform::typeText(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     const std::size_t start = i;
     if (!nextUtf8Character(utf8, i)) continue;  // a malformed byte types nothing
-    keys_.hold({HostKey::Kind::kTextOnly, 0, 0, std::string(utf8.substr(start, i - start)), false},
-               HostCtrl::kUp);
+    keys().hold({HostKey::Kind::kTextOnly, 0, 0, std::string(utf8.substr(start, i - start)), false},
+                HostCtrl::kUp);
   }
   pageWake();
 }
@@ -82,49 +81,35 @@ void WebPlatform::typeText(std::string_view utf8) {
 void WebPlatform::pressKey(std::string_view code) {
   const uint16_t usage = pc::usageOfCode(code);
   if (usage == 0) return;
-  keys_.hold({HostKey::Kind::kPress, usage, 0, "", false}, HostCtrl::kUp);
-  keys_.hold({HostKey::Kind::kRelease, usage, 0, "", false}, HostCtrl::kUp);
+  keys().hold({HostKey::Kind::kPress, usage, 0, "", false}, HostCtrl::kUp);
+  keys().hold({HostKey::Kind::kRelease, usage, 0, "", false}, HostCtrl::kUp);
   pageWake();
-}
-
-void WebPlatform::lineInputStarts() {
-  keys_.lineInputStarts();
-  if (observer_ != nullptr) observer_->lineInputStarts();
-}
-
-void WebPlatform::lineReturned(std::string_view line) {
-  const bool fromScript = typist_.lineReturned().has_value();
-  if (observer_ != nullptr) observer_->lineReturned(line, fromScript);
 }
 
 // --- Display ---
 
-bool WebPlatform::enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) {
-  plane_ = &plane;
-  palette_ = &palette;
+bool WebPlatform::showScreen(const PixelPlane&, const ScreenPalette&) {
   shown_.forget();
   presentIfChanged();
   return true;
 }
 
-void WebPlatform::restoreDisplayMode() {
+void WebPlatform::restoreScreen() {
   // The page keeps the last picture in view; it shows the run's end beside it. An abandoned
   // run's picture is not shown: the next run's start replaces it.
-  if (!abandoned() && plane_ != nullptr) {
-    presentIfChanged();
-    // (The plane is the run's; the picture outlives it.)
-    if (!endPlane_) endPlane_ = std::make_unique<PixelPlane>();
-    for (int y = 0; y < kPlaneHeight; ++y)
-      std::memcpy(endPlane_->row(y), plane_->row(y), kPlaneWidth);
-    endPalette_ = *palette_;
-  }
-  plane_ = nullptr;
-  palette_ = nullptr;
+  if (abandoned() || shownPlane() == nullptr) return;
+  presentIfChanged();
+  // (The plane is the run's; the picture outlives it.)
+  if (!endPlane_) endPlane_ = std::make_unique<PixelPlane>();
+  for (int y = 0; y < kPlaneHeight; ++y)
+    std::memcpy(endPlane_->row(y), shownPlane()->row(y), kPlaneWidth);
+  endPalette_ = *shownPalette();
 }
 
 void WebPlatform::presentIfChanged() {
-  if (plane_ == nullptr || !shown_.changed(*plane_)) return;
-  const std::span<const uint32_t> rgba = shown_.show(*plane_, *palette_);
+  const PixelPlane* plane = shownPlane();
+  if (plane == nullptr || !shown_.changed(*plane)) return;
+  const std::span<const uint32_t> rgba = shown_.show(*plane, *shownPalette());
   pagePresent(reinterpret_cast<const uint8_t*>(rgba.data()), kPlaneWidth, kPlaneHeight);
 }
 
@@ -151,7 +136,7 @@ bool WebPlatform::handleKey(int eventType, const EmscriptenKeyboardEvent& event)
   if (usage == 0 || usage >= down_.size()) {
     // A key with no place on a PC keyboard may still type a character.
     if (!down || !isOneCharacter(event.key) || event.ctrlKey || event.altKey) return false;
-    keys_.hold({HostKey::Kind::kTextOnly, 0, 0, event.key, false}, HostCtrl::kUp);
+    keys().hold({HostKey::Kind::kTextOnly, 0, 0, event.key, false}, HostCtrl::kUp);
     pageWake();
     return true;
   }
@@ -166,7 +151,7 @@ bool WebPlatform::handleKey(int eventType, const EmscriptenKeyboardEvent& event)
   const uint16_t leftAlt = pc::usageOfCode("AltLeft"), rightAlt = pc::usageOfCode("AltRight");
   key.altGr = down_[rightAlt] && !down_[leftAlt];
   down_[usage] = down;
-  keys_.hold(std::move(key), event.ctrlKey ? HostCtrl::kDown : HostCtrl::kUp);
+  keys().hold(std::move(key), event.ctrlKey ? HostCtrl::kDown : HostCtrl::kUp);
   pageWake();
   return true;  // the program's key: the browser does nothing with it
 }
@@ -180,7 +165,7 @@ void WebPlatform::releaseHeldKeys() {
     HostKey key;
     key.kind = HostKey::Kind::kRelease;
     key.usage = static_cast<uint16_t>(usage);
-    keys_.hold(std::move(key), HostCtrl::kUp);
+    keys().hold(std::move(key), HostCtrl::kUp);
   }
   pageWake();
 }
@@ -216,7 +201,7 @@ auto WebPlatform::atOneInstant(Deliver deliver) {
 WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
   for (;;) {
     if (abandoned()) return WaitResult::kQuit;
-    const KeyInput::Delivered delivered = atOneInstant([&] { return keys_.deliverToWait(sink); });
+    const KeyInput::Delivered delivered = atOneInstant([&] { return keys().deliverToWait(sink); });
     if (delivered == KeyInput::Delivered::kPersonKeys) return WaitResult::kEvent;
     if (delivered == KeyInput::Delivered::kScriptKeys) {
       // A long script still lets the page draw and take keys now and then. The clock is a
@@ -234,7 +219,7 @@ WaitResult WebPlatform::waitForEvent(Micros deadline, KeySink& sink) {
     const Micros t = now();
     if (t >= deadline) return WaitResult::kDeadline;
     presentIfChanged();
-    if (observer_ != nullptr) observer_->pageTakesOver(typist_.typing());
+    if (observer_ != nullptr) observer_->pageTakesOver(typingScript());
     const double ms = deadline == kForever ? -1.0 : static_cast<double>(deadline - t) / 1000.0;
     pageSleep(ms);
     lastYield_ = now();

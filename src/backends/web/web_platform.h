@@ -4,7 +4,7 @@
 // canvas, which also takes the text of input methods and soft keyboards), the clock from
 // performance.now(),
 // and waits that give the browser back its thread (-sASYNCIFY) until a key, a script or the
-// deadline wakes them. The page's script (web/page.js) does the scaling, the controls
+// deadline wakes them. The page's script (web/src/page/) does the scaling, the controls
 // and the sound; this side calls it through a few functions on `Module`.
 
 #include <cstdint>
@@ -19,10 +19,9 @@
 #include "backends/web/page_console.h"
 #include "backends/web/web_run_observer.h"
 #include "graphics/pixel_plane.h"
-#include "keys/key_input.h"
+#include "keys/host_keymap.h"
 #include "platform/platform.h"
 #include "session/script.h"
-#include "session/script_typist.h"
 
 struct EmscriptenKeyboardEvent;
 struct EmscriptenFocusEvent;
@@ -40,36 +39,29 @@ class WebPlatform final : public PageConsolePlatform {
   void beginRun();
   // Queues the lines of a script to be typed at the prompt.
   void queueScript(Script script);
-  // Who hears of the run's lines and waits (none: nobody); it must outlive the platform.
+  // Who hears of the run's waits (none: nobody); it must outlive the platform. The run's
+  // lines are told to the line listener (setListeners).
   void setObserver(WebRunObserver* observer) { observer_ = observer; }
-  bool typingScript() const { return typist_.typing(); }
   // Text that reached the picture without keys (an input method's or a soft keyboard's),
   // typed as the characters it holds.
   void typeText(std::string_view utf8);
   // A key that a soft keyboard gave only as an edit of the text (Backspace, Enter), by its
   // KeyboardEvent.code: pressed and released.
   void pressKey(std::string_view code);
-  // The screen as it stands (the run's plane), or as the last run left it; null before
-  // the first run has set the screen.
-  const PixelPlane* shownPlane() const { return plane_ != nullptr ? plane_ : endPlane_.get(); }
-  const ScreenPalette* shownPalette() const {
-    return palette_ != nullptr ? palette_ : endPalette_ ? &*endPalette_ : nullptr;
+  // The picture the page shows: the run's screen as it stands, or as the last run left it;
+  // null before a run has set the screen.
+  const PixelPlane* picture() const {
+    return shownPlane() != nullptr ? shownPlane() : endPlane_.get();
   }
-
-  // --- Display ---
-  bool enterGraphicsMode(const PixelPlane& plane, const ScreenPalette& palette) override;
-  void restoreDisplayMode() override;
-  bool displayActive() const override { return plane_ != nullptr; }
+  const ScreenPalette* picturePalette() const {
+    return shownPalette() != nullptr ? shownPalette() : endPalette_ ? &*endPalette_ : nullptr;
+  }
 
   // --- Bell ---
   void bell() override;
 
-  // --- Keyboard ---
+  // --- Keyboard (its service and the line input: BackendBase) ---
   bool hasKeyboard() const override { return true; }
-  bool keyWaiting() const override { return keys_.keyboard().keyWaiting(); }
-  std::optional<BufferedKey> takeKey() override { return keys_.keyboard().takeKey(); }
-  void flushKeys() override { keys_.keyboard().flush(); }
-  ShiftState shiftState() const override { return keys_.keyboard().shiftState(); }
 
   // --- Clock and waiting ---
   Micros now() const override;
@@ -77,11 +69,11 @@ class WebPlatform final : public PageConsolePlatform {
 
   // --- Standard streams and printer: PageConsolePlatform ---
 
-  // --- Line input ---
-  void lineInputStarts() override;
-  void lineReturned(std::string_view line) override;
-
  private:
+  // --- Display ---
+  bool showScreen(const PixelPlane& plane, const ScreenPalette& palette) override;
+  void restoreScreen() override;
+
   static int onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
   static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
   bool handleKey(int eventType, const EmscriptenKeyboardEvent& event);
@@ -93,14 +85,10 @@ class WebPlatform final : public PageConsolePlatform {
   bool abandoned() const { return observer_ != nullptr && observer_->runAbandoned(); }
 
   double start_;
-  ScriptTypist typist_;
-  KeyInput keys_{[this] { bell(); }, &typist_};
   std::vector<bool> down_ = std::vector<bool>(256, false);  // by usage, as the page saw them
-  const PixelPlane* plane_ = nullptr;
-  const ScreenPalette* palette_ = nullptr;
-  std::unique_ptr<PixelPlane> endPlane_;  // the last run's screen as it ended
+  ShownFrame shown_{PixelOrder::kRgbaBytes};                // the plane as last drawn on the canvas
+  std::unique_ptr<PixelPlane> endPlane_;                    // the last run's screen as it ended
   std::optional<ScreenPalette> endPalette_;
-  ShownFrame shown_{PixelOrder::kRgbaBytes};  // the plane as last drawn on the canvas
   Micros lastYield_ = 0;
   int typedSinceClock_ = 0;  // strokes typed since the clock was last read
   bool atInstant_ = false;   // keys are being handed over: the clock stands still

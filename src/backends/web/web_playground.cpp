@@ -10,24 +10,22 @@
 
 #include "backends/web/editor_text.h"
 #include "graphics/pixel_ratio.h"
-#include "ground/errors.h"
-#include "ground/messages.h"
+#include "program/run_end.h"
+#include "session/png/snapshot.h"
 #include "session/script_link.h"
-#include "session/snapshot_png.h"
 
 namespace pw {
 
 namespace {
 
-// Calls into the page's script (web/page.js).
+// Calls into the page's script (web/src/page/main.js).
 EM_JS(void, pageAttach, (pw::Playground * playground), { Module.pwAttach(playground); });
 EM_JS(void, pageRunStarts, (), { Module.pwRunStarts(); });
-// The run's end, or the end it is coming to, as fields: no text for the page to take apart.
-EM_JS(void, pagePhase, (int phase, int ended, int error, const char* message, int line, int column),
-      {
-        Module.pwPhase(phase,
-                       ended ? {error, message : UTF8ToString(message), line, column} : null);
-      });
+// A run's end goes as an object of its fields (RunEnd's); a phase has one only when the run
+// is coming to its end (an error's or the break keys' key wait).
+EM_JS(void, pagePhase, (int phase, int error, const char* message, int line, int column), {
+  Module.pwPhase(phase, error ? {error, message : UTF8ToString(message), line, column} : null);
+});
 EM_JS(void, pageRunEnded, (int status, int error, const char* message, int line, int column),
       { Module.pwRunEnded({status, error, message : UTF8ToString(message), line, column}); });
 EM_JS(void, pagePen, (int x, int y, int color, int scale, double turn),
@@ -63,6 +61,9 @@ bool linkEndsLine(std::string_view encoded) {
 
 Playground::Playground() {
   platform_.setObserver(this);
+  RunListeners listeners;
+  listeners.lines = this;
+  platform_.setListeners(listeners);
   pageAttach(this);
 }
 
@@ -73,19 +74,20 @@ void Playground::run() {
     pending_.reset();
     abandon_ = false;
     lineStarted_ = readingLine_ = false;
-    returnedLines_ = 0;
+    returnedLines_.clear();
     toldPhase_.reset();
     toldPen_.reset();
     platform_.beginRun();
     platform_.queueScript(std::move(script));
     pageRunStarts();
     machine_ = std::make_unique<Machine>(platform_);
-    const int status = machine_->run();
+    machine_->run();
     if (!abandon_) {
       tellPen();
-      const Ending end = ending();
-      pageRunEnded(status, static_cast<int>(end.error), end.message.c_str(),
-                   static_cast<int>(end.line), static_cast<int>(end.column));
+      const RunEnd end = *machine_->runEnd();
+      const std::string message(end.message);
+      pageRunEnded(end.status, end.error, message.c_str(), static_cast<int>(end.line),
+                   static_cast<int>(end.column));
     }
     machine_.reset();
   }
@@ -144,26 +146,30 @@ bool Playground::openLink(std::string_view encoded) {
 
 bool Playground::snapshot() {
   png_.clear();
-  const PixelPlane* plane = platform_.shownPlane();
+  const PixelPlane* plane = platform_.picture();
   if (plane == nullptr) return false;
   const PngSink toBytes = [this](std::span<const uint8_t> bytes) {
     png_.insert(png_.end(), bytes.begin(), bytes.end());
     return true;
   };
   std::string why;
-  if (encodeSnapshotPng(*plane, *platform_.shownPalette(), toBytes, why)) return true;
+  const std::span<const uint8_t> script(reinterpret_cast<const uint8_t*>(returnedLines_.data()),
+                                        returnedLines_.size());
+  if (encodeSnapshotPng(toBytes, *plane, *platform_.picturePalette(), script, why)) return true;
   png_.clear();
   return false;
 }
 
 void Playground::lineInputStarts() { lineStarted_ = readingLine_ = true; }
 
-void Playground::lineReturned(std::string_view line, bool fromScript) {
+void Playground::lineReturned(std::string_view line, std::optional<ScriptLineOrigin> origin) {
   readingLine_ = false;
-  ++returnedLines_;
+  // As --snapshot keeps them, for the PNG to hold the script that drew it.
+  returnedLines_ += line;
+  returnedLines_ += '\n';
   // A person's line joins the editor's text, as a record takes it, except "exit": the
   // text is a script to go on from, and an "exit" at its end would end every later run.
-  if (!fromScript && !isExitWord(line)) pageAppendLine(editorTextOfLine(line).c_str());
+  if (!origin && !isExitWord(line)) pageAppendLine(editorTextOfLine(line).c_str());
 }
 
 void Playground::pageTakesOver(bool typingScript) {
@@ -183,10 +189,11 @@ void Playground::pageTakesOver(bool typingScript) {
 void Playground::tellPhase(Phase phase) {
   if (toldPhase_ == phase) return;
   toldPhase_ = phase;
-  const bool ended = machine_ && machine_->currentError() != 0;
-  const Ending end = ended ? ending() : Ending{};
-  pagePhase(static_cast<int>(phase), ended ? 1 : 0, static_cast<int>(end.error),
-            end.message.c_str(), static_cast<int>(end.line), static_cast<int>(end.column));
+  // An end known before the run is over: an error's or the break keys' exit key wait.
+  const RunEnd end = machine_ ? machine_->runEnd().value_or(RunEnd{}) : RunEnd{};
+  const std::string message(end.message);
+  pagePhase(static_cast<int>(phase), end.error, message.c_str(), static_cast<int>(end.line),
+            static_cast<int>(end.column));
 }
 
 void Playground::tellPen() {
@@ -195,20 +202,6 @@ void Playground::tellPen() {
   if (toldPen_ && samePen(*toldPen_, pen)) return;
   toldPen_ = pen;
   pagePen(pen.x, pen.y, pen.color, pen.scale, turnDegrees(pen));
-}
-
-Playground::Ending Playground::ending() const {
-  Ending end;
-  end.error = machine_->currentError();
-  if (end.error == 0) return end;
-  const auto id = static_cast<MessageId>(end.error <= 0xFF ? 0x1000 + end.error : end.error);
-  end.message = std::string(messageText(id));
-  if (const std::optional<Machine::LineRejection> rejection = machine_->lineRejection()) {
-    // The editor's lines are the session's lines: the script's, then the person's.
-    end.line = returnedLines_;
-    end.column = rejection->column;
-  }
-  return end;
 }
 
 }  // namespace pw
@@ -248,7 +241,7 @@ EMSCRIPTEN_KEEPALIVE int pw_problem_column(pw::Playground* playground) {
 EMSCRIPTEN_KEEPALIVE const char* pw_problem_reason(pw::Playground* playground) {
   return playground->problem().reason.c_str();
 }
-// The PNG of the screen (pw_snapshot_bytes, pw_snapshot_size), or 0 when there is none.
+// The PNG of the picture (pw_snapshot_bytes, pw_snapshot_size), or 0 when there is none.
 EMSCRIPTEN_KEEPALIVE int pw_snapshot(pw::Playground* playground) {
   return playground->snapshot() ? 1 : 0;
 }

@@ -4,7 +4,7 @@
 // line a person returns at the prompt after the script's end joins the editor's text, so
 // the text always redraws the picture. The page hears the run's state (the start-up pause,
 // drawing, at the prompt, waiting for a key), the pen after each line, and how the run
-// ended, with the line and column of a rejected line, as fields.
+// ended (RunEnd's fields), with the line and column of a rejected line.
 
 #include <cstddef>
 #include <memory>
@@ -15,13 +15,13 @@
 
 #include "backends/web/web_platform.h"
 #include "backends/web/web_run_observer.h"
-#include "ground/errors.h"
 #include "program/machine.h"
+#include "session/line_listener.h"
 #include "session/script.h"
 
 namespace pw {
 
-class Playground final : public WebRunObserver {
+class Playground final : public LineListener, public WebRunObserver {
  public:
   Playground();
 
@@ -49,8 +49,8 @@ class Playground final : public WebRunObserver {
   // Where and why the last text checked cannot be typed (line and column from 1, counting
   // the editor's characters).
   const ScriptProblem& problem() const { return problem_; }
-  // The screen as it stands, as --snapshot writes it (false, with nothing made, before the
-  // first run has set the screen or when the encoder fails).
+  // The picture as it stands, as --snapshot writes it (false, with nothing made, before
+  // the first run has set the screen or when the encoder fails).
   bool snapshot();
   const std::vector<uint8_t>& snapshotBytes() const { return png_; }
   // Text and keys that reach the picture without key events (an input method, a soft
@@ -58,9 +58,10 @@ class Playground final : public WebRunObserver {
   void typeText(std::string_view utf8) { platform_.typeText(utf8); }
   void pressKey(std::string_view code) { platform_.pressKey(code); }
 
-  // --- WebRunObserver ---
+  // --- LineListener ---
   void lineInputStarts() override;
-  void lineReturned(std::string_view line, bool fromScript) override;
+  void lineReturned(std::string_view line, std::optional<ScriptLineOrigin> origin) override;
+  // --- WebRunObserver ---
   void pageTakesOver(bool typingScript) override;
   bool runAbandoned() const override { return abandon_; }
 
@@ -68,15 +69,6 @@ class Playground final : public WebRunObserver {
   enum class Phase { kStartupPause, kDrawing, kPrompt, kKeyWait, kEnded };
   void tellPhase(Phase phase);
   void tellPen();
-  // How the run ended (or is ending): the error (0 for "exit"), its message, and the line
-  // and column of a rejected line (0 for none). The page writes it out.
-  struct Ending {
-    ErrorNumber error = 0;
-    std::string message;
-    std::size_t line = 0;
-    std::size_t column = 0;
-  };
-  Ending ending() const;
 
   WebPlatform platform_;
   std::unique_ptr<Machine> machine_;
@@ -84,11 +76,11 @@ class Playground final : public WebRunObserver {
   bool abandon_ = false;
   bool lineStarted_ = false;  // the prompt has started reading a line in this run
   bool readingLine_ = false;  // ... and reads one now
-  std::size_t returnedLines_ = 0;
   std::optional<Phase> toldPhase_;
   std::optional<Machine::Pen> toldPen_;
   ScriptProblem problem_;
   std::string link_, bytes_, text_;
+  std::string returnedLines_;  // this run's, each with an LF end (the record's form)
   std::vector<uint8_t> png_;
 };
 

@@ -1,17 +1,12 @@
 #pragma once
 // WebRunObserver: what the page's playground (web_playground.h) hears from the web backend
-// while a run goes on, and the one thing it asks of it: that the run end now.
-
-#include <string_view>
+// while a run goes on, beside the run's lines (LineListener), and the one thing it asks of
+// it: that the run end now.
 
 namespace pw {
 
 class WebRunObserver {
  public:
-  // The prompt starts reading a line.
-  virtual void lineInputStarts() = 0;
-  // The prompt returned `line`; `fromScript` when the script typed it, not a person.
-  virtual void lineReturned(std::string_view line, bool fromScript) = 0;
   // The backend gives the page its thread now: a wait, or a pause in a long script.
   virtual void pageTakesOver(bool typingScript) = 0;
   // True once the run is to end: every wait then ends as a closed window ends it, with no

@@ -14,7 +14,7 @@ namespace pw {
 // The module's one exported function: opens the window backend as openSdlPlatform does.
 // The module and the program come from the same build; a module whose interface number
 // differs refuses to open.
-inline constexpr int kWindowModuleInterface = 2;
+inline constexpr int kWindowModuleInterface = 3;
 inline constexpr const char* kWindowModuleName = "plotwhisk-sdl.so";
 inline constexpr const char* kWindowModuleEntry = "plotwhisk_open_window_backend";
 using WindowModuleEntry = Backend* (*)(int interface, const BackendOptions* options,
