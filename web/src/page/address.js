@@ -21,9 +21,9 @@ export class Address {
 
   setDocument(doc) { this.doc = doc; }
 
-  // The script of the address, as {text} or {problem}, or null when it carries none.
-  script() {
-    const hash = location.hash;
+  // The script of the address (or of `hash`), as {text} or {problem}, or null when it
+  // carries none.
+  script(hash = location.hash) {
     if (!hash.startsWith(LINK_PREFIX)) return null;
     return this.program.openLink(hash.slice(LINK_PREFIX.length));
   }

@@ -116,13 +116,14 @@ function start() {
     }
   } else if (keptText !== null) {
     doc.replace(keptText, 'start');
-  } else {
-    runs.run(true);
   }
+  // At once: the first picture waits for nothing else.
+  runs.run(true);
 }
-window.addEventListener('hashchange', () => {
+window.addEventListener('hashchange', (e) => {
   say('');
-  const linked = address.script();
+  // The address as it was changed: the page may have written its own since.
+  const linked = address.script(new URL(e.newURL).hash);
   if (!linked) {
     address.follow();
   } else if (linked.problem) {
@@ -165,7 +166,6 @@ $('examples').addEventListener('change', (e) => {
   const name = e.target.value;
   if (name) files.openExample(name);
 });
-files.listExamples();
 $('copy-link').addEventListener('click', async () => {
   if (!address.write()) return;
   try {
@@ -220,14 +220,17 @@ Object.assign(Module, {
   pwBell: () => bell.ring(),
   pwAttach(handle) {
     program.handle = handle;
-    setTimeout(start, 0);
+    // (The program takes the first text before it first waits: its first run starts at once.)
+    start();
   },
   pwRunStarts: () => runs.started(),
   pwPhase(phase, end) {
     runs.phase(phase, end);
     if (!shownFirst) {
-      // The first picture is shown with the next frame; the editor comes after it.
+      // The first picture is shown with the next frame; the editor and the list of examples
+      // come after it.
       shownFirst = true;
+      files.listExamples();
       // (A tab in the background draws no frames.)
       if (document.visibilityState === 'visible') requestAnimationFrame(() => setTimeout(loadEditor, 0));
       else setTimeout(loadEditor, 0);
