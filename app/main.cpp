@@ -30,6 +30,7 @@
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/script_session.h"
+#include "session/trace_file.h"
 #include "session/zlib/compressed_link.h"
 #include "watch_run.h"
 
@@ -63,6 +64,13 @@ constexpr const char* kHelp =
     "  --gif FILE.gif      when the program ends, write the drawing's build-up to\n"
     "                      FILE.gif, an animation with a frame for each line (exit\n"
     "                      status 3 instead of 0 when it cannot be written)\n"
+    "  --gif-step command  a frame of the GIF for each command instead (--gif-step line,\n"
+    "                      the default: for each line); long drawings take several a frame\n"
+    "  --trace FILE        when the program ends, write FILE: one JSON line for each\n"
+    "                      command run (its line, columns, text, the pen before and after,\n"
+    "                      colour, scale, turn and the pixels it changed) and each text the\n"
+    "                      console painted (exit status 3 instead of 0 when it cannot be\n"
+    "                      written)\n"
     "  --record FILE       write every line the prompt returns to FILE (replaced), one\n"
     "                      per line with LF ends, as soon as it is read; opening FILE\n"
     "                      as a script redraws the picture (exit status 3 instead of 0\n"
@@ -80,10 +88,11 @@ constexpr const char* kHelp =
     "\n"
     "A snapshot holds the lines that the run returned: named as a SCRIPT (or with\n"
     "--watch), the PNG draws its picture again.\n"
-    "The snapshot, the SVG, the GIF and the record are checked before anything starts: no\n"
-    "two may name the same file, the pictures must not name a script, and a record\n"
-    "that another run is writing is refused (status 2). \"-\" names none of them: write\n"
-    "./- for a file named -.\n"
+    "The snapshot, the SVG, the GIF, the trace and the record are checked before\n"
+    "anything starts: each is given once, no two may name the same file, the pictures\n"
+    "and the trace must not name a script, standard output must not go into one, and\n"
+    "a record that another run is writing is refused (status 2). \"-\" names none of\n"
+    "them (./- is a file named -).\n"
     "A rejected line is also named on standard error as FILE:LINE:COLUMN: MESSAGE\n"
     "(<keyboard> or <stdin> and the line's number in the session for a typed line).\n";
 
@@ -140,24 +149,25 @@ int printLink(const pw::Options& options) {
 // One run of the program, from the scripts it reads to its exit status.
 class Run {
  public:
-  Run(const pw::Options& options, pw::StopSignals* stopSignals)
-      : options_(options), stopSignals_(stopSignals) {}
+  explicit Run(const pw::Options& options) : options_(options) {}
 
-  // Step 2: every script is read and checked, every file the run writes is checked, and
-  // the record is opened, before anything starts. False after saying why it cannot start;
-  // then nothing has been drawn or written.
-  bool loadScriptsAndRecord() {
-    return loadScripts() && checkOutputs() && openGif() && openRecord();
-  }
-  // Step 3: the window (from its module) or, with --headless, none. False after saying why.
+  // Step 2: every script is read whole and checked before anything opens, the record
+  // included, so that a refused file leaves nothing behind and a record may replace a
+  // script it continues. False after saying why it cannot start.
+  bool loadScripts();
+  // Headless, the stop signals end the run on its ordinary path from here on (they must
+  // outlive it).
+  void holdStopSignals(pw::StopSignals& stopSignals) { stopSignals_ = &stopSignals; }
+  // Step 3: every file the run writes is checked and the record is opened, before
+  // anything starts. False after saying why it cannot start; then nothing has been drawn
+  // or written.
+  bool openOutputs() { return checkOutputs() && openGif() && openTrace() && openRecord(); }
+  // Step 4: the window (from its module) or, with --headless, none. False after saying why.
   bool chooseBackend();
-  // Step 4: the run, what is said after it on standard error, and its exit status.
+  // Step 5: the run, what is said after it on standard error, and its exit status.
   int runAndReport();
 
  private:
-  // Every script is read whole before anything opens, the record included, so that a
-  // refused file leaves nothing behind and a record may replace a script it continues.
-  bool loadScripts();
   // The record, the snapshot and the GIF can be written where they are named, and share no
   // file with each other, with a script (but a record may continue one) or with a
   // redirected standard stream.
@@ -165,14 +175,17 @@ class Run {
   // The --gif file, checked with the others: its frames are paced from the start when the
   // scripts are all the run reads.
   bool openGif();
+  // The --trace file's temporary file, beside it.
+  bool openTrace();
   // Opened and locked for the whole run; its old lines stay until the first new one.
   bool openRecord();
 
   const pw::Options& options_;
-  pw::StopSignals* stopSignals_;
+  pw::StopSignals* stopSignals_ = nullptr;
   pw::ScriptSession session_;
   std::size_t scriptLines_ = 0;
   pw::GifFile gif_;
+  pw::TraceFile trace_;
   pw::SessionRecord record_;
   std::unique_ptr<pw::Backend> backend_;
 };
@@ -212,10 +225,9 @@ bool Run::checkOutputs() {
   }
   pw::OutputFiles outputs;
   for (const std::string& argument : options_.scripts) outputs.addScript(argument);
-  outputs.addStandardStreams(options_.scripts.empty() ? pw::StdinUse::kDuringRun
-                                                      : pw::StdinUse::kNotDuringRun);
-  std::optional<std::string> refused;
-  if (options_.recordPath)
+  std::optional<std::string> refused = outputs.addStandardStreams(
+      options_.scripts.empty() ? pw::StdinUse::kDuringRun : pw::StdinUse::kNotDuringRun);
+  if (!refused && options_.recordPath)
     refused = outputs.claim("--record", *options_.recordPath, pw::OutputWrite::kWrittenAsItGoes,
                             pw::ScriptOverlap::kAllowed);
   if (!refused && options_.snapshotPath)
@@ -227,6 +239,9 @@ bool Run::checkOutputs() {
   if (!refused && options_.gifPath)
     refused = outputs.claim("--gif", *options_.gifPath, pw::OutputWrite::kReplacedAtEnd,
                             pw::ScriptOverlap::kRefused);
+  if (!refused && options_.tracePath)
+    refused = outputs.claim("--trace", *options_.tracePath, pw::OutputWrite::kReplacedAtEnd,
+                            pw::ScriptOverlap::kRefused);
   if (refused) notStarted(*refused);
   return !refused;
 }
@@ -235,9 +250,18 @@ bool Run::openGif() {
   if (!options_.gifPath) return true;
   const bool linesKnown = options_.headless && session_.hasScripts();
   std::string why;
-  if (gif_.open(*options_.gifPath, linesKnown ? std::optional(scriptLines_) : std::nullopt, why))
+  if (gif_.open(*options_.gifPath, linesKnown ? std::optional(scriptLines_) : std::nullopt, why,
+                options_.gifFramePerCommand ? pw::GifStep::kCommand : pw::GifStep::kLine))
     return true;
   notStarted(pw::printableName(*options_.gifPath) + ": " + why);
+  return false;
+}
+
+bool Run::openTrace() {
+  if (!options_.tracePath) return true;
+  std::string why;
+  if (trace_.open(*options_.tracePath, why)) return true;
+  notStarted(pw::printableName(*options_.tracePath) + ": " + why);
   return false;
 }
 
@@ -273,6 +297,8 @@ int Run::runAndReport() {
   int status = 0;
   try {
     machine = std::make_unique<pw::Machine>(*backend_);
+    if (options_.tracePath) machine->observe(trace_);
+    if (options_.gifFramePerCommand) machine->observe(gif_.commandFrames());
     status = machine->run();
   } catch (const std::bad_alloc&) {
     // The run cannot go on. What it wrote stays: the record has every line read so far,
@@ -282,6 +308,9 @@ int Run::runAndReport() {
     return runOutOfMemory();
   }
   backend_->finishRun();
+  // A run that a stop signal cut short keeps no trace, as it keeps no picture.
+  const bool cutShort = stopSignals_ != nullptr && stopSignals_->signal() != 0;
+  if (options_.tracePath && !cutShort) trace_.finish();
   // The run's standard output has been written out when the display was restored; these
   // lines follow it.
   // A rejected line: where it came from and the column at which it was found wrong.
@@ -296,7 +325,7 @@ int Run::runAndReport() {
   // A snapshot, record or stream that failed (already said on stderr) never looks like
   // success: a run that would end with 0 ends with 3; any other status is kept.
   if ((backend_->snapshotFailed() || backend_->streamFailed() || record_.failed() ||
-       gif_.failed()) &&
+       gif_.failed() || trace_.failed()) &&
       status == 0)
     status = kRunFailed;
   return status;
@@ -326,13 +355,16 @@ int main(int argc, char** argv) {
   }
   // Headless, a stop signal ends the run on its ordinary path, and the program ends by it
   // once the run's files are finished or removed (the GIF's temporary file with the run).
+  // Not before the scripts are read: until a file of the run is opened, a signal ends the
+  // program at once, also while a script keeps it waiting (a pipe with no writer).
   std::optional<pw::StopSignals> stopSignals;
-  if (options.headless) stopSignals.emplace();
   int status = 0;
   {
-    Run run(options, stopSignals ? &*stopSignals : nullptr);
+    Run run(options);
     try {
-      if (!run.loadScriptsAndRecord() || !run.chooseBackend()) return kNotStarted;
+      if (!run.loadScripts()) return kNotStarted;
+      if (options.headless) run.holdStopSignals(stopSignals.emplace());
+      if (!run.openOutputs() || !run.chooseBackend()) return kNotStarted;
     } catch (const std::bad_alloc&) {
       return notStarted("out of memory");  // (a script's reading says so itself, with its name)
     }

@@ -10,22 +10,29 @@ namespace {
 
 // `--name VALUE` or `--name=VALUE`. Returns false when `arg` is not this option; sets
 // `error` when its value is missing. A value that looks like an option means the name was
-// forgotten.
+// forgotten. Each names the one file a run writes for it, so it is given once.
 bool takeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
                std::optional<std::string>& value, std::string& error) {
   const std::string& arg = args[i];
+  std::string given;
   if (arg == name) {
     if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty()) {
       error = name + " needs a file name";
       return true;
     }
-    value = args[++i];
+    given = args[++i];
   } else if (arg.rfind(name + "=", 0) == 0) {
-    value = arg.substr(name.size() + 1);
-    if (value->empty()) error = name + " needs a file name";
+    given = arg.substr(name.size() + 1);
+    if (given.empty()) error = name + " needs a file name";
   } else {
     return false;
   }
+  if (value) {
+    error = name + " is given twice (" + printableName(*value) + " and " + printableName(given) +
+            "), and a run writes one";
+    return true;
+  }
+  value = std::move(given);
   // "-" is no file: standard output carries the program's own text, and a file named "-"
   // is written as ./-.
   if (value == "-")
@@ -43,6 +50,8 @@ void checkWatch(Options& options) {
     options.error = "--watch and --record cannot be used together (each save starts afresh)";
   else if (options.gifPath)
     options.error = "--watch and --gif cannot be used together (each save starts afresh)";
+  else if (options.tracePath)
+    options.error = "--watch and --trace cannot be used together (each save starts afresh)";
   else if (options.scripts.size() != 1)
     options.error = "--watch needs exactly one script file to watch";
   else if (options.scripts[0] == "-")
@@ -57,7 +66,7 @@ void checkLink(Options& options) {
     return;
   }
   if (options.headless || options.snapshotPath || options.recordPath || options.gifPath ||
-      options.svgPath || options.watch || !options.scripts.empty()) {
+      options.svgPath || options.tracePath || options.watch || !options.scripts.empty()) {
     options.error = "--link prints the script's link and runs nothing: it takes only --link-base";
     return;
   }
@@ -96,6 +105,7 @@ bool takeText(const std::vector<std::string>& args, std::size_t& i, const std::s
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options options;
+  std::optional<std::string> gifStep;
   bool onlyScripts = false;  // after "--" every argument names a script
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -117,11 +127,21 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (takeValue(args, i, "--snapshot", options.snapshotPath, options.error) ||
                takeValue(args, i, "--record", options.recordPath, options.error) ||
                takeValue(args, i, "--gif", options.gifPath, options.error) ||
+               takeValue(args, i, "--trace", options.tracePath, options.error) ||
                takeValue(args, i, "--svg", options.svgPath, options.error) ||
                takeText(args, i, "--link-base", "the page's address", options.linkBase,
                         options.error) ||
                takeText(args, i, "--link", "a script", options.linkScript, options.error)) {
       if (!options.error.empty()) return options;
+    } else if (arg == "--gif-step" || arg.rfind("--gif-step=", 0) == 0) {
+      if (arg != "--gif-step") {
+        gifStep = arg.substr(11);
+      } else if (i + 1 < args.size()) {
+        gifStep = args[++i];
+      } else {
+        options.error = "--gif-step needs line or command";
+        return options;
+      }
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {
@@ -131,6 +151,18 @@ Options parseOptions(const std::vector<std::string>& args) {
       return options;
     } else {
       options.error = "unknown option '" + printableName(arg) + "'";
+      return options;
+    }
+  }
+  if (gifStep) {
+    if (*gifStep == "command") {
+      options.gifFramePerCommand = true;
+    } else if (*gifStep != "line") {
+      options.error = "--gif-step takes line or command, not '" + printableName(*gifStep) + "'";
+      return options;
+    }
+    if (!options.gifPath) {
+      options.error = "--gif-step needs --gif FILE.gif";
       return options;
     }
   }

@@ -13,6 +13,8 @@ struct Options {
   std::optional<std::string> snapshotPath;
   std::optional<std::string> recordPath;
   std::optional<std::string> gifPath;
+  bool gifFramePerCommand = false;  // --gif-step command (line is the default)
+  std::optional<std::string> tracePath;
   std::optional<std::string> svgPath;
   // --link: print the page address of this script ("-": standard input) and run nothing.
   std::optional<std::string> linkScript;
@@ -31,8 +33,8 @@ Options parseOptions(const std::vector<std::string>& args);
 inline constexpr const char* kDefaultLinkBase = "http://127.0.0.1:8000/";
 
 inline constexpr const char* kUsage =
-    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--svg FILE.svg] [--gif FILE.gif] "
-    "[--record FILE | --watch] [--help] [--version] [SCRIPT...]; "
-    "plotwhisk --link SCRIPT [--link-base URL]";
+    "usage: plotwhisk [--headless] [--snapshot FILE.png] [--svg FILE.svg] [--gif FILE.gif "
+    "[--gif-step line|command]] [--trace FILE] [--record FILE | --watch] [--help] [--version] "
+    "[SCRIPT...]; plotwhisk --link SCRIPT [--link-base URL]";
 
 }  // namespace pw

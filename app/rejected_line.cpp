@@ -11,7 +11,7 @@ std::optional<RejectedLine> rejectedLine(const Machine& machine, const ScriptSes
   rejected.typed = !source->script;
   rejected.source = source->script ? *source->script : (stdinRedirected ? "<stdin>" : "<keyboard>");
   rejected.line = source->script ? source->scriptLine : end->line;
-  rejected.column = end->column;
+  rejected.column = session.sourceColumn(end->column);
   rejected.message = end->message;
   return rejected;
 }

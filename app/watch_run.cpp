@@ -16,7 +16,9 @@
 #include "program/machine.h"
 #include "rejected_line.h"
 #include "session/output_files.h"
+#include "session/output_lock.h"
 #include "session/png/script_file.h"
+#include "session/printable_name.h"
 #include "session/script_session.h"
 #include "session/watch/file_watch.h"
 #include "session/watch/watched_script.h"
@@ -24,6 +26,12 @@
 namespace pw {
 
 namespace {
+
+// Why a file found at the start cannot be watched: none for a regular file.
+const char* notAScript(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return nullptr;
+  return S_ISDIR(st.st_mode) ? kDirectoryReason : kNotRegularReason;
+}
 
 std::string placeText(std::size_t line, std::size_t column, const std::string& message,
                       bool typed = false) {
@@ -46,17 +54,26 @@ class WatchRun {
 
   int run() {
     // A file that disappears later is waited for; one that is not there to begin with is
-    // most likely a name mistyped.
+    // most likely a name mistyped, and a directory, a pipe or a device would never run.
     struct stat st {};
     if (stat(watch_.path().c_str(), &st) != 0 && errno == ENOENT) {
       std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), std::strerror(ENOENT));
       return kNotStarted;
     }
-    // The pictures are checked as any run's are: not the watched file, not a stream, not
-    // each other.
+    if (const char* kind = notAScript(st)) {
+      std::fprintf(stderr, "plotwhisk: %s: %s\n", name_.c_str(), kind);
+      return kNotStarted;
+    }
+    // The outputs are checked as any run's are: standard output does not go into the
+    // watched file (each write would be a save), nor do the pictures, which are no stream
+    // either, nor each other.
     OutputFiles outputs;
     outputs.addScript(watch_.path());
-    outputs.addStandardStreams(StdinUse::kNotDuringRun);
+    if (const std::optional<std::string> refused =
+            outputs.addStandardStreams(StdinUse::kNotDuringRun)) {
+      std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
+      return kNotStarted;
+    }
     const std::pair<const char*, const std::optional<std::string>*> pictures[] = {
         {"--snapshot", &backendOptions_.snapshotPath}, {"--svg", &backendOptions_.svgPath}};
     for (const auto& [option, path] : pictures) {
@@ -66,6 +83,15 @@ class WatchRun {
         std::fprintf(stderr, "plotwhisk: %s\n", refused->c_str());
         return kNotStarted;
       }
+    }
+    // Rewritten after every save: kept to this program, as a record is to its run.
+    if (const std::optional<std::string>& snapshot = backendOptions_.snapshotPath) {
+      std::string why;
+      if (!snapshotLock_.take(*snapshot, why)) {
+        std::fprintf(stderr, "plotwhisk: %s: %s\n", printableName(*snapshot).c_str(), why.c_str());
+        return kNotStarted;
+      }
+      backendOptions_.snapshotLock = &snapshotLock_;
     }
     std::string why;
     backend_ = headless_ ? openHeadlessPlatform(backendOptions_, why)
@@ -89,6 +115,7 @@ class WatchRun {
     watch_.markSeen();
     WatchedScript loaded = loadWatchedScript(watch_.path());
     if (loaded.kind != WatchedScript::Kind::kMissing) missingSaid_ = false;
+    if (loaded.kind != WatchedScript::Kind::kUnreadable) unreadableSaid_.clear();
     switch (loaded.kind) {
       case WatchedScript::Kind::kMissing:
         if (!missingSaid_)
@@ -98,8 +125,11 @@ class WatchRun {
         show("waiting for the file");
         return kNotStarted;
       case WatchedScript::Kind::kUnreadable:
-        std::fprintf(stderr, "plotwhisk: %s: %s; waiting for it to be saved again\n", name_.c_str(),
-                     loaded.reason.c_str());
+        // Said once while it stays so: a device changes with every write to it.
+        if (loaded.reason != unreadableSaid_)
+          std::fprintf(stderr, "plotwhisk: %s: %s; waiting for it to be saved again\n",
+                       name_.c_str(), loaded.reason.c_str());
+        unreadableSaid_ = loaded.reason;
         show(loaded.reason);
         return kNotStarted;
       case WatchedScript::Kind::kRefused: {
@@ -159,9 +189,11 @@ class WatchRun {
   ScriptSession session_;
   BackendOptions backendOptions_;
   bool headless_ = false;
+  OutputLock snapshotLock_;  // (outlives the backend, which takes it over at each snapshot)
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Machine> machine_;
   bool missingSaid_ = false;
+  std::string unreadableSaid_;  // the reason the file could not be read, once said
   bool rejectionSaid_ = false;
   std::string shown_;
 };

@@ -21,6 +21,10 @@
 // d seconds. 0xFF d s c k is one raw scan code s after (d & 0x7F) × 10 ms, carrying the key
 // (c, k) when c or k is not 0 or bit 7 of d is set (Ctrl+Break's key is 0, 0).
 //
+// An input of even length is also watched by an observer (Machine::observe) that keeps a
+// copy of the screen from the pixel changes alone: its steps must come numbered in order,
+// each change inside its step's rectangle, and at the end the copy must be the screen.
+//
 // Every run must end with one of the program's exit statuses and restore the display
 // exactly when it entered it. A failing start-up writes its message exactly and nothing
 // else. With standard output on the console nothing reaches standard output once the
@@ -28,6 +32,7 @@
 // must end its output the way its status says: status 0 after the exit words or
 // "*Break*", status 255 after a report line.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,7 +42,9 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/pixel_plane.h"
 #include "keys/pc_keys.h"
+#include "platform/run_observer.h"
 #include "program/machine.h"
 #include "support/key_strokes.h"
 #include "support/machine_rooms.h"
@@ -182,6 +189,51 @@ void typeScript(pw::ScriptedPlatform& platform, std::string_view bytes) {
   }
 }
 
+// The screen again from the changes each step tells, and the order of the steps.
+class Replica final : public pw::RunObserver {
+ public:
+  bool wantsPixels() const override { return true; }
+  void pixelsChanged(uint32_t step, const pw::PixelChanges& changes) override {
+    if (step != told_ + 1) std::abort();
+    const pw::PlaneRect& a = changes.area;
+    auto take = [&](std::size_t at) {
+      const int x = static_cast<int>(at % pw::kPlaneWidth),
+                y = static_cast<int>(at / pw::kPlaneWidth);
+      if (x < a.left || x > a.right || y < a.top || y > a.bottom) std::abort();
+      copy_.row(0)[at] = changes.after.row(0)[at];
+    };
+    for (const uint32_t at : changes.pixels) take(at);
+    for (const pw::PlaneSpan& span : changes.spans)
+      for (int x = span.left; x <= span.right; ++x)
+        if (changes.after.get(x, span.y) != changes.before.get(x, span.y))
+          take(static_cast<std::size_t>(span.y) * pw::kPlaneWidth + x);
+  }
+  void commandRun(const pw::CommandRecord& record, const pw::PixelPlane&) override {
+    step(record.step);
+    if (rejected_) std::abort();  // nothing runs after a rejected command
+    rejected_ = record.error != 0;
+  }
+  void consolePainted(const pw::ConsoleRecord& record, const pw::PixelPlane&) override {
+    step(record.step);
+  }
+  void runEnds() override { ++ends_; }
+  // The run is over and the screen was `last` (empty when no display showed).
+  void check(const std::vector<uint8_t>& last) const {
+    if (ends_ != 1) std::abort();
+    if (!last.empty() && !std::equal(last.begin(), last.end(), copy_.row(0))) std::abort();
+  }
+
+ private:
+  void step(uint32_t number) {
+    if (number != told_ + 1) std::abort();
+    told_ = number;
+  }
+  pw::PixelPlane copy_;
+  uint32_t told_ = 0;
+  bool rejected_ = false;
+  int ends_ = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -209,7 +261,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   platform.setStartupFacts(start.facts);
 
   auto machine = std::make_unique<pw::Machine>(platform);
+  auto replica = std::make_unique<Replica>();
+  const bool watched = size % 2 == 0;
+  if (watched) machine->observe(*replica);
   const int status = machine->run();
+  if (watched) replica->check(platform.lastFrame());
   if (status != 0 && status != 255) std::abort();
   if (platform.displayRestored() != platform.graphicsModeEntered()) std::abort();
   const std::string& out = platform.stdoutBytes();

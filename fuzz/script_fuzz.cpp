@@ -3,8 +3,9 @@
 //
 // The reader is held against a reading of the file format written here from its rules: a
 // UTF-8 byte-order mark (EF BB BF) at the very start is dropped, a line ends at LF, CR LF or
-// CR, the last line needs no end, a line holds at most 255 characters, only Tab, 32-126 and
-// 128-255 can be typed, and a file holds at most so many bytes; the first byte that breaks
+// CR, the last line needs no end, a line holds at most 255 characters once each Tab is
+// typed as the blanks up to the next multiple of 8, only Tab, 32-126 and 128-255 can be
+// typed, and a file holds at most so many bytes; the first byte that breaks
 // a rule refuses the file at its line and column (both from 1). The reader must give that
 // answer whether the file comes whole (parseScript) or in pieces of any size (a
 // ScriptReader, as a file is read), with the real size limit and with a small one, and
@@ -60,6 +61,7 @@ struct Reading {
 Reading readByRules(std::span<const uint8_t> bytes, std::size_t sizeLimit) {
   Reading r;
   std::string line;
+  std::size_t width = 0;  // the prompt's line, Tabs typed as blanks
   bool open = false;
   const bool marked = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -80,14 +82,17 @@ Reading readByRules(std::span<const uint8_t> bytes, std::size_t sizeLimit) {
       }
       r.lines.push_back(line);
       line.clear();
+      width = 0;
       open = false;
       continue;
     }
     const bool typeable = b == 9 || (b >= 32 && b <= 126) || b >= 128;
-    if (!typeable || line.size() == 255) {
+    const std::size_t next = b == 9 ? width - width % 8 + 8 : width + 1;
+    if (!typeable || next > 255) {
       r.refusedAt = {r.lines.size() + 1, line.size() + 1};
       return r;
     }
+    width = next;
     line.push_back(static_cast<char>(b));
     open = true;
   }
@@ -224,6 +229,12 @@ RunResult typeAndRecord(const pw::Script& script) {
     const std::size_t length =
         result.record.size() - 1 - (start == std::string::npos ? 0 : start + 1);
     check(rejection->column >= 1 && rejection->column <= length + 1);
+    // Counted as the file counts characters (a Tab as one), the column lies within the
+    // script's line or just past its end too.
+    const std::optional<pw::ScriptSession::LineSource> source = session.lastLine();
+    check(source && source->script && source->scriptLine >= 1);
+    const std::size_t fileColumn = session.sourceColumn(rejection->column);
+    check(fileColumn >= 1 && fileColumn <= script.line(source->scriptLine - 1).size() + 1);
   }
   return result;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the bench preset (Release) and measures everything: the Google Benchmark programs
-# (drawing language, region fill, text output, in-process batch run), then the built
-# program from outside (batch run, fill and short moves, start-up, memory, idle CPU in the
-# window, --watch's save-to-redraw).
+# (drawing language, region fill, text output, in-process batch run, the same runs watched
+# by observers), then the built program from outside (batch run, fill and short moves,
+# start-up, memory, idle CPU in the window, --watch's save-to-redraw, the observer's cost
+# against the main branch and --trace's).
 # Usage: tools/bench.sh [extra Google Benchmark flags, e.g. --benchmark_filter=Fill]
 # The benchmark results are kept in build-bench/bench-results.json.
 set -euo pipefail
@@ -46,6 +47,17 @@ if whole and alone:
     drawing = 1 / alone["per_command"]
     print(f"short moves executed alone: {drawing / 1e6:.1f} M commands/s; the whole run of such "
           f"lines reaches {whole['commands/s'] / drawing:.2f}x of that")
+# Runs watched by observers beside the same runs watched by nobody: every record (the watch
+# itself) and the pixel map, whose target is at most 2x.
+for script in Batch Mixed ShortMoves BatchToFile MixedToFile:
+    plain = runs.get(f"BM_Watch{script}Nobody")
+    if not plain:
+        continue
+    line = f"{script} lines watched: nobody {plain['cpu_time']:.1f} ms"
+    for watched in ("Records", "PixelMap"):
+        if (run := runs.get(f"BM_Watch{script}{watched}")):
+            line += f", {watched} {run['cpu_time']:.1f} ms ({run['cpu_time'] / plain['cpu_time']:.2f}x)"
+    print(line)
 # A full screen of text painted in runs beside a memset of the same 224,000 bytes.
 text, plain = runs.get("BM_TextFullScreenRuns"), runs.get("BM_PlaneMemsetBaseline")
 if text and plain:
@@ -64,4 +76,5 @@ tools/measure-reader.sh build-bench/plotwhisk
 tools/measure-gif.sh build-bench/plotwhisk
 tools/measure-idle-cpu.sh build-bench/plotwhisk
 tools/measure-watch.sh build-bench/plotwhisk
+if git rev-parse --verify -q main >/dev/null; then tools/measure-observer.sh build-bench/plotwhisk main; fi
 tools/measure-web.sh build-bench/plotwhisk

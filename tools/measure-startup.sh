@@ -8,42 +8,56 @@
 #    read pixel by pixel from the X server by tools/frame_watch.py (about 1 ms a look).
 #    One more launch checks the same pixels in a whole-window capture, as the window tests
 #    take them, so the pixel positions that frame_watch.py reads are known to be right.
-# Usage: tools/measure-startup.sh [PROGRAM] [RUNS]
+# With BEFORE_PROGRAM (another build, such as a checkout of main's), the headless start-up
+# of that one is timed in the same rounds, in turns with the others.
+# Usage: tools/measure-startup.sh [PROGRAM [RUNS [BEFORE_PROGRAM]]]
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
 APP=$(measured_program "${1:-}")
 RUNS=${2:-9}
+BEFORE=${3:-}
 source "$MEASURE_ROOT/tests/e2e/lib/x11.bash"
 
-ms() { awk '{ printf "%.1f\n", $1 / 1000 }'; }
+ms() { awk '{ printf "%.2f\n", $1 / 1000 }'; }
 
 printf 'exit\r\n' >"$WORK/exit.txt"
-# The floor: a C "hello world" started the same way, in the same run. The two are timed in
-# turns, in rounds of 20 launches each, so that a change in the machine's load hits both.
+# The floor: a C "hello world" started the same way, in the same run. They are timed in
+# turns, in rounds of 20 launches each, so that a change in the machine's load hits all.
 printf '#include <stdio.h>\nint main(void) { puts("hello"); return 0; }\n' >"$WORK/hello.c"
 cc -O2 "$WORK/hello.c" -o "$WORK/hello"
-: >"$WORK/headless"
-: >"$WORK/hello-times"
+programs=(hello headless)
+[ -n "$BEFORE" ] && programs+=(before)
+for prog in "${programs[@]}"; do : >"$WORK/times-$prog"; done
 for _ in $(seq $((RUNS * 2))); do
-  for prog in hello headless; do
+  for prog in "${programs[@]}"; do
     t0=$(now_us)
     for _ in $(seq 20); do
-      if [ $prog = hello ]; then "$WORK/hello" <"$WORK/exit.txt" >/dev/null
-      else "$APP" --headless <"$WORK/exit.txt" >/dev/null; fi
+      case $prog in
+        hello) "$WORK/hello" <"$WORK/exit.txt" >/dev/null ;;
+        headless) "$APP" --headless <"$WORK/exit.txt" >/dev/null ;;
+        before) "$BEFORE" --headless <"$WORK/exit.txt" >/dev/null ;;
+      esac
     done
-    echo $((($(now_us) - t0) / 20)) >>"$WORK/$([ $prog = hello ] && echo hello-times || echo headless)"
+    echo $((($(now_us) - t0) / 20)) >>"$WORK/times-$prog"
   done
 done
-headless_ms=$(ms <"$WORK/headless" | median)
-hello_ms=$(ms <"$WORK/hello-times" | median)
+# The program's time beside the C program's: the medians, and the fastest rounds of each,
+# which show the cost best on a loaded machine.
+ratios() {
+  awk -v a="$(ms <"$WORK/times-$1" | median)" -v b="$(ms <"$WORK/times-hello" | median)" \
+    -v c="$(ms <"$WORK/times-$1" | sort -n | head -1)" -v d="$(ms <"$WORK/times-hello" | sort -n | head -1)" \
+    'BEGIN { r = a / b; s = c / d
+             printf "  ratio of the medians: %.2fx the C program (%s 2x)\n", r, r <= 2 ? "within" : "NOT within"
+             printf "  ratio of the fastest rounds: %.2fx (%s 2x)\n", s, s <= 2 ? "within" : "NOT within" }'
+}
 echo "headless start-up to exit of an \"exit\" script, $((RUNS * 2)) rounds of 20 launches:" \
-  "$(ms <"$WORK/headless" | spread) ms"
-echo "  C \"hello world\" started the same way: $(ms <"$WORK/hello-times" | spread) ms"
-awk -v a="$headless_ms" -v b="$hello_ms" \
-  'BEGIN { r = a / b; printf "  ratio of the medians: %.2fx the C program (%s 2.5x)\n", r, r <= 2.5 ? "within" : "NOT within" }'
-# On a loaded machine the fastest rounds of each show the cost best.
-awk -v a="$(ms <"$WORK/headless" | sort -n | head -1)" -v b="$(ms <"$WORK/hello-times" | sort -n | head -1)" \
-  'BEGIN { r = a / b; printf "  ratio of the fastest rounds: %.2fx (%s 2.5x)\n", r, r <= 2.5 ? "within" : "NOT within" }'
+  "$(ms <"$WORK/times-headless" | spread) ms"
+echo "  C \"hello world\" started the same way: $(ms <"$WORK/times-hello" | spread) ms"
+ratios headless
+if [ -n "$BEFORE" ]; then
+  echo "the same of $BEFORE, in the same rounds: $(ms <"$WORK/times-before" | spread) ms"
+  ratios before
+fi
 
 # For scale: loading the program and its libraries only.
 : >"$WORK/version"

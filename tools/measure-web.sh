@@ -3,27 +3,25 @@
 #  1. a whole-viewport fill repeated (3,000 lines, each filling the 637x278 viewport with
 #     the other of two colours, so every fill repaints it all);
 #  2. the batch script with fills and scales, 10,000 lines.
-# Both as scripts ending with "exit", typed at the prompt (see tests/web/measure_page.mjs).
+# Both as scripts ending with "exit", opened on the page and typed at the prompt, and their
+# Save GIF beside --headless --gif (see tests/web/measure_page.mjs). With BEFORE_PAGE_DIR,
+# a folder of another build of the page (such as build-web/ of a checkout of main), that
+# page is measured in the same run, in turns with this one.
 # Then the editor's change-to-picture time, for the batch script of 1,000 and of 10,000
 # lines: a key typed in the editor runs the whole text afresh (tests/web/measure_editor.mjs);
 # and keys typed at the end of a pasted text of 420,000 lines (5 MB): each key to the frame
 # that shows it in the editor. Then the page's load to the first picture of a link
-# (tests/web/measure_load.mjs), beside another build of the page when --before DIR names
-# its folder (such as build-web/ of an older checkout), and the page's size, gzipped.
-# Usage: tools/measure-web.sh [--before DIR] [NATIVE_PROGRAM]
+# (tests/web/measure_load.mjs), beside the page of BEFORE_PAGE_DIR when it is given, and the
+# page's size, gzipped.
+# Usage: tools/measure-web.sh [NATIVE_PROGRAM [BEFORE_PAGE_DIR]]
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
-before=""
-if [ "${1:-}" = --before ]; then
-  before=$(realpath "$2")
-  shift 2
-fi
 APP=$(measured_program "${1:-}")
+BEFORE=${2:+$(cd "$2" && pwd)}
 GEN="$(dirname "$APP")/plotwhisk_batch_script"
 WORK=$(mktemp -d)
-server=""
-before_server=""
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null; [ -n "$before_server" ] && kill "$before_server" 2>/dev/null; rm -rf "$WORK"' EXIT
+servers=()
+trap 'for s in "${servers[@]}"; do kill "$s" 2>/dev/null; done; rm -rf "$WORK"' EXIT
 
 cd "$MEASURE_ROOT"
 cmake --preset web >/dev/null
@@ -41,27 +39,31 @@ PY
 "$GEN" 10000 >"$WORK/batch-10000.pwk"
 "$GEN" 1000 >"$WORK/batch-1000.pwk"
 
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web >/dev/null 2>&1 &
-server=$!
+# Serves a folder on a free port of 127.0.0.1; sets `port`.
+serve() {
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  python3 -m http.server "$port" --bind 127.0.0.1 --directory "$1" >/dev/null 2>&1 &
+  servers+=($!)
+}
+before_page=()
+before_site=()
+if [ -n "$BEFORE" ]; then
+  serve "$BEFORE"
+  before_page=(--before="http://127.0.0.1:$port/")
+  before_site=("http://127.0.0.1:$port/")
+fi
+serve build-web
 sleep 0.5
 echo "== the web page beside the native program"
-node tests/web/measure_page.mjs "http://127.0.0.1:$port/" "$APP" "$WORK/fills.pwk" "$WORK/batch-10000.pwk"
+node tests/web/measure_page.mjs "http://127.0.0.1:$port/" "$APP" "${before_page[@]}" \
+  "$WORK/fills.pwk" "$WORK/batch-10000.pwk"
 echo "== the editor: a change, then the picture of the whole text run afresh"
 node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" "$WORK/batch-1000.pwk" "$WORK/batch-10000.pwk"
 echo "== the editor with a text of megabytes: each key to the frame that shows it"
 node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" --long=420000
 echo "== the page's load: to the first picture of a link (examples/house.pwk), and to its editor"
-sites=("http://127.0.0.1:$port/")
-if [ -n "$before" ]; then
-  before_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  python3 -m http.server "$before_port" --bind 127.0.0.1 --directory "$before" >/dev/null 2>&1 &
-  before_server=$!
-  sleep 0.5
-  sites=("http://127.0.0.1:$before_port/" "${sites[@]}")
-  echo "  (first: $before)"
-fi
-node tests/web/measure_load.mjs examples/house.pwk "${sites[@]}"
+[ -n "$BEFORE" ] && echo "  (first: $BEFORE)"
+node tests/web/measure_load.mjs examples/house.pwk "${before_site[@]}" "http://127.0.0.1:$port/"
 echo "== the page's size, gzipped (gzip -9), the files a site publishes"
 total=0
 for file in index.html page.css page.js editor.js plotwhisk.js plotwhisk.wasm; do
@@ -69,4 +71,4 @@ for file in index.html page.css page.js editor.js plotwhisk.js plotwhisk.wasm; d
   total=$((total + size))
   printf '  %-15s %7d bytes (%d unpacked)\n' "$file" "$size" "$(wc -c <"build-web/$file")"
 done
-printf '  %-15s %7d bytes (the budget: 260 KB, 266,240 bytes)\n' "all" "$total"
+printf '  %-15s %7d bytes (the budget: 260 KB)\n' "all" "$total"

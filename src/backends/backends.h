@@ -13,6 +13,7 @@
 
 namespace pw {
 
+class OutputLock;
 class StopSignals;
 
 struct BackendOptions {
@@ -31,6 +32,10 @@ struct BackendOptions {
   // run cut short); the display stays open from one run to the next and shows the last
   // picture between them.
   FileWatch* watch = nullptr;
+  // --watch: the lock that keeps the snapshot to this program while it rewrites it after
+  // every save; each snapshot written takes it over (none: no lock). Must outlive the
+  // backend.
+  OutputLock* snapshotLock = nullptr;
   // Told the screen as each line input starts and at the end of the run (--gif), if given;
   // must outlive the backend.
   BuildUpRecorder* buildUp = nullptr;
@@ -44,8 +49,9 @@ struct BackendOptions {
 // A platform that app/main.cpp runs the program on.
 class Backend : public BackendBase {
  public:
-  // True when a snapshot or an SVG was asked for and could not be written (the reason has
-  // been written on standard error).
+  // True when a snapshot or an SVG was asked for and the last one could not be written
+  // (the reason has been written on standard error). With --watch, a later run's that is
+  // written makes it false again.
   virtual bool snapshotFailed() const = 0;
   // Called once the program has ended: writes out what standard output still holds and
   // ends a printer job still open.

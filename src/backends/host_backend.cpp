@@ -9,6 +9,7 @@ namespace pw {
 
 HostBackend::HostBackend(const BackendOptions& options)
     : snapshotPath_(options.snapshotPath),
+      snapshotLock_(options.snapshotLock),
       svgPath_(options.svgPath),
       session_(options.session),
       stdinConsole_(streamIsConsole(STDIN_FILENO) || options.watch != nullptr ||
@@ -47,8 +48,10 @@ void HostBackend::writeRunEnd() {
   const ScreenPalette& palette = *shownPalette();
   const std::span<const uint8_t> script =
       session_ != nullptr ? session_->returnedLines() : std::span<const uint8_t>();
-  if (!writeEndSnapshot(snapshotPath_, plane, palette, script)) snapshotFailed_ = true;
-  if (!writeEndSvg(svgPath_, plane, palette)) snapshotFailed_ = true;
+  // Kept for the last pictures: with --watch, those of the last run that wrote them.
+  const bool pngWritten = writeEndSnapshot(snapshotPath_, plane, palette, script, snapshotLock_);
+  const bool svgWritten = writeEndSvg(svgPath_, plane, palette);
+  snapshotFailed_ = !pngWritten || !svgWritten;
 }
 
 void HostBackend::stdinByteRead(uint8_t byte) {

@@ -50,6 +50,7 @@ class HostBackend : public Backend {
 
  private:
   std::optional<std::string> snapshotPath_;
+  OutputLock* snapshotLock_;
   std::optional<std::string> svgPath_;
   ScriptSession* session_;
   bool stdinConsole_;

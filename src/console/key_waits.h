@@ -48,7 +48,9 @@ class KeyWaits : public KeySink {
 
   // The program's one wait: blocks in the platform until a key event or `deadline`, then
   // runs timerTick for every tick that passed. Reports a closed window as kQuit.
-  WaitResult awaitEvent(Micros deadline);
+  // It is the one caller of Platform::waitForEvent, and stays a function of its own: the
+  // page's build names it as the call through which a wait sleeps (CMakeLists.txt).
+  [[gnu::noinline]] WaitResult awaitEvent(Micros deadline);
   // awaitEvent, with a closed window ending the program: throws ProgramEnd{kWindowClosed}.
   WaitResult waitUntil(Micros deadline);
   // Runs timerTick once for each timer tick elapsed on the platform clock since the last call.

@@ -65,8 +65,8 @@ constexpr int kCellsPerKey = 8;
 
 }  // namespace
 
-LineEditor::LineEditor(TextConsole& console, KeyWaits& waits, Platform& platform)
-    : console_(console), waits_(waits), platform_(platform) {}
+LineEditor::LineEditor(TextConsole& console, KeyWaits& waits, Platform& platform, RunWatch& watch)
+    : console_(console), waits_(waits), platform_(platform), watch_(watch) {}
 
 EditorKey LineEditor::classifyKey(uint8_t charCode, uint8_t keyCode) {
   if (charCode >= 32) return character(charCode);              // 127 (Ctrl+Backspace) included
@@ -105,6 +105,7 @@ EditorKey LineEditor::readKey() {
 
 std::string_view LineEditor::readLine(std::string_view prompt) {
   console_.printText(prompt);
+  watch_.consoleStarts(ConsoleText::kEcho);
   platform_.lineInputStarts();
 
   line_.clear();

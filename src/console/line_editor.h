@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "console/line_buffer.h"
+#include "graphics/run_watch.h"
 
 namespace pw {
 
@@ -62,8 +63,9 @@ struct EditorKey {
 
 class LineEditor {
  public:
-  // All three must outlive the editor.
-  LineEditor(TextConsole& console, KeyWaits& waits, Platform& platform);
+  // All four must outlive the editor. The watch hears where the prompt ends and the echo
+  // begins.
+  LineEditor(TextConsole& console, KeyWaits& waits, Platform& platform, RunWatch& watch);
 
   // Writes `prompt` at the TextCursor, edits one line there and returns it (0 to 255
   // bytes) when Enter is pressed; the TextCursor is then at column 1 of the row below the
@@ -103,6 +105,7 @@ class LineEditor {
   TextConsole& console_;
   KeyWaits& waits_;
   Platform& platform_;
+  RunWatch& watch_;
   bool functionKeyLine_ = false;
 
   // The line being edited; meaningful only during readLine.

@@ -127,6 +127,7 @@ void TextConsole::putCharScreen(uint8_t ch) {
       return;
     case 12:  // form feed: all 25 rows blank
       plane_.fill(0);
+      notePainted(0, 0, kPlaneWidth - 1, kPlaneHeight - 1);
       c = TextCursor{};
       return;
     case 28:  // cursor right
@@ -198,6 +199,7 @@ void TextConsole::printText(std::string_view text) {
 void TextConsole::putTextScreen(std::string_view text) {
   if (text.empty()) return;  // no putCharScreen, so the caret stays as it is
   hideCaret();
+  const TextCursor from = cursor_;
   std::size_t i = 0;
   while (i < text.size()) {
     const auto ch = static_cast<uint8_t>(text[i]);
@@ -216,6 +218,20 @@ void TextConsole::putTextScreen(std::string_view text) {
     paintRun(cursor_.row, cursor_.col, text.substr(i, n));
     cursor_.col += static_cast<int>(n);
     i += n;
+  }
+  if (painted_ != nullptr) notePaintedBetween(from, cursor_);
+}
+
+void TextConsole::notePaintedBetween(TextCursor from, TextCursor to) {
+  // The runs went from `from` to `to` in reading order: on one row, the cells between; over
+  // several, their whole rows. A scroll on the way has noted the window itself.
+  if (from.row == to.row) {
+    if (to.col > from.col)
+      notePainted(pixelLeft(from.col), pixelTop(from.row), pixelLeft(to.col) - 1,
+                  pixelTop(from.row + 1) - 1);
+  } else {
+    const int top = std::min(from.row, to.row), bottom = std::max(from.row, to.row);
+    notePainted(0, pixelTop(top), kPlaneWidth - 1, pixelTop(bottom + 1) - 1);
   }
 }
 
@@ -270,6 +286,7 @@ void TextConsole::scrollTextWindow() {
             plane_.row(pixelTop(kWindowTop)));
   std::fill(plane_.row(pixelTop(kWindowBottom)), plane_.row(pixelTop(kWindowBottom + 1)),
             uint8_t{0});
+  notePainted(0, pixelTop(kWindowTop), kPlaneWidth - 1, pixelTop(kWindowBottom + 1) - 1);
 }
 
 void TextConsole::writeCell(int row, int col, uint8_t ch, uint8_t colour, CellMode mode) {
@@ -277,6 +294,7 @@ void TextConsole::writeCell(int row, int col, uint8_t ch, uint8_t colour, CellMo
   if (row < 1 || row > kTextRows || col < 1 || col > kTextColumns) return;
   const Glyph& glyph = kFont[ch];
   const uint64_t k = spread(colour & 15);
+  notePainted(pixelLeft(col), pixelTop(row), pixelLeft(col + 1) - 1, pixelTop(row + 1) - 1);
   for (int r = 0; r < kGlyphHeight; ++r) {
     uint8_t* p = plane_.row(pixelTop(row) + r) + pixelLeft(col);
     const uint64_t glyphPixels = rowMask(glyph[r]) & k;
@@ -350,6 +368,7 @@ void TextConsole::teletypeLineFeed() {
   uint8_t* const end = plane_.row(kPlaneHeight - 1) + kPlaneWidth;
   std::copy(plane_.row(kGlyphHeight), end, plane_.row(0));
   std::fill(plane_.row(pixelTop(kTextRows)), end, uint8_t{0});
+  notePainted(0, 0, kPlaneWidth - 1, kPlaneHeight - 1);
   cursor_.row = kTextRows;
 }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "graphics/pixel_plane.h"
+#include "graphics/plane_area.h"
 
 namespace pw {
 
@@ -97,11 +98,19 @@ class TextConsole {
   void stepCursorBack();
   int outputColumn() const { return outputColumn_; }
 
+  // From now on every rectangle of the plane that text paints is added to `area` (for the
+  // RunWatch, which clears it when it looks); null: none is noted. `area` must outlive the
+  // console.
+  void notePaintingIn(PlaneArea* area) { painted_ = area; }
+
  private:
   void paintGlyphAtCursor(uint8_t ch);
   // Paints `run` (glyphs, no control codes, all within the row) from (row, col), opaque, in
   // TextColor, one pixel row at a time across the whole run.
+  // Notes nothing: its caller notes the cells of all its runs at once (notePaintedBetween).
   void paintRun(int row, int col, std::string_view run);
+  // The cells that runs painted from `from` to `to` (the cursor before and after them).
+  void notePaintedBetween(TextCursor from, TextCursor to);
   void putCharToStdout(uint8_t ch);
   void writeStdoutText(std::string_view text);
   void advanceOutputColumn(uint8_t ch);
@@ -118,6 +127,12 @@ class TextConsole {
   bool stdinConsole_ = true;
   bool printerEcho_ = false;
   int outputColumn_ = 1;  // replaces the cursor column in the line-fit test when redirected
+  void notePainted(int left, int top, int right, int bottom) {
+    if (painted_ != nullptr) [[unlikely]]
+      painted_->add(left, top, right, bottom);
+  }
+
+  PlaneArea* painted_ = nullptr;
 };
 
 }  // namespace pw

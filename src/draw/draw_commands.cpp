@@ -29,8 +29,8 @@ struct DrawCommands::Table {
   static constexpr CommandIndex<DrawCommands> kIndex{kEntries};
 };
 
-DrawCommands::DrawCommands(GraphicsScreen& screen, DrawState& state)
-    : screen_(screen), state_(state) {}
+DrawCommands::DrawCommands(GraphicsScreen& screen, DrawState& state, RunWatch& watch)
+    : screen_(screen), state_(state), watch_(watch) {}
 
 CommandTable<DrawCommands> DrawCommands::commandTable() { return Table::kEntries; }
 
@@ -41,7 +41,11 @@ void DrawCommands::executeDrawString(std::string_view line) {
     // A prefix left pending by the previous line is dropped.
     state_.pendingB = false;
     state_.pendingN = false;
-    scanner.run(Table::kIndex, *this);
+    if (watch_.active()) {
+      runWatched(scanner, line);
+    } else {
+      scanner.run(Table::kIndex, *this);
+    }
   } catch (RunTimeError& error) {
     // The line is rejected. Where it was found wrong is known only here, also for an error
     // that a command's drawing raised (a clipping overflow, a fill out of memory): the error
@@ -53,9 +57,126 @@ void DrawCommands::executeDrawString(std::string_view line) {
 
 void DrawCommands::finishMove(const MoveEnd& move) {
   if (!state_.pendingB) screen_.drawLine(move.end);
-  if (!state_.pendingN) screen_.moveCursor(move.end, move.fracX, move.fracY);
+  if (!state_.pendingN) {
+    screen_.moveCursor(move.end, move.fracX, move.fracY);
+  } else {
+    leftEnd_ = move.end;  // for the watch, which finds any other end at the cursor
+  }
   state_.pendingB = false;
   state_.pendingN = false;
+}
+
+namespace {
+
+// The letters of the commands that move the pen (and may draw): U D L R E F G H M.
+constexpr bool isMoveLetter(uint8_t letter) {
+  constexpr uint32_t kMoves = 1u << ('U' - 'A') | 1u << ('D' - 'A') | 1u << ('L' - 'A') |
+                              1u << ('R' - 'A') | 1u << ('E' - 'A') | 1u << ('F' - 'A') |
+                              1u << ('G' - 'A') | 1u << ('H' - 'A') | 1u << ('M' - 'A');
+  return letter >= 'A' && letter <= 'Z' && (kMoves >> (letter - 'A') & 1u) != 0;
+}
+static_assert(isMoveLetter('M') && isMoveLetter('H') && !isMoveLetter('P') && !isMoveLetter('B'));
+
+PenPosition penOf(const GraphicsCursor& cursor) {
+  return {cursor.x, cursor.y, cursor.fracX, cursor.fracY};
+}
+
+PlaneRect rectOf(const Viewport& v) { return {v.left, v.top, v.right, v.bottom}; }
+
+}  // namespace
+
+// Follows the scanner through one line. A B or N prefix opens the record of the command
+// after it; a prefix left at the end of the line is told on its own.
+class DrawCommands::Watcher {
+ public:
+  Watcher(DrawCommands& draw, std::string_view line) : draw_(draw), line_(line) {}
+
+  void commandStarts(std::size_t index, uint8_t letter) {
+    letter_ = static_cast<uint8_t>(letter & 0x7F);  // what the table matches
+    running_ = true;
+    // The prefixes that a move would take.
+    blank_ = draw_.state_.pendingB;
+    noMove_ = draw_.state_.pendingN;
+    if (prefixEnd_ != 0) return;  // the record began at the prefix
+    start_ = index;
+    before_ = penOf(draw_.screen_.cursor());
+  }
+
+  void commandEnds(const MacroScanner& scanner) {
+    running_ = false;
+    if (letter_ == 'B' || letter_ == 'N') {
+      prefixEnd_ = scanner.stopColumn();
+      return;
+    }
+    tell(scanner.stopColumn(), 0);
+  }
+
+  void lineEnds() {
+    if (prefixEnd_ != 0) tell(prefixEnd_, 0);
+  }
+
+  // The command running raised `error`; the scanner stopped at `stopColumn`.
+  void rejected(std::size_t stopColumn, ErrorNumber error) {
+    if (running_) tell(stopColumn, error);
+  }
+
+ private:
+  void tell(std::size_t endColumn, ErrorNumber error) {
+    prefixEnd_ = 0;
+    const GraphicsScreen& screen = draw_.screen_;
+    const DrawState& state = draw_.state_;
+    CommandRecord record;
+    record.column = static_cast<uint16_t>(start_ + 1);
+    record.endColumn = static_cast<uint16_t>(endColumn);
+    record.text = line_.substr(start_, endColumn > start_ ? endColumn - start_ : 0);
+    record.penBefore = before_;
+    record.penAfter = penOf(screen.cursor());
+    record.color = screen.drawingColor();
+    record.scale = state.scale;
+    if (state.turned()) record.turn = state.turnAngle;
+    // A rejected move made none: it fails before it draws.
+    const Point end = noMove_ ? draw_.leftEnd_ : screen.cursor().point();
+    if (isMoveLetter(letter_) && error == 0)
+      record.move = CommandMove{before_.x, before_.y, end.x, end.y, !blank_, noMove_};
+    record.error = error;
+
+    RunWatch& watch = draw_.watch_;
+    const Viewport& viewport = screen.viewport();
+    if (error != 0 && letter_ == 'P') {
+      // What the fill painted before it ran out of memory is somewhere in the viewport.
+      watch.commandPainted(record, rectOf(viewport));
+    } else if (record.move && record.move->draws) {
+      watch.commandDrew(record, viewport, {before_.x, before_.y}, end);
+    } else if (letter_ == 'P') {
+      watch.commandPainted(record, rectOf(viewport));
+    } else {
+      watch.commandRan(record);
+    }
+  }
+
+  DrawCommands& draw_;
+  std::string_view line_;
+  std::size_t start_ = 0;      // index of the record's first character
+  std::size_t prefixEnd_ = 0;  // column of the last prefix waiting for its command, or 0
+  PenPosition before_;
+  uint8_t letter_ = 0;
+  bool running_ = false;
+  bool blank_ = false;   // B was pending as the command started
+  bool noMove_ = false;  // N was pending
+};
+
+void DrawCommands::runWatched(MacroScanner& scanner, std::string_view line) {
+  // The echo before the line is a step of its own, told before anything of the line paints.
+  watch_.consoleEnds();
+  Watcher watcher(*this, line);
+  try {
+    scanner.runWatched(Table::kIndex, *this, watcher);
+  } catch (const RunTimeError& error) {
+    // The rejected command is the line's last step; the error goes on as it came.
+    watcher.rejected(scanner.stopColumn(), error.number());
+    throw;
+  }
+  watcher.lineEnds();
 }
 
 void DrawCommands::moveBy(int16_t dx, int16_t dy) {

@@ -8,6 +8,10 @@
 //
 // Coordinates are physical. Relative moves go through draw/move_geometry.h (scale, turn,
 // 1/256-pixel carries); absolute moves (M without a sign) name a pixel directly.
+//
+// While the RunWatch is on, every command is told to it (graphics/run_watch.h): a line is
+// then run through a second instance of the scanner's loop, and without a watch the loop
+// is the plain one.
 
 #include <string_view>
 
@@ -15,13 +19,15 @@
 #include "draw/macro_scanner.h"
 #include "draw/move_geometry.h"
 #include "graphics/graphics_screen.h"
+#include "graphics/point.h"
+#include "graphics/run_watch.h"
 
 namespace pw {
 
 class DrawCommands {
  public:
-  // `screen` and `state` must outlive this object.
-  DrawCommands(GraphicsScreen& screen, DrawState& state);
+  // `screen`, `state` and `watch` must outlive this object.
+  DrawCommands(GraphicsScreen& screen, DrawState& state, RunWatch& watch);
   DrawCommands(const DrawCommands&) = delete;
   DrawCommands& operator=(const DrawCommands&) = delete;
 
@@ -38,7 +44,11 @@ class DrawCommands {
   static CommandTable<DrawCommands> commandTable();
 
  private:
-  struct Table;  // holds the constant table, which names the private handlers
+  struct Table;   // holds the constant table, which names the private handlers
+  class Watcher;  // tells the RunWatch of each command of a line
+
+  // The line's commands, each told to the watch; a rejected one too, with its error.
+  [[gnu::noinline]] void runWatched(MacroScanner& scanner, std::string_view line);
 
   // The common tail of every move: draws to `move.end` unless B is pending, moves the
   // cursor there with the new fractions unless N is pending, then clears both prefixes.
@@ -66,6 +76,10 @@ class DrawCommands {
 
   GraphicsScreen& screen_;
   DrawState& state_;
+  RunWatch& watch_;
+  // The end point of the last move made with N pending, which left the pen where it was:
+  // for the watch (any other move's end is where the pen went).
+  Point leftEnd_;
 };
 
 }  // namespace pw

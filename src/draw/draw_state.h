@@ -12,6 +12,7 @@ struct DrawState {
   float cosFactor = 0.0f;   // cosine of the turn angle
   float xToYFactor = 0.0f;  // -(sine * AspectRatio)
   float yToXFactor = 0.0f;  // sine / AspectRatio
+  uint16_t turnAngle = 0;   // the degrees (0-360) the factors were set from, once turned()
   bool pendingB = false;    // the next move draws nothing
   bool pendingN = false;    // the next move leaves the cursor where it was
 

@@ -88,6 +88,14 @@ class MacroScanner {
   // (DrawCommands adds the column to them) leaves the calls of every command unwrapped.
   template <class Target>
   [[gnu::noinline]] void run(const CommandIndex<Target>& commands, Target& target);
+  // run, telling `watcher` of each command: commandStarts(index, letter) with the index in
+  // the text of its letter (folded to upper case) before it runs, commandEnds(scanner)
+  // after it has run, when stopColumn() is the column of the last character it read. A
+  // command that raises an error is told to start but not to end. Inlined into its caller
+  // (run without a watcher is the plain loop).
+  template <class Target, class Watcher>
+  [[gnu::always_inline]] inline void runWatched(const CommandIndex<Target>& commands,
+                                                Target& target, Watcher& watcher);
 
   // Skips blanks; returns the next character folded to upper case and consumes it, or
   // nothing when only blanks are left. Inline: it runs several times per command.
@@ -134,14 +142,29 @@ class MacroScanner {
   std::size_t position_ = 0;
 };
 
+// A watcher that hears nothing: run() is runWatched with it, the same code as without one.
+struct NoCommandWatcher {
+  void commandStarts(std::size_t /*index*/, uint8_t /*letter*/) {}
+  void commandEnds(const MacroScanner& /*scanner*/) {}
+};
+
 template <class Target>
 void MacroScanner::run(const CommandIndex<Target>& commands, Target& target) {
+  NoCommandWatcher none;
+  runWatched(commands, target, none);
+}
+
+template <class Target, class Watcher>
+inline void MacroScanner::runWatched(const CommandIndex<Target>& commands, Target& target,
+                                     Watcher& watcher) {
   while (std::optional<uint8_t> c = nextChar()) {
+    watcher.commandStarts(position_ - 1, *c);
     const CommandEntry<Target>* entry = commands.find(*c);
     if (entry == nullptr) raiseError(kIllegalFunctionCall);
     CommandArgument argument;
     if (entry->takesNumber == TakesNumber::kYes) argument = readCommandArgument();
     (target.*(entry->handler))(*this, argument);
+    watcher.commandEnds(*this);
   }
 }
 

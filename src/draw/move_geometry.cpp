@@ -26,6 +26,7 @@ void setTurnAngle(DrawState& state, uint16_t degrees) {
   const float sAspect = s * kAspectRatio;
   state.xToYFactor = -sAspect;
   state.yToXFactor = s / kAspectRatio;
+  state.turnAngle = degrees;
 }
 
 }  // namespace pw

@@ -23,7 +23,7 @@ std::optional<ScriptLineOrigin> ScriptTypist::lineReturned() {
 }
 
 void ScriptTypist::lineEntered() {
-  typedLine_ = {script_, line_ + 1};
+  typedLine_ = {script_, line_ + 1, scripts_[script_].line(line_)};
   enterTyped_ = true;
   started_ = true;
   ++line_;

@@ -8,11 +8,17 @@ namespace pw {
 Machine::Machine(Platform& platform)
     : screen_(platform),
       console_(screen_.plane(), platform),
+      watch_(screen_.plane()),
       waits_(platform, console_),
-      editor_(console_, waits_, platform),
-      draw_(screen_, drawState_),
-      runtime_(platform, console_, waits_),
-      shell_(screen_, console_, waits_, editor_, draw_, runtime_) {}
+      editor_(console_, waits_, platform, watch_),
+      draw_(screen_, drawState_, watch_),
+      runtime_(platform, console_, waits_, watch_),
+      shell_(screen_, console_, waits_, editor_, draw_, runtime_, watch_) {}
+
+void Machine::observe(RunObserver& observer) {
+  watch_.observe(observer);
+  console_.notePaintingIn(&watch_.textArea());
+}
 
 int Machine::run() {
   // The only catch in the core: every way out of the shell lands here. Every end but a
@@ -21,6 +27,7 @@ int Machine::run() {
   try {
     const StartupResult startup = runtime_.startUp();
     if (startup == StartupResult::kEndAtOnce) {
+      watch_.runEnds();
       ended_ = true;
       return runtime_.exitStatus();
     }
@@ -44,6 +51,7 @@ int Machine::run() {
     }
   }
   runtime_.shutDown(keyWait);
+  watch_.runEnds();
   ended_ = true;
   return runtime_.exitStatus();
 }

@@ -14,6 +14,8 @@
 #include "draw/draw_commands.h"
 #include "draw/draw_state.h"
 #include "graphics/graphics_screen.h"
+#include "graphics/run_watch.h"
+#include "platform/run_observer.h"
 #include "program/run_end.h"
 #include "runtime/run_time.h"
 #include "shell/shell.h"
@@ -30,6 +32,10 @@ class Machine {
 
   // Start-up, the shell, and the end sequence. Returns the exit status.
   int run();
+
+  // Tells `observer` (which must outlive the run) of every step of the run: each command,
+  // each stretch of console text, and the pixels each changed. Before run().
+  void observe(RunObserver& observer);
 
   // After run(): when the program ended with an error raised while the shell executed a
   // line, the error and the 1-based column at which the line was found wrong.
@@ -66,6 +72,7 @@ class Machine {
   DrawState drawState_;
   GraphicsScreen screen_;
   TextConsole console_;
+  RunWatch watch_;
   KeyWaits waits_;
   LineEditor editor_;
   DrawCommands draw_;

@@ -4,6 +4,7 @@
 
 #include "console/key_waits.h"
 #include "console/text_console.h"
+#include "graphics/run_watch.h"
 #include "ground/messages.h"
 #include "platform/platform.h"
 
@@ -25,8 +26,8 @@ std::array<char, 4> hex4(uint16_t value) {
 
 }  // namespace
 
-Runtime::Runtime(Platform& platform, TextConsole& console, KeyWaits& waits)
-    : platform_(platform), console_(console), waits_(waits) {}
+Runtime::Runtime(Platform& platform, TextConsole& console, KeyWaits& waits, RunWatch& watch)
+    : platform_(platform), console_(console), waits_(waits), watch_(watch) {}
 
 StartupResult Runtime::startUp() {
   const StartupFacts facts = platform_.startupFacts();
@@ -88,6 +89,7 @@ void Runtime::recordError(ErrorNumber number) {
 void Runtime::recordBreak() {
   platform_.flushKeys();
   currentError_ = kBreakError;
+  watch_.consoleStarts(ConsoleText::kBreak);
   consoleWrite(messageText(messageIdOf(kBreakError)));
 }
 
@@ -95,6 +97,7 @@ void Runtime::reportError() {
   const ErrorNumber n = currentError_;
   // Run-time errors 0-255 take ids 0x1000 + n; every other class is its own id.
   const MessageId id = messageIdOf(n);
+  watch_.consoleStarts(ConsoleText::kErrorReport);
   consoleWrite("\r\n");
   consoleWrite(messageText(id));
   if (n < 0x9800) {
@@ -131,6 +134,8 @@ void Runtime::shutDown(ExitKeyWait keyWait) {
   if (keyWait == ExitKeyWait::kWhenDue && currentError_ != 0 && startup_.stdinConsole &&
       startup_.stdoutConsole && platform_.displayActive() && platform_.hasKeyboard())
     exitKeyWait();
+  // The last text is told to the watch while the picture still shows it.
+  watch_.consoleEnds();
   // 2. The display as it was at start-up; this clears the picture.
   if (platform_.displayActive()) platform_.restoreDisplayMode();
   // 3. The keyboard and timer hooks go.
@@ -141,6 +146,7 @@ void Runtime::shutDown(ExitKeyWait keyWait) {
 // taken from the keyboard buffer (the hooks stay installed but do not end this wait).
 // Closing the window at any point ends it.
 void Runtime::exitKeyWait() {
+  watch_.consoleStarts(ConsoleText::kExitWait);
   consoleWrite("\r\n");
   consoleWrite(messageText(kMsgHitAnyKey));
 

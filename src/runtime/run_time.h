@@ -15,6 +15,7 @@ namespace pw {
 class Platform;
 class TextConsole;
 class KeyWaits;
+class RunWatch;
 
 // A point in the shell's code just after one of its calls, as the error report names it.
 // Each call site of the shell has its own stable pair.
@@ -45,8 +46,9 @@ struct StartupState {
 
 class Runtime {
  public:
-  // All three must outlive the runtime.
-  Runtime(Platform& platform, TextConsole& console, KeyWaits& waits);
+  // All four must outlive the runtime. The watch hears where the report, "*Break*" and the
+  // exit key wait's text start, and that the console's text ends before the display goes.
+  Runtime(Platform& platform, TextConsole& console, KeyWaits& waits, RunWatch& watch);
 
   // The checks and set-up before the shell, in order: system version, data and stack,
   // floating point, memory, the standard streams, the keyboard hook. A failure has been
@@ -82,6 +84,7 @@ class Runtime {
   Platform& platform_;
   TextConsole& console_;
   KeyWaits& waits_;
+  RunWatch& watch_;
   ErrorNumber currentError_ = 0;
   uint8_t exitStatus_ = 0;
   CodeLocation location_;

@@ -14,7 +14,14 @@ namespace pw {
 struct ScriptLineOrigin {
   std::size_t script = 0;
   std::size_t line = 0;
-  friend bool operator==(const ScriptLineOrigin&, const ScriptLineOrigin&) = default;
+  // The line as the script holds it: a Tab is still a Tab, where the prompt got blanks up to
+  // the next multiple of 8. Valid while the typist holds its scripts; a listener that needs
+  // it later keeps a copy.
+  std::string_view text;
+  // The same line of the same script.
+  friend bool operator==(const ScriptLineOrigin& a, const ScriptLineOrigin& b) {
+    return a.script == b.script && a.line == b.line;
+  }
 };
 
 class LineListener {

@@ -57,17 +57,28 @@ void OutputFiles::addScript(const std::string& argument) {
   known_.push_back({identityOf(st), Use::kScript, "the script " + name});
 }
 
-void OutputFiles::addStream(int fd, const char* what) {
+std::optional<std::string> OutputFiles::addStream(int fd, const char* name, const char* what) {
   struct stat st {};
-  if (fstat(fd, &st) == 0 && isFileOrPipe(st))
-    known_.push_back({identityOf(st), Use::kStream, what});
+  if (fstat(fd, &st) != 0 || !isFileOrPipe(st)) return std::nullopt;
+  const Identity identity = identityOf(st);
+  if (fd == STDOUT_FILENO) {
+    // (Standard error is left alone: the refusal would go there itself. Standard output
+    // and standard error may share a file.)
+    for (const Known& known : known_)
+      if (known.identity == identity && (known.use == Use::kScript || known.readDuringRun))
+        return std::string(name) + " goes to " + known.what + ", which the run would write into";
+  }
+  known_.push_back({identity, Use::kStream, what, fd == STDIN_FILENO});
+  return std::nullopt;
 }
 
-void OutputFiles::addStandardStreams(StdinUse stdinUse) {
+std::optional<std::string> OutputFiles::addStandardStreams(StdinUse stdinUse) {
   if (stdinUse == StdinUse::kDuringRun)
-    addStream(STDIN_FILENO, "the file standard input is read from");
-  addStream(STDOUT_FILENO, "the file standard output goes to");
-  addStream(STDERR_FILENO, "the file standard error goes to");
+    addStream(STDIN_FILENO, "standard input", "the file standard input is read from");
+  if (auto refused =
+          addStream(STDOUT_FILENO, "standard output", "the file standard output goes to"))
+    return refused;
+  return addStream(STDERR_FILENO, "standard error", "the file standard error goes to");
 }
 
 std::optional<std::string> OutputFiles::claim(const std::string& option, const std::string& path,

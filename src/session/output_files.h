@@ -11,7 +11,7 @@
 //
 //   OutputFiles outputs;
 //   outputs.addScript("drawing.pwk");
-//   outputs.addStandardStreams(StdinUse::kNotDuringRun);
+//   if (auto refused = outputs.addStandardStreams(StdinUse::kNotDuringRun)) ...
 //   if (auto refused = outputs.claim("--snapshot", "picture.png", OutputWrite::kReplacedAtEnd,
 //                                    ScriptOverlap::kRefused))
 //     ... say "plotwhisk: " + *refused, status 2
@@ -48,7 +48,10 @@ class OutputFiles {
   void addScript(const std::string& argument);
   // Standard input, when it is a file read during the run, must not be written; standard
   // output and standard error, when they go to a file or a pipe, must not be shared.
-  void addStandardStreams(StdinUse stdinUse);
+  // Returns the message for standard error (after "plotwhisk: ") when standard output
+  // goes into a script, or into the file standard input is read from during the run: the
+  // run would write into what it reads. Call it after addScript.
+  std::optional<std::string> addStandardStreams(StdinUse stdinUse);
 
   // Checks the output `path` given to `option`. Returns the message for standard error
   // (after "plotwhisk: ") when it is refused; otherwise remembers it, so that no later
@@ -71,8 +74,11 @@ class OutputFiles {
     Identity identity;
     Use use;
     std::string what;  // "the script a.pwk", "the file standard output goes to", "--record r.pwk"
+    bool readDuringRun = false;  // standard input's file, read during the run
   };
-  void addStream(int fd, const char* what);
+  // Returns the refusal when the stream is standard output and goes to a script or to
+  // standard input's file.
+  std::optional<std::string> addStream(int fd, const char* name, const char* what);
 
   std::vector<Known> known_;
 };

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "session/printable_name.h"
 
 namespace pw {
 
@@ -22,6 +25,17 @@ bool followLinks(const std::string& path, std::string& target) {
   }
   errno = ELOOP;
   return false;
+}
+
+std::string newFileFailure(const std::string& directory, int error) {
+  std::string shown = directory;
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  if (shown.empty()) shown = ".";
+  if (error != EACCES || access(shown.c_str(), X_OK) != 0 || access(shown.c_str(), W_OK) == 0)
+    return std::strerror(error);
+  return (shown == "." ? std::string("the current directory")
+                       : "the directory " + printableName(shown)) +
+         " is read-only (" + std::strerror(error) + ")";
 }
 
 std::string directoryOf(const std::string& path) {

@@ -14,4 +14,10 @@ bool followLinks(const std::string& path, std::string& target);
 // The directory part of `path` with its final '/' ("" for a bare name).
 std::string directoryOf(const std::string& path);
 
+// Why no new file could be made in `directory` (as directoryOf gives it) when making one
+// failed with `error`: a directory that may be searched but not written in is said to be
+// read-only, where the system's "Permission denied" alone reads as if the file itself
+// were protected; any other error is the system's reason.
+std::string newFileFailure(const std::string& directory, int error);
+
 }  // namespace pw

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "session/output_path.h"
 #include "session/printable_name.h"
+#include "session/script.h"
 
 namespace pw {
 
@@ -26,7 +28,14 @@ bool SessionRecord::open(const std::string& path, std::string& why) {
   if (fd < 0 && errno == ENOENT) {
     fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
     created = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);  // made meanwhile
+    if (fd < 0 && errno == EEXIST) {
+      fd = ::open(path.c_str(), kFlags);  // made meanwhile
+    } else if (fd < 0) {
+      const int error = errno;
+      std::string target;
+      why = newFileFailure(directoryOf(followLinks(path, target) ? target : path), error);
+      return false;
+    }
   }
   if (fd < 0) {
     why = std::strerror(errno);
@@ -72,7 +81,8 @@ void SessionRecord::writeLine(std::string_view line) {
     if (ftruncate(fd_, 0) != 0) return fail(std::strerror(errno));
     emptied_ = true;
   }
-  std::string bytes(line);
+  std::string bytes(whole_ == 0 ? markBeforeFirstLine(line) : std::string_view());
+  bytes += line;
   bytes.push_back('\n');
   std::size_t done = 0;
   while (done < bytes.size()) {

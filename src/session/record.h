@@ -1,7 +1,9 @@
 #pragma once
 // SessionRecord: the record of a session, every line the prompt returns, one per line
 // with an LF end, written out as soon as it has been read, so that a killed program keeps
-// every line read so far. Replayed as a script it redraws the same picture.
+// every line read so far. Replayed as a script it redraws the same picture (a first line
+// that starts with the bytes of a byte-order mark is written behind a mark of its own,
+// which the script's reading drops).
 //
 // The file holds whole lines only: a write that fails or comes back short is cut back to
 // the last whole line, since a torn line would draw another picture. A record in a regular

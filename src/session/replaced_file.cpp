@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "session/output_lock.h"
 #include "session/output_path.h"
 
 namespace pw {
@@ -72,7 +73,7 @@ bool ReplacedFile::open(const std::string& path, std::string& why, Hold hold) {
   holdStopSignals();
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
-    why = std::strerror(errno);
+    why = newFileFailure(directoryOf(target_), errno);
     releaseStopSignals();
     return false;
   }
@@ -102,7 +103,7 @@ bool ReplacedFile::rewind() {
   return false;
 }
 
-bool ReplacedFile::commit(std::string& why) {
+bool ReplacedFile::commit(std::string& why, OutputLock* lock) {
   const auto fail = [&](int error) {
     why = std::strerror(error != 0 ? error : EIO);
     discard();
@@ -117,8 +118,12 @@ bool ReplacedFile::commit(std::string& why) {
   // Only root may give a file away; anyone else keeps the new file as their own.
   if (replaces_ && fstat(fd, &made) == 0 && (made.st_uid != owner_ || made.st_gid != group_))
     static_cast<void>(fchown(fd, owner_, group_));
+  if (lock != nullptr) lock->lockReplacement(fd);
   const int closed = std::fclose(std::exchange(file_, nullptr));
-  if (closed != 0 || rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
+  const bool renamed = closed == 0 && rename(temporary_.c_str(), target_.c_str()) == 0;
+  const int error = errno;
+  if (lock != nullptr) lock->replacementDone(renamed);
+  if (!renamed) return fail(error);
   temporary_.clear();
   releaseStopSignals();
   return true;

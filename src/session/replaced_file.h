@@ -27,6 +27,8 @@
 
 namespace pw {
 
+class OutputLock;
+
 class ReplacedFile {
  public:
   // Whether the stop signals wait while the file exists (a short write) or only while it is
@@ -53,8 +55,9 @@ class ReplacedFile {
   bool rewind();
 
   // Writes the file out to the disk and renames it over its final name. False with the
-  // system's reason in `why`; the temporary file is gone either way.
-  bool commit(std::string& why);
+  // system's reason in `why`; the temporary file is gone either way. With `lock` (which
+  // holds the final name), the new file takes the lock over as it takes the name.
+  bool commit(std::string& why, OutputLock* lock = nullptr);
 
  private:
   void discard();

@@ -14,13 +14,22 @@ std::string badByteReason(uint8_t byte) {
   return text;
 }
 
-std::string tooLargeReason(std::size_t limit) {
+}  // namespace
+
+std::string scriptTooLargeReason(std::size_t limit) {
   std::string reason = "the file is longer than " + std::to_string(limit) + " bytes";
   if (limit == kScriptSizeLimit) reason += " (1 GiB)";
   return reason + ", the most a script may hold";
 }
 
-}  // namespace
+std::size_t scriptColumnOf(std::string_view scriptLine, std::size_t typedColumn) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < scriptLine.size(); ++i) {
+    width = widthAfter(width, static_cast<uint8_t>(scriptLine[i]));
+    if (typedColumn <= width) return i + 1;
+  }
+  return scriptLine.size() + (typedColumn - width);
+}
 
 Script::Script(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
@@ -63,19 +72,27 @@ void ScriptReader::refuse(std::string reason) {
 }
 
 std::size_t ScriptReader::takeLineBytes(const uint8_t* bytes, std::size_t count) {
-  const std::size_t room = kScriptLineLimit - script_.open_;
-  const std::size_t most = std::min(count, room);
   std::size_t n = 0;
-  // Eight bytes at a time while none is below 32 or 127 (a Tab among them is looked at
-  // one by one below), then byte by byte. Line ends are no script bytes.
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  for (uint64_t word; n + 8 <= most; n += 8) {
-    std::memcpy(&word, bytes + n, 8);
-    const uint64_t below32 = (word - 32 * kOnes) & ~word & kHighs;
-    const uint64_t deletes = ((word ^ 127 * kOnes) - kOnes) & ~(word ^ 127 * kOnes) & kHighs;
-    if ((below32 | deletes) != 0) break;
+  for (;;) {
+    // A run of characters but Tab, each one place in the prompt's line: eight bytes at a
+    // time while none is below 32 or 127, then byte by byte. Line ends are no script bytes.
+    const std::size_t most = n + std::min(count - n, kScriptLineLimit - width_);
+    const std::size_t from = n;
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    for (uint64_t word; n + 8 <= most; n += 8) {
+      std::memcpy(&word, bytes + n, 8);
+      const uint64_t below32 = (word - 32 * kOnes) & ~word & kHighs;
+      const uint64_t deletes = ((word ^ 127 * kOnes) - kOnes) & ~(word ^ 127 * kOnes) & kHighs;
+      if ((below32 | deletes) != 0) break;
+    }
+    while (n < most && bytes[n] != '\t' && isScriptByte(bytes[n])) ++n;
+    width_ += n - from;
+    // A Tab, as long as its blanks fit.
+    if (n == count || bytes[n] != '\t' || widthAfter(width_, '\t') > kScriptLineLimit) break;
+    width_ = widthAfter(width_, '\t');
+    tabbed_ = true;
+    ++n;
   }
-  while (n < most && isScriptByte(bytes[n])) ++n;
   script_.appendToLine(bytes, n);
   return n;
 }
@@ -85,7 +102,7 @@ bool ScriptReader::read(std::span<const uint8_t> bytes) {
   const uint8_t* const end = next + bytes.size();
   while (next < end && !refused()) {
     if (taken_ == sizeLimit_) {
-      refuse(tooLargeReason(sizeLimit_));
+      refuse(scriptTooLargeReason(sizeLimit_));
       break;
     }
     const uint8_t byte = *next;
@@ -110,6 +127,8 @@ bool ScriptReader::read(std::span<const uint8_t> bytes) {
     afterCr_ = false;
     if (byte == '\n' || byte == '\r') {
       script_.endLine();
+      width_ = 0;
+      tabbed_ = false;
       afterCr_ = byte == '\r';
       ++taken_;
       ++next;
@@ -118,8 +137,11 @@ bool ScriptReader::read(std::span<const uint8_t> bytes) {
     const std::size_t allowed = std::min<std::size_t>(end - next, sizeLimit_ - taken_);
     const std::size_t took = takeLineBytes(next, allowed);
     if (took == 0) {
-      refuse(isScriptByte(byte) ? "line longer than 255 characters, the most the prompt takes"
-                                : badByteReason(byte));
+      const bool tab = tabbed_ || byte == '\t';
+      refuse(!isScriptByte(byte) ? badByteReason(byte)
+             : tab ? "line longer than 255 characters once its tabs are typed as blanks, the "
+                     "most the prompt takes"
+                   : "line longer than 255 characters, the most the prompt takes");
       break;
     }
     taken_ += took;

@@ -7,9 +7,10 @@
 // A line ends at LF, CR LF or CR; the last line needs no end. A line holds at most 255
 // characters (the most the prompt takes), each a byte that a key can type: Tab (9), the
 // printable ASCII characters 32 to 126, and 128 to 255, which stand for their code-page-437
-// characters. Any other byte refuses the file. A UTF-8 byte-order mark (EF BB BF) at the
-// very start, as some editors write it, is no part of the first line. A file holds at most
-// kScriptSizeLimit bytes.
+// characters. Any other byte refuses the file. A Tab is typed as the Tab key, which places
+// blanks up to the next multiple of 8 characters, and those count towards the 255. A UTF-8
+// byte-order mark (EF BB BF) at the very start, as some editors write it, is no part of the first
+// line. A file holds at most kScriptSizeLimit bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -97,6 +98,8 @@ class ScriptReader {
 
   std::size_t sizeLimit_;
   std::size_t taken_ = 0;        // bytes of the file read so far
+  std::size_t width_ = 0;        // characters the prompt's line holds once the line is typed
+  bool tabbed_ = false;          // the line holds a Tab
   std::size_t markMatched_ = 0;  // bytes of a leading byte-order mark seen so far
   bool afterCr_ = false;         // the last byte ended a line with CR: an LF next belongs to it
   Script script_;
@@ -106,10 +109,32 @@ class ScriptReader {
 // Checks and splits a whole file at hand, as a ScriptReader does.
 std::variant<Script, ScriptProblem> parseScript(std::span<const uint8_t> bytes);
 
+// The reason a file is refused for its size, before or while it is read.
+std::string scriptTooLargeReason(std::size_t sizeLimit = kScriptSizeLimit);
+
+// The place in the prompt's line after typing one more character of a script line at
+// `width`: a Tab's blanks reach the next multiple of 8, any other character takes one.
+constexpr std::size_t widthAfter(std::size_t width, uint8_t byte) {
+  return byte == '\t' ? (width / 8 + 1) * 8 : width + 1;
+}
+
+// The character of `scriptLine` (from 1) that typing it put at `typedColumn` of the
+// prompt's line: a column among a Tab's blanks is the Tab's. A column past the typed line
+// is as far past the script line's end.
+std::size_t scriptColumnOf(std::string_view scriptLine, std::size_t typedColumn);
+
 // Whether a key can type `byte` into a script line.
 constexpr bool isScriptByte(uint8_t byte) { return byte == 9 || (byte >= 32 && byte != 127); }
 
 // The UTF-8 byte-order mark that may open a script file.
 inline constexpr uint8_t kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
+
+// What a record of returned lines writes before its first line, `line`: a byte-order mark
+// when the line starts with one's bytes (typed as the characters they stand for), since
+// reading the record as a script drops a leading mark; nothing otherwise.
+inline std::string_view markBeforeFirstLine(std::string_view line) {
+  const std::string_view mark(reinterpret_cast<const char*>(kByteOrderMark), sizeof kByteOrderMark);
+  return line.starts_with(mark) ? mark : std::string_view();
+}
 
 }  // namespace pw

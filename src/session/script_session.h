@@ -52,6 +52,10 @@ class ScriptSession final : public LineListener {
     std::size_t scriptLine = 0;
   };
   std::optional<LineSource> lastLine() const { return last_; }
+  // Column `typedColumn` (from 1) of the last line the prompt returned, counted as its
+  // source counts characters: a script's Tab is one character, though the prompt got it
+  // as blanks; a typed line is its own source.
+  std::size_t sourceColumn(std::size_t typedColumn) const;
 
   // A byte of redirected standard input was read. Redirected lines end at CR, so a file
   // with LF ends reads as one unfinished line: this notes whether the line held an LF.
@@ -71,6 +75,7 @@ class ScriptSession final : public LineListener {
   std::string returnedText_;
   std::size_t returned_ = 0;
   std::optional<LineSource> last_;
+  std::optional<std::string> lastScriptLine_;  // the last line returned, as its script held it
   bool lineFeedInLine_ = false;
   uint8_t lastStdinByte_ = 0;
 };

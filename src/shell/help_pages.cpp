@@ -4,6 +4,7 @@
 
 #include "console/key_waits.h"
 #include "console/text_console.h"
+#include "graphics/run_watch.h"
 #include "runtime/run_time.h"
 #include "shell/shell_locations.h"
 
@@ -126,11 +127,12 @@ static_assert(kBlanks.size() == 80);
 
 }  // namespace
 
-void showHelp(TextConsole& console, KeyWaits& waits, Runtime& runtime) {
+void showHelp(TextConsole& console, KeyWaits& waits, Runtime& runtime, RunWatch& watch) {
   // The help's own calls are the shell's outermost calls while it runs.
   runtime.setCodeLocation(kAfterHelpPage);
   console.locateCursor(kFirstBlankRow, kHelpColumn);
   console.setTextColor(kHelpColor);
+  watch.consoleStarts(ConsoleText::kHelpPage, 1);
   for (int page = 1; page <= kHelpPageCount; ++page) {
     for (const HelpLine& line : kHelpLines) {
       if (line.page != page) continue;
@@ -139,6 +141,12 @@ void showHelp(TextConsole& console, KeyWaits& waits, Runtime& runtime) {
     }
     // Held until a key is pressed; the key stays in the buffer for the next prompt.
     waits.waitForKey(0);
+    // The blanks belong to the page that follows them: the page is what shows next.
+    if (page < kHelpPageCount) {
+      watch.consoleStarts(ConsoleText::kHelpPage, static_cast<uint8_t>(page + 1));
+    } else {
+      watch.consoleStarts(ConsoleText::kHelpErased);
+    }
     for (int i = 0; i < kBlankRows; ++i) {
       console.locateCursor(kFirstBlankRow + i, kHelpColumn);
       console.printLine(kBlanks.substr(0, kBlankCounts[page - 1][i]));

@@ -7,6 +7,7 @@
 #include "console/text_console.h"
 #include "draw/draw_commands.h"
 #include "graphics/graphics_screen.h"
+#include "graphics/run_watch.h"
 #include "ground/errors.h"
 #include "runtime/run_time.h"
 #include "shell/help_pages.h"
@@ -35,13 +36,14 @@ static_assert(kHint.size() == 24 && kPromptBlanks.size() == 24 && kPrompt.size()
 }  // namespace
 
 Shell::Shell(GraphicsScreen& screen, TextConsole& console, KeyWaits& waits, LineEditor& editor,
-             DrawCommands& draw, Runtime& runtime)
+             DrawCommands& draw, Runtime& runtime, RunWatch& watch)
     : screen_(screen),
       console_(console),
       waits_(waits),
       editor_(editor),
       draw_(draw),
-      runtime_(runtime) {}
+      runtime_(runtime),
+      watch_(watch) {}
 
 void Shell::setScreenMode(int16_t mode) {
   const bool wasActive = screen_.modeActive();
@@ -57,9 +59,10 @@ void Shell::clearScreen() {
   draw_.resetDrawState();
 }
 
-void Shell::showHelp() { pw::showHelp(console_, waits_, runtime_); }
+void Shell::showHelp() { pw::showHelp(console_, waits_, runtime_, watch_); }
 
 void Shell::buildStartupScreen() {
+  watch_.consoleStarts(ConsoleText::kStartupScreen);
   runtime_.setCodeLocation(kAfterSetScreenMode);
   setScreenMode(9);
   runtime_.setCodeLocation(kAfterClearScreen);
@@ -83,6 +86,7 @@ void Shell::buildStartupScreen() {
 }
 
 void Shell::promptOnce() {
+  watch_.promptStarts();
   runtime_.setCodeLocation(kAfterPromptBlanks);
   console_.locateCursor(5, 1);
   console_.printLine(kPromptBlanks);

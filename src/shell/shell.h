@@ -15,11 +15,13 @@ class KeyWaits;
 class LineEditor;
 class DrawCommands;
 class Runtime;
+class RunWatch;
 
 class Shell {
  public:
+  // All must outlive the shell. The watch hears where each stretch of its text starts.
   Shell(GraphicsScreen& screen, TextConsole& console, KeyWaits& waits, LineEditor& editor,
-        DrawCommands& draw, Runtime& runtime);
+        DrawCommands& draw, Runtime& runtime, RunWatch& watch);
 
   [[noreturn]] void runShell();
   // The start-up screen and pause (steps before the prompt loop).
@@ -44,6 +46,7 @@ class Shell {
   LineEditor& editor_;
   DrawCommands& draw_;
   Runtime& runtime_;
+  RunWatch& watch_;
   std::string commandLine_;
   std::size_t linesRead_ = 0;
 };

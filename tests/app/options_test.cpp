@@ -94,6 +94,10 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
       {{"--watch", "-"}, false, std::nullopt, false, false, true},
       {{"--watch", "--record", "r.pwk", "a.pwk"}, false, std::nullopt, false, false, true},
       {{"--watch", "--gif", "a.gif", "a.pwk"}, false, std::nullopt, false, false, true},
+      // Each output is one file: given twice, the first would be dropped unwritten.
+      {{"--snapshot", "a.png", "--snapshot", "b.png"}, false, std::nullopt, false, false, true},
+      {{"--gif=a.gif", "--gif", "b.gif"}, false, std::nullopt, false, false, true},
+      {{"--record", "r.pwk", "--record=r.pwk"}, false, std::nullopt, false, false, true},
   };
   for (const OptionsCase& c : kCases) {
     std::string line;
@@ -110,6 +114,48 @@ TEST(Options, ParsesThePlatformOptionsAndRejectsEverythingElse) {
     EXPECT_EQ(o.recordPath, c.record);
     EXPECT_EQ(o.gifPath, c.gif);
     EXPECT_EQ(o.watch, c.watch);
+  }
+}
+
+// --trace FILE, and --gif-step, which takes line or command and needs a GIF to pace.
+TEST(Options, TraceAndGifStep) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> trace;
+    bool perCommand;
+    const char* error;  // "" for none
+  };
+  const Case kCases[] = {
+      {{"--trace", "t.jsonl", "a.pwk"}, "t.jsonl", false, ""},
+      {{"--trace=t.jsonl"}, "t.jsonl", false, ""},
+      {{"--trace"}, std::nullopt, false, "--trace needs a file name"},
+      {{"--trace", "-"},
+       std::nullopt,
+       false,
+       "--trace needs a file name, not '-' (standard output carries the program's text; write "
+       "./- for a file named -)"},
+      {{"--gif", "a.gif", "--gif-step", "command"}, std::nullopt, true, ""},
+      {{"--gif-step=command", "--gif=a.gif"}, std::nullopt, true, ""},
+      {{"--gif", "a.gif", "--gif-step", "line"}, std::nullopt, false, ""},
+      {{"--gif", "a.gif", "--gif-step", "pixel"},
+       std::nullopt,
+       false,
+       "--gif-step takes line or command, not 'pixel'"},
+      {{"--gif", "a.gif", "--gif-step"}, std::nullopt, false, "--gif-step needs line or command"},
+      {{"--gif-step", "command"}, std::nullopt, false, "--gif-step needs --gif FILE.gif"},
+      {{"--watch", "--trace", "t.jsonl", "a.pwk"},
+       "t.jsonl",
+       false,
+       "--watch and --trace cannot be used together (each save starts afresh)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args.empty() ? "" : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    const Options o = parseOptions(c.args);
+    EXPECT_EQ(o.error, c.error);
+    if (o.error.empty()) {
+      EXPECT_EQ(o.tracePath, c.trace);
+      EXPECT_EQ(o.gifFramePerCommand, c.perCommand);
+    }
   }
 }
 

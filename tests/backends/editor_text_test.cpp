@@ -63,6 +63,8 @@ TEST(EditorText, AFileShownInTheEditorReadsBackAsTheSameScript) {
       {"U10\r\nR5\rD3\n", "U10\nR5\nD3\n"},
       {"U10\nR5", "U10\nR5"},
       {"\x82\tL1\n\n", "\xC3\xA9\tL1\n\n"},
+      // Code-page characters amid ASCII and at a line's end: é 0x82, the light shade 0xB0.
+      {"R1\x82L1\xB0\nU2", "R1\xC3\xA9L1\xE2\x96\x91\nU2"},
   };
   for (const FileCase& c : kCases) {
     SCOPED_TRACE(c.text);

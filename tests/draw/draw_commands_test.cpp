@@ -223,7 +223,8 @@ TEST(DrawCommands, NoGraphicsModeRefusesEveryLine) {
   ScriptedPlatform platform;
   DrawState state;
   GraphicsScreen screen(platform);
-  DrawCommands draw(screen, state);
+  RunWatch watch(screen.plane());
+  DrawCommands draw(screen, state, watch);
   EXPECT_EQ(errorOf([&] { draw.executeDrawString(""); }), kIllegalFunctionCall);
 }
 

@@ -18,7 +18,7 @@ refused() {  # refused REASON ARGS...: status 2, the line on stderr, nothing new
   shift
   local before status=0 err
   before=$(ls -A . dir)
-  err=$("$APP" --headless "$@" 2>&1 >/dev/null) || status=$?
+  err=$(${AS:-} "$APP" --headless "$@" 2>&1 >/dev/null) || status=$?
   [ "$status" = 2 ] || fail "$*: exit status $status, expected 2 ($err)"
   [ "$err" = "plotwhisk: $reason" ] || fail "$*: stderr '$err', expected 'plotwhisk: $reason'"
   [ "$(ls -A . dir)" = "$before" ] || fail "$*: files were made: $(ls -A . dir)"
@@ -31,11 +31,15 @@ refused "--snapshot a.png and --gif ./a.png name the same file" \
   --snapshot a.png --gif ./a.png box.pwk
 refused "--record record.pwk and --gif dir/../record.pwk name the same file" \
   --record record.pwk --gif dir/../record.pwk box.pwk
-chmod 555 dir
-if [ ! -w dir ]; then  # (root may write anyway)
-  refused "dir/a.gif: Permission denied" --gif dir/a.gif box.pwk
+# A directory that cannot take the file is said to be read-only, not the GIF to be denied.
+chmod 555 dir .
+if ! as_user test -w dir; then
+  AS=as_user refused "dir/a.gif: the directory dir is read-only (Permission denied)" \
+    --gif dir/a.gif box.pwk
+  AS=as_user refused "a.gif: the current directory is read-only (Permission denied)" \
+    --gif a.gif box.pwk
 fi
-chmod 755 dir
+chmod 755 dir .
 
 # The file-size limit of 20 blocks of 1024 bytes, below what 600 lines of boxes take: said
 # once, the snapshot whole, status 3; the old file is as it was, and no temporary is left.

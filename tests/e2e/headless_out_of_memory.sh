@@ -12,7 +12,9 @@ set -euo pipefail
 APP=$1
 source "$(dirname "$0")/lib/work.bash"
 cd "$WORK"
-if ldd "$APP" | grep -q libasan; then
+# (Not `ldd | grep -q`: grep leaving at the first match can end ldd with SIGPIPE, which
+# pipefail then takes for no match.)
+if [[ "$(ldd "$APP")" == *libasan* ]]; then
   echo "SKIP: the address sanitizer cannot run under ulimit -v"
   exit 77
 fi

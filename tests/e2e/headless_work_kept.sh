@@ -55,6 +55,23 @@ expect_err "plotwhisk: --record o.txt names the file standard output goes to, wh
 run_file in.txt --headless --snapshot in.txt
 expect_status 2 "snapshot over standard input's file"
 [ "$(cat in.txt)" = $'exit\r' ] || fail "snapshot over standard input's file: it changed"
+# Nor may standard output go into a script, or into the file standard input is read from as
+# the run goes: the run would write into what it reads.
+cp s.pwk into.pwk
+STATUS=0
+"$APP" --headless into.pwk </dev/null >>into.pwk 2>err || STATUS=$?
+ERR=$(cat err)
+expect_status 2 "standard output appended to its script"
+expect_err "plotwhisk: standard output goes to the script into.pwk, which the run would write into" \
+  "standard output appended to its script"
+cmp -s into.pwk s.pwk || fail "standard output appended to its script: the script changed"
+STATUS=0
+"$APP" --headless <in.txt >>in.txt 2>err || STATUS=$?
+ERR=$(cat err)
+expect_status 2 "standard output appended to standard input's file"
+expect_err "plotwhisk: standard output goes to the file standard input is read from, which the run would write into" \
+  "standard output appended to standard input's file"
+[ "$(cat in.txt)" = $'exit\r' ] || fail "standard output appended to standard input's file: it changed"
 
 # 3. A snapshot over a script is refused, and the script stays; a record over the script
 # it continues stays allowed (the record is written as the lines come, the script was read
@@ -134,11 +151,17 @@ for option in --snapshot --record; do
   expect_status 2 "window $option in a missing directory"
   expect_err "plotwhisk: nodir/pic.png: No such file or directory" "window $option nodir/pic.png"
 done
+# A directory without write permission is said to be read-only.
 mkdir locked && chmod 500 locked
-if ! [ -w locked ]; then  # (root may write anywhere)
-  run_args --headless --snapshot locked/pic.png s.pwk
-  expect_status 2 "snapshot in a directory without write permission"
-  expect_err "plotwhisk: locked/pic.png: Permission denied" "snapshot in locked/"
+if ! as_user test -w locked; then
+  for option in --snapshot --record; do
+    STATUS=0
+    ERR=$(as_user "$APP" --headless "$option" locked/pic.png s.pwk 2>&1 >/dev/null) || STATUS=$?
+    expect_status 2 "$option in a directory without write permission"
+    expect_err "plotwhisk: locked/pic.png: the directory locked is read-only (Permission denied)" \
+      "$option in locked/"
+    [ -z "$(ls -A locked)" ] || fail "$option in locked/: files made"
+  done
 fi
 
 # A run refused by its backend leaves no record it made, and a record that was there as
@@ -163,15 +186,31 @@ STATUS=0
 ERR=$(timeout 10 "$APP" --headless /dev/urandom 2>&1 </dev/null) || STATUS=$?
 expect_status 2 "/dev/urandom as a script"
 [[ "$ERR" == "plotwhisk: /dev/urandom:"*"cannot be typed at the prompt" ]] || fail "urandom: '$ERR'"
-truncate -s 2G sparse.pwk
+# A file of the limit's size, 1 GiB, is read, and refused at its first bad byte.
+truncate -s 1G sparse.pwk
 STATUS=0
 /usr/bin/time -f %M -o peak "$APP" --headless sparse.pwk </dev/null 2>err || STATUS=$?
-expect_status 2 "a 2 GB sparse script"
+expect_status 2 "a 1 GiB sparse script"
 [ "$(head -1 err)" = "plotwhisk: sparse.pwk:1:1: byte 0 (0x00) cannot be typed at the prompt" ] ||
   fail "sparse script: '$(cat err)'"
 [ "$(tail -1 peak)" -lt 100000 ] || fail "sparse script: a peak of $(tail -1 peak) KiB"
+# A longer one is refused by its size before a byte is read, named or as standard input
+# (its text would be read up to the limit first): here 1 GiB + 3 bytes, text up to a hole.
+printf 'U1\n' >sparse.pwk
+truncate -s $((1024 * 1024 * 1024 + 3)) sparse.pwk
+TOO_LONG="the file is longer than 1073741824 bytes (1 GiB), the most a script may hold"
+for argument in sparse.pwk -; do
+  STATUS=0
+  /usr/bin/time -f %M -o peak "$APP" --headless --record r.pwk "$argument" <sparse.pwk 2>err ||
+    STATUS=$?
+  name=$([ "$argument" = - ] && echo '<stdin>' || echo sparse.pwk)
+  expect_status 2 "a script over 1 GiB as $argument"
+  [ "$(head -1 err)" = "plotwhisk: $name: $TOO_LONG" ] || fail "script over 1 GiB: '$(cat err)'"
+  [ "$(tail -1 peak)" -lt 100000 ] || fail "script over 1 GiB: a peak of $(tail -1 peak) KiB"
+  [ ! -e r.pwk ] || fail "script over 1 GiB: a record was made"
+done
 rm sparse.pwk
-if ! ldd "$APP" | grep -q libasan; then  # (the address sanitizer cannot run under ulimit -v)
+if [[ "$(ldd "$APP")" != *libasan* ]]; then  # (the address sanitizer cannot run under ulimit -v)
   # 100 MiB of 3-byte lines take about 114 MB as lines; a bad byte at the end makes sure
   # that a reader that fits them anyway does not run 35 million of them.
   { head -c 100M <(yes U1); printf '\x01'; } >big.pwk
@@ -225,6 +264,22 @@ printf '\xEF\xBB\xBFC2 U20\nexit\n' >marked.pwk
 run_args --headless --snapshot marked.png marked.pwk
 expect_status 0 "script with a byte-order mark"
 cmp -s marked.png pic.png || fail "script with a byte-order mark: another picture"
+# A script of two marks and a Tab: the first mark is dropped, the second is three
+# characters typed (the first is no command: error 5 at column 1). Its record replays it:
+# the same rejected line, not a blank one.
+printf '\xEF\xBB\xBF\xEF\xBB\xBF\t' >twomarks.pwk
+run_args --headless --record twomarks.rec twomarks.pwk
+expect_status 255 "a script of two marks"
+expect_err "plotwhisk: twomarks.pwk:1:1: Illegal function call" "a script of two marks"
+run_args --headless twomarks.rec
+expect_status 255 "the record of a script of two marks"
+expect_err "plotwhisk: twomarks.rec:1:1: Illegal function call" "the record of two marks"
+# So does the script its snapshot holds.
+run_args --headless --snapshot twomarks.png twomarks.pwk
+expect_status 255 "the snapshot of a script of two marks"
+run_args --headless twomarks.png
+expect_status 255 "the script of the snapshot of two marks"
+expect_err "plotwhisk: twomarks.png:1:1: Illegal function call" "the snapshot of two marks"
 
 # 10. Names from the command line are shown with their control characters escaped, in the
 # reasons a file is refused and in the report of a rejected line.
@@ -236,6 +291,15 @@ cp bad.pwk "$name"
 run_args --headless "$name"
 expect_status 255 "a rejected line in a script with control characters in its name"
 expect_err 'plotwhisk: two\nlines\x1B[31m.pwk:1:4: Illegal function call' "escaped script name"
+
+# An output option given twice is refused, as the first file would be dropped unwritten.
+for option in --snapshot --gif --record; do
+  run_args --headless "$option" one.out "$option=two.out" s.pwk
+  expect_status 2 "$option twice"
+  [[ "$ERR" == "plotwhisk: $option is given twice (one.out and two.out), and a run writes one; usage: plotwhisk "* ]] ||
+    fail "$option twice: '$ERR'"
+  [ ! -e one.out ] && [ ! -e two.out ] && [ ! -s out ] || fail "$option twice: the run started"
+done
 
 # 11. '-' twice, and '-' as an output, are refused before start-up, and no file '-' is made.
 for args in "- -" "--snapshot -" "--record -"; do

@@ -90,10 +90,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$("$APP" --version | sed 's/^plotwhisk //')" ] ||
   fail "Version $(field Version) is not the program's"
 [ -n "$(field Description)" ] || fail "no Description"
+# Exactly the run-time libraries that the README names (the C++ library for the window's
+# module: the program carries its own), and a sanitizer build's runtimes.
 depends=$(field Depends)
-for lib in libc6 libsdl2-2.0-0 libpng16-16 libstdc++6; do
-  grep -q "\(^\|, \)$lib\( \|,\|$\)" <<<"$depends" || fail "Depends lacks $lib: $depends"
-done
+readme_libraries="libc6 libgcc-s1 libgif7 libpng16-16 libsdl2-2.0-0 libstdc++6 libx11-6 zlib1g"
+libraries=$(sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$depends" | grep -Ev '^lib(a|ub)san[0-9]*$' | sort | xargs)
+[ "$libraries" = "$readme_libraries" ] ||
+  fail "Depends is not the README's list ($readme_libraries): $depends"
 listing=$(dpkg-deb -c "$deb")
 for f in "${files[@]}"; do
   grep -q " \./usr/$f\$" <<<"$listing" || fail "the package lacks /usr/$f"

@@ -96,6 +96,10 @@ refused delete.pwk "plotwhisk: delete.pwk:2:1: byte 127 (0x7F) cannot be typed a
 { printf 'u1\n\n'; printf 'r%.0s' $(seq 256); printf '\n'; } >long.pwk
 refused long.pwk "plotwhisk: long.pwk:3:256: line longer than 255 characters, the most the prompt takes"
 refused missing.pwk "plotwhisk: missing.pwk: No such file or directory"
+# 31 Tabs are typed as 248 blanks, and the 7th character after them is the 256th: refused at
+# that character, the 39th of the file, as a line of 256 characters is.
+{ printf '\t%.0s' $(seq 31); printf 'R1 U1234\n'; } >tabs.pwk
+refused tabs.pwk "plotwhisk: tabs.pwk:1:39: line longer than 255 characters once its tabs are typed as blanks, the most the prompt takes"
 mkdir adir
 refused adir "plotwhisk: adir: Is a directory"
 printf 'u1\x00' >nul.bin
@@ -147,6 +151,13 @@ run_named qtyped --headless <q.txt
 [ "$ERR" = "plotwhisk: <stdin>:2:4: Illegal function call" ] || fail "typed line: '$ERR'"
 # The report itself is unchanged: standard output is the same either way.
 cmp -s q.out qtyped.out || fail "the report of a rejected script line differs"
+# The column counts the characters of the file: the prompt got R1 and 20 Tabs as 160
+# characters, but the Q is the 23rd character of the line in the file.
+{ printf 'R1'; printf '\t%.0s' $(seq 20); printf 'QQQ\n'; } >tabq.pwk
+run_named tabq --headless --record tabq.rec tabq.pwk
+expect_status 255 "rejected script line with Tabs"
+[ "$ERR" = "plotwhisk: tabq.pwk:1:23: Illegal function call" ] || fail "Tabs: '$ERR'"
+[ "$(cat tabq.rec)" = "R1$(printf '%158s' '')QQQ" ] || fail "Tabs: the record holds '$(cat tabq.rec)'"
 printf 'U5 BM2,9999 BD9999 BD9999 BD3 M1,-20000\n' >overflow.pwk
 run_named overflow --headless overflow.pwk
 [ "$ERR" = "plotwhisk: overflow.pwk:1:39: Overflow" ] || fail "overflow: '$ERR'"

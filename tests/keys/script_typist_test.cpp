@@ -39,12 +39,12 @@ TEST(ScriptTypist, WaitsForThePromptBetweenLines) {
   typist.lineInputStarts();
   EXPECT_EQ(typeAll(typist), "");  // "help" is not returned yet
   EXPECT_FALSE(typist.betweenLines());
-  EXPECT_EQ(typist.lineReturned(), (ScriptLineOrigin{0, 1}));
+  EXPECT_EQ(typist.lineReturned(), (ScriptLineOrigin{0, 1, "help"}));
   EXPECT_TRUE(typist.betweenLines());
   EXPECT_EQ(typeAll(typist), "");  // the help pages
   typist.lineInputStarts();
   EXPECT_EQ(typeAll(typist), "U1\r");
-  EXPECT_EQ(typist.lineReturned(), (ScriptLineOrigin{0, 2}));
+  EXPECT_EQ(typist.lineReturned(), (ScriptLineOrigin{0, 2, "U1"}));
   EXPECT_FALSE(typist.typing());
   typist.lineInputStarts();
   EXPECT_EQ(typeAll(typist), "");
@@ -67,8 +67,12 @@ TEST(ScriptTypist, ScriptsFollowOneAnotherAndEmptyOnesAreSkipped) {
     origins.push_back(typist.lineReturned().value());
   }
   EXPECT_EQ(typed, "\rD2\rE3\r");
-  const std::vector<ScriptLineOrigin> expected = {{1, 1}, {1, 2}, {3, 1}};
+  const std::vector<ScriptLineOrigin> expected = {{1, 1, ""}, {1, 2, "D2"}, {3, 1, "E3"}};
   EXPECT_EQ(origins, expected);
+  // Each origin holds its line as the script does, for a column counted in the file.
+  std::vector<std::string_view> texts;
+  for (const ScriptLineOrigin& origin : origins) texts.push_back(origin.text);
+  EXPECT_EQ(texts, (std::vector<std::string_view>{"", "D2", "E3"}));
 }
 
 }  // namespace

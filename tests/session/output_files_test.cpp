@@ -16,9 +16,11 @@
 #include <optional>
 #include <string>
 
+#include "session/output_lock.h"
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/replaced_file.h"
+#include "session/script.h"
 #include "support/temp_dir.h"
 
 namespace pw {
@@ -236,6 +238,65 @@ TEST(SessionRecord, SecondRunOnTheSameRecordIsRefusedWhileTheFirstHoldsIt) {
   EXPECT_EQ(contents(path), "U1\nR2\n");
   SessionRecord third;
   EXPECT_TRUE(third.open(path, why)) << why;
+}
+
+// A file rewritten through renames stays locked: each new file takes the lock over as it
+// takes the name, so a second taker is refused before and after every rewrite. An empty
+// file made to hold the lock goes when it was never written; a written one stays.
+TEST(OutputLock, HoldsTheNameAcrossEveryReplacement) {
+  const TempDir dir;
+  const std::string path = (dir / "pic.png").string();
+  std::string why;
+  {
+    OutputLock first;
+    ASSERT_TRUE(first.take(path, why)) << why;
+    EXPECT_TRUE(fs::exists(path));
+    for (const char* text : {"one", "two"}) {
+      OutputLock second;
+      EXPECT_FALSE(second.take(path, why));
+      EXPECT_EQ(why, "in use: another plotwhisk run is writing it");
+      ReplacedFile out;
+      ASSERT_TRUE(out.open(path, why)) << why;
+      std::fputs(text, out.file());
+      ASSERT_TRUE(out.commit(why, &first)) << why;
+      EXPECT_FALSE(OutputLock().take(path, why)) << text;
+    }
+    EXPECT_EQ(contents(path), "two");
+  }
+  EXPECT_EQ(contents(path), "two");
+  {
+    OutputLock again;  // free once the first is gone
+    EXPECT_TRUE(again.take(path, why)) << why;
+  }
+  const std::string unused = (dir / "unused.png").string();
+  {
+    OutputLock lock;
+    ASSERT_TRUE(lock.take(unused, why)) << why;
+  }
+  EXPECT_FALSE(fs::exists(unused));
+}
+
+// Read as a script, a file's leading byte-order mark is dropped. A first line that starts
+// with those bytes (typed as the code-page characters they stand for) is kept in the record
+// behind a mark of its own, so that the record reads back as the lines returned; a mark's
+// bytes later on are characters of a line and stay as they are.
+TEST(SessionRecord, FirstLineThatStartsWithAByteOrderMarkReadsBackWhole) {
+  const TempDir dir;
+  const std::string path = (dir / "r.rec").string();
+  const std::string mark = "\xEF\xBB\xBF";
+  {
+    SessionRecord record;
+    std::string why;
+    ASSERT_TRUE(record.open(path, why)) << why;
+    record.writeLine(mark + "     ");
+    record.writeLine(mark + "U1");
+  }
+  EXPECT_EQ(contents(path), mark + mark + "     \n" + mark + "U1\n");
+  const std::string bytes = contents(path);
+  const auto read = parseScript({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  ASSERT_TRUE(std::holds_alternative<Script>(read));
+  EXPECT_EQ(std::get<Script>(read).copyLines(),
+            (std::vector<std::string>{mark + "     ", mark + "U1"}));
 }
 
 }  // namespace

@@ -67,6 +67,41 @@ TEST(ScriptFile, LineOf255CharactersIsTakenAnd256Refused) {
   EXPECT_NE(problem.reason.find("255"), std::string::npos);
 }
 
+// A Tab is typed as the Tab key: blanks up to the next multiple of 8 characters. A line is
+// refused where its blanks and characters pass 255, the most the prompt takes, at the
+// character of the file that passes it; columns count the file's characters, a Tab as one.
+TEST(ScriptFile, TabsCountAsTheBlanksTheyBecome) {
+  struct Case {
+    std::string line;
+    std::size_t refusedAt;  // the column refused; 0: the line is taken
+  };
+  const std::string tabs31(31, '\t');  // 31 * 8 = 248 places
+  const Case kCases[] = {
+      {tabs31 + "R1 U123", 0},               // 248 + 7 = 255
+      {tabs31 + "R1 U1234", 39},             // 256: the 4, after 31 Tabs and 7 characters
+      {std::string(32, '\t'), 32},           // the 32nd Tab would end at 256
+      {"U" + tabs31 + "1234567", 0},         // U to 1, its Tab to 8, 30 more to 248, then 7
+      {std::string(247, 'U') + "\t", 0},     // 247 + 1 = 248
+      {std::string(248, 'U') + "\t", 249},   // 248 + 8 = 256
+      {std::string(250, 'U') + "\tR", 251},  // 250 + 6 = 256
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    const auto result = parse("R1\n" + c.line + "\nR2\n");
+    if (c.refusedAt == 0) {
+      ASSERT_TRUE(std::holds_alternative<Script>(result));
+      EXPECT_EQ(std::get<Script>(result).copyLines().at(1), c.line);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<ScriptProblem>(result));
+    const ScriptProblem& problem = std::get<ScriptProblem>(result);
+    EXPECT_EQ(problem.line, 2u);
+    EXPECT_EQ(problem.column, c.refusedAt);
+    EXPECT_NE(problem.reason.find("255"), std::string::npos);
+    EXPECT_NE(problem.reason.find("tab"), std::string::npos) << problem.reason;
+  }
+}
+
 // Every byte a key cannot type refuses the file, at its line and column; the reason names
 // the byte.
 TEST(ScriptFile, BytesNoKeyTypesAreRefusedWhereTheyStand) {

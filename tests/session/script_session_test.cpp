@@ -153,6 +153,40 @@ TEST(ScriptSession, RejectedLineNamesTheColumnWhereItWasFoundWrong) {
   }
 }
 
+// A Tab reaches the prompt as blanks up to the next multiple of 8, but the column of a
+// rejected script line counts the characters of its file, a Tab as one; a column among a
+// Tab's blanks is the Tab's.
+TEST(ScriptSession, RejectedColumnCountsATabAsOneCharacterOfTheFile) {
+  struct Case {
+    std::string line;
+    std::size_t typedColumn;  // in the line the prompt returned
+    std::size_t fileColumn;
+  };
+  const Case kCases[] = {
+      // R1 ends at 2, the first Tab at 8 and 19 more at 160: the Q is the 161st
+      // character typed and the 23rd of the file.
+      {"R1" + std::string(20, '\t') + "QQQ", 161, 23},
+      {"\tR5 Q7", 12, 5},
+      {"M10,\t\t", 4, 4},  // the comma, the last character before the end
+      {"\tU=ab", 10, 3},   // the = before a bad kind byte
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    auto run = runScripts({{"u1", c.line, "r1"}});
+    ASSERT_TRUE(run->rejection);
+    EXPECT_EQ(run->rejection->column, c.typedColumn);
+    EXPECT_EQ(run->session.sourceColumn(run->rejection->column), c.fileColumn);
+  }
+  // A typed line has no file: its columns are those of the line as returned.
+  auto typed = runScripts({{"u1"}}, [](ScriptedPlatform& p) {
+    p.keysAt(kSeconds, pc::pressTab());
+    p.typeAt(kSeconds + 1, "R5 Q7\r");
+  });
+  ASSERT_TRUE(typed->rejection);
+  EXPECT_EQ(typed->rejection->column, 12u);
+  EXPECT_EQ(typed->session.sourceColumn(12), 12u);
+}
+
 TEST(ScriptSession, OtherEndsAreNoRejection) {
   EXPECT_FALSE(runScripts({{"u1", "exit"}})->rejection);
   EXPECT_FALSE(runScripts({{"u1"}}, [](ScriptedPlatform& p) {

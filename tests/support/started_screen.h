@@ -7,6 +7,7 @@
 #include "draw/draw_commands.h"
 #include "draw/draw_state.h"
 #include "graphics/graphics_screen.h"
+#include "graphics/run_watch.h"
 #include "shell/startup_layout.h"
 #include "support/scripted_platform.h"
 
@@ -22,7 +23,8 @@ struct StartedScreen {
   ScriptedPlatform platform;
   DrawState state;
   GraphicsScreen screen{platform};
-  DrawCommands draw{screen, state};
+  RunWatch watch{screen.plane()};
+  DrawCommands draw{screen, state, watch};
 };
 
 }  // namespace pw

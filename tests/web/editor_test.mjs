@@ -85,13 +85,13 @@ test('colours: each kind of token has its class, at a contrast of 4.5:1 or more'
 
 test('the rejection is a diagnostic at the engine\'s line and column, with its message', async () => {
   const page = await openPage();
-  // Line 2 is refused at the prompt's column 10: the Tab stands for blanks up to column 9.
+  // Line 2 is refused at the Q, its seventh character (a Tab counts as one).
   await setEditor(page, 'U10\nR5\tR1 Q7\n');
   await until(page, async (p) => (await statusOf(p)).startsWith('waiting for a key: error 5'));
   const native = nativeScriptSnapshot('U10\nR5\tR1 Q7\n', 'diagnostic');
-  assert.match(native.stderr, /diagnostic\.pwk:2:12: Illegal function call/);
-  assert.equal(await statusOf(page), 'waiting for a key: error 5, Illegal function call, line 2, column 12');
-  assert.equal(await page.$eval('#mark', (e) => e.textContent), 'line 2, column 12: Illegal function call');
+  assert.match(native.stderr, /diagnostic\.pwk:2:7: Illegal function call/);
+  assert.equal(await statusOf(page), 'waiting for a key: error 5, Illegal function call, line 2, column 7');
+  assert.equal(await page.$eval('#mark', (e) => e.textContent), 'line 2, column 7: Illegal function call');
   await until(page, async (p) => (await p.$$eval('.cm-lintRange-error', (e) => e.map((n) => n.textContent))).join() === 'Q');
   // Its message in a tooltip, over the mark and over the gutter's marker.
   const at = await coordsOf(page, 2, 6);
@@ -102,7 +102,7 @@ test('the rejection is a diagnostic at the engine\'s line and column, with its m
   await sleep(300);
   await page.mouse.move(marker.x + marker.width / 2, marker.y + marker.height / 2);
   await until(page, async (p) => (await p.$$eval('.cm-tooltip-lint', (t) => t.map((e) => e.textContent).join()))
-    .includes('line 2, column 12: Illegal function call'));
+    .includes('line 2, column 7: Illegal function call'));
   await closePage(page);
 });
 

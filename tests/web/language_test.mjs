@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {test} from 'node:test';
-import {KIND, offsetOfPromptColumn, promptColumn, scanLine} from '../../web/src/language/scanner.js';
+import {KIND, scanLine} from '../../web/src/language/scanner.js';
 
 const [nativeProgram, tablesFile, scratch] = process.argv.slice(2);
 const {CODE_PAGE} = await import(pathToFileURL(path.resolve(tablesFile)).href);
@@ -74,12 +74,10 @@ test('refusals: the failing command is refused, what follows is not reached', ()
     assert.equal(scan(line).refusal, null, line + ' is taken');
 });
 
-test('a Tab counts as the blanks the prompt types for it', () => {
-  // "R5\tQ": the Tab goes on to column 9, so the Q is the prompt's column 9.
-  assert.equal(scan('R5\tQ').refusal.column, 9);
-  assert.equal(promptColumn('R5\tQ', 3), 9);
-  assert.equal(offsetOfPromptColumn('R5\tQ', 9), 3);
-  assert.equal(offsetOfPromptColumn('R5\tQ', 5), 2, 'a column inside the Tab is the Tab');
+test('a Tab is one character of the column, as in the program\'s report', () => {
+  // "R5\tQ": the Q is the fourth character (the prompt shows it in its column 9).
+  assert.equal(scan('R5\tQ').refusal.column, 4);
+  assert.equal(scan('\t\tA4').refusal.column, 4);
 });
 
 test('text that cannot be typed, and a line past the prompt\'s limit, are refused', () => {

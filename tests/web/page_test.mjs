@@ -368,6 +368,16 @@ test('errors and untypeable text are marked at their line and column', async () 
   await until(page, async (p) => (await p.$$eval('.cm-lintRange-error', (e) => e.map((n) =>
     n.closest('.cm-line').textContent + '|' + n.textContent))).join() === 'R5 Q7|Q', 3000);
   assert.equal(await page.$$eval('.cm-gutter-lint .cm-lint-marker-error', (m) => m.length), 1);
+  // A Tab is one character of the text, though the prompt gets it as blanks: R1 and 20 Tabs
+  // take the prompt's line to 160, and the Q is the 23rd character of the text's line.
+  const tabbed = 'R1' + '\t'.repeat(20) + 'QQQ';
+  await setEditor(page, tabbed);
+  await until(page, async (p) => (await p.$eval('#mark', (e) => e.textContent)) ===
+              'line 1, column 23: Illegal function call');
+  assert.match(nativeScriptSnapshot(tabbed, 'tabbed').stderr, /tabbed\.pwk:1:23: Illegal function call/);
+  assert.equal(await statusOf(page), 'waiting for a key: error 5, Illegal function call, line 1, column 23');
+  await until(page, async (p) => (await p.$$eval('.cm-lintRange-error', (e) => e.map((n) => n.textContent))).join() === 'Q',
+              3000);
   // A line of 256 characters, a character the code page lacks: marked, and nothing runs.
   for (const [bad, where] of [['U1\n' + 'R'.repeat(256), 'line 2, column 256: line longer than 255'],
                               ['C2 U10 \u20ac', 'line 1, column 8: character U+20AC']]) {

@@ -27,6 +27,7 @@ cd "$source_dir"
 cmake --preset web >/dev/null
 cmake --build --preset web -j8 >/dev/null
 node build-web/web_memchr_test.js
+node build-web/web_memcmp_test.js
 
 cd "$here"
 if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then

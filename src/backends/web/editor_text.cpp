@@ -16,6 +16,20 @@ std::string noCodeReason(char32_t c) {
   return text;
 }
 
+// A line's code-page bytes as UTF-8; runs of ASCII (below 0x7F, the house glyph) are
+// their own UTF-8 and go over whole.
+void appendLineAsUtf8(std::string_view line, std::string& text) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(line[i]);
+    if (byte < 0x7F) continue;
+    text.append(line, start, i - start);
+    appendCp437AsUtf8(byte, text);
+    start = i + 1;
+  }
+  text.append(line, start);
+}
+
 }  // namespace
 
 std::variant<EditorScript, ScriptProblem> scriptOfEditorText(std::string_view utf8) {
@@ -23,6 +37,13 @@ std::variant<EditorScript, ScriptProblem> scriptOfEditorText(std::string_view ut
   result.bytes.reserve(utf8.size());
   std::size_t line = 1, column = 1;
   for (std::size_t i = 0; i < utf8.size();) {
+    // ASCII but the line end is its own code (printable) or goes through as its byte.
+    if (const auto byte = static_cast<uint8_t>(utf8[i]); byte < 0x80 && byte != '\n') {
+      result.bytes.push_back(byte);
+      ++column;
+      ++i;
+      continue;
+    }
     const std::optional<char32_t> c = nextUtf8Character(utf8, i);
     if (!c) return ScriptProblem{line, column, "the text is not well-formed UTF-8"};
     if (*c == '\n') {
@@ -49,7 +70,7 @@ std::string editorTextOfScript(std::span<const uint8_t> bytes, const Script& scr
   text.reserve(bytes.size());
   for (std::size_t i = 0; i < script.lineCount(); ++i) {
     if (i > 0) text.push_back('\n');
-    for (const char byte : script.line(i)) appendCp437AsUtf8(static_cast<uint8_t>(byte), text);
+    appendLineAsUtf8(script.line(i), text);
   }
   if (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) text.push_back('\n');
   return text;
@@ -58,7 +79,7 @@ std::string editorTextOfScript(std::span<const uint8_t> bytes, const Script& scr
 std::string editorTextOfLine(std::string_view line) {
   std::string text;
   text.reserve(line.size());
-  for (const char byte : line) appendCp437AsUtf8(static_cast<uint8_t>(byte), text);
+  appendLineAsUtf8(line, text);
   return text;
 }
 

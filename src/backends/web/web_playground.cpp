@@ -75,6 +75,7 @@ void Playground::run() {
     abandon_ = false;
     lineStarted_ = readingLine_ = false;
     returnedLines_.clear();
+    lastScriptLine_.reset();
     toldPhase_.reset();
     toldPen_.reset();
     platform_.beginRun();
@@ -87,7 +88,7 @@ void Playground::run() {
       const RunEnd end = *machine_->runEnd();
       const std::string message(end.message);
       pageRunEnded(end.status, end.error, message.c_str(), static_cast<int>(end.line),
-                   static_cast<int>(end.column));
+                   static_cast<int>(sourceColumn(end.column)));
     }
     machine_.reset();
   }
@@ -167,6 +168,8 @@ void Playground::lineReturned(std::string_view line, std::optional<ScriptLineOri
   // As --snapshot keeps them, for the PNG to hold the script that drew it.
   returnedLines_ += line;
   returnedLines_ += '\n';
+  // A rejected line's column counts the characters of the editor's line, a Tab as one.
+  lastScriptLine_ = origin ? std::optional<std::string>(origin->text) : std::nullopt;
   // A person's line joins the editor's text, as a record takes it, except "exit": the
   // text is a script to go on from, and an "exit" at its end would end every later run.
   if (!origin && !isExitWord(line)) pageAppendLine(editorTextOfLine(line).c_str());
@@ -193,7 +196,12 @@ void Playground::tellPhase(Phase phase) {
   const RunEnd end = machine_ ? machine_->runEnd().value_or(RunEnd{}) : RunEnd{};
   const std::string message(end.message);
   pagePhase(static_cast<int>(phase), end.error, message.c_str(), static_cast<int>(end.line),
-            static_cast<int>(end.column));
+            static_cast<int>(sourceColumn(end.column)));
+}
+
+std::size_t Playground::sourceColumn(std::size_t typedColumn) const {
+  return lastScriptLine_ && typedColumn != 0 ? scriptColumnOf(*lastScriptLine_, typedColumn)
+                                             : typedColumn;
 }
 
 void Playground::tellPen() {

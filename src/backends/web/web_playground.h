@@ -69,13 +69,17 @@ class Playground final : public LineListener, public WebRunObserver {
   enum class Phase { kStartupPause, kDrawing, kPrompt, kKeyWait, kEnded };
   void tellPhase(Phase phase);
   void tellPen();
+  // Column `typedColumn` of the last line returned, counted as the editor's text counts
+  // characters when the script typed it (a Tab is one); 0 stays 0.
+  std::size_t sourceColumn(std::size_t typedColumn) const;
 
   WebPlatform platform_;
   std::unique_ptr<Machine> machine_;
   std::optional<Script> pending_;  // the next run's script
   bool abandon_ = false;
-  bool lineStarted_ = false;  // the prompt has started reading a line in this run
-  bool readingLine_ = false;  // ... and reads one now
+  bool lineStarted_ = false;                   // the prompt has started reading a line in this run
+  bool readingLine_ = false;                   // ... and reads one now
+  std::optional<std::string> lastScriptLine_;  // the last line returned, as the script held it
   std::optional<Phase> toldPhase_;
   std::optional<Machine::Pen> toldPen_;
   ScriptProblem problem_;

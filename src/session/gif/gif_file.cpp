@@ -23,9 +23,12 @@ std::string reasonOf(int error) { return std::strerror(error); }
 GifFile::GifFile() = default;
 GifFile::~GifFile() = default;
 
-bool GifFile::open(const std::string& path, std::optional<std::size_t> lines, std::string& why) {
+bool GifFile::open(const std::string& path, std::optional<std::size_t> lines, std::string& why,
+                   GifStep step) {
   path_ = path;
-  lines_ = lines;
+  step_ = step;
+  // The commands a run will make are not known before it.
+  lines_ = step == GifStep::kLine ? lines : std::nullopt;
   // Made and removed at once: what the path names is a regular file or nothing, in a
   // directory that takes a new file. The frames' own file is made when the first one comes.
   ReplacedFile probe;
@@ -67,12 +70,24 @@ bool GifFile::startFrames() {
 }
 
 void GifFile::lineInputStarts(const PixelPlane& plane, const ScreenPalette& palette) {
+  // A frame a command: only the first line input's screen, the start-up screen with the
+  // prompt, is a frame of its own.
+  if (step_ == GifStep::kCommand && palette_ != nullptr) return;
+  palette_ = &palette;
   if (!startFrames()) return;
   animation_->lineInputStarts(plane, palette);
   if (animation_->failed()) fail(writeFailure(*frames_, *animation_));
 }
 
+void GifFile::commandRan(const PixelPlane& screen) {
+  if (step_ != GifStep::kCommand || palette_ == nullptr || !startFrames()) return;
+  ++commands_;
+  animation_->lineInputStarts(screen, *palette_);
+  if (animation_->failed()) fail(writeFailure(*frames_, *animation_));
+}
+
 std::size_t GifFile::linesRead() const {
+  if (step_ == GifStep::kCommand) return commands_;
   if (session_ == nullptr) return animation_->lineInputs() > 0 ? animation_->lineInputs() - 1 : 0;
   const std::optional<ScriptSession::LineSource> last = session_->lastLine();
   return last ? last->sessionLine : 0;

@@ -1,9 +1,12 @@
 #include "session/png/script_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <span>
@@ -32,6 +35,56 @@ ssize_t readFully(int fd, uint8_t* buffer, std::size_t size) {
 
 using Parsed = std::variant<Script, ScriptProblem>;
 
+// A regular file tells its size: a text longer than a script may be is refused before the
+// rest of it is read (`alreadyRead` bytes of it are), since reading it up to the limit
+// would take about a gigabyte. False with the reason in `why`.
+bool withinSizeLimit(int fd, std::size_t alreadyRead, std::string& why) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  // (Standard input may be read from partway.)
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  const off_t from = at < 0 ? 0 : at - static_cast<off_t>(alreadyRead);
+  if (st.st_size - from <= static_cast<off_t>(kScriptSizeLimit)) return true;
+  why = scriptTooLargeReason();
+  return false;
+}
+
+// A named script, opened without waiting (a pipe with no writer would hold open() until
+// one came), made to wait in reads again. A pipe that has nothing to read yet, a moment
+// after it is opened, is said on standard error and waited for, which holds no signal
+// back. False with errno's text in `why` when that fails.
+bool awaitScript(int fd, const std::string& name, std::string& why) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (S_ISFIFO(st.st_mode)) {
+    constexpr int kMomentMs = 200;  // a writer that is just starting says nothing
+    pollfd pipe = {fd, POLLIN, 0};
+    int ready;
+    do ready = poll(&pipe, 1, kMomentMs);
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0) {
+      std::fprintf(stderr,
+                   "plotwhisk: %s: a pipe with nothing to read yet; waiting for its writer\n",
+                   name.c_str());
+      do ready = poll(&pipe, 1, -1);
+      while (ready < 0 && errno == EINTR);
+    }
+    if (ready < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 // The script of the file open on `fd`: its text, or the script of a PNG. `bytes`, if
 // given, gets the script's bytes. False with errno's text in `why` when a read fails.
 bool readScript(int fd, Parsed& parsed, std::vector<uint8_t>* bytes, std::string& why) {
@@ -52,6 +105,7 @@ bool readScript(int fd, Parsed& parsed, std::vector<uint8_t>* bytes, std::string
     if (bytes != nullptr) *bytes = std::move(scriptBytes);
     return true;
   }
+  if (!withinSizeLimit(fd, static_cast<std::size_t>(n), why)) return false;
   ScriptReader reader;
   for (;;) {
     const std::span<const uint8_t> got(buffer.data(), static_cast<std::size_t>(n));
@@ -80,11 +134,11 @@ std::optional<Script> load(const std::string& argument, std::vector<uint8_t>* by
     if (argument == "-") {
       read = readScript(STDIN_FILENO, result, bytes, reason);
     } else {
-      const int fd = open(argument.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+      const int fd = open(argument.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
       if (fd < 0) {
         reason = std::strerror(errno);
       } else {
-        read = readScript(fd, result, bytes, reason);
+        read = awaitScript(fd, name, reason) && readScript(fd, result, bytes, reason);
         close(fd);
       }
     }

@@ -17,7 +17,9 @@ namespace pw {
 std::string scriptDisplayName(const std::string& argument);
 
 // Reads the script `argument` names ("-": standard input, to its end) and checks it as it
-// is read, stopping at the first byte that refuses it. On failure, `why` is the message for
+// is read, stopping at the first byte that refuses it. A named pipe that keeps it waiting is
+// said on standard error. A regular file of text longer than a script may be is refused by
+// its size, before it is read. On failure, `why` is the message for
 // standard error after "plotwhisk: ": "NAME: REASON" when it cannot be read, its lines do
 // not fit in memory or it is a PNG that holds no script, "NAME:LINE:COLUMN: REASON" when it
 // is refused.

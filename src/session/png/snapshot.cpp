@@ -98,7 +98,7 @@ bool encodeSnapshotPng(const PngSink& write, const PixelPlane& plane, const Scre
 
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
                       const ScreenPalette& palette, std::span<const uint8_t> script,
-                      std::string& why) {
+                      std::string& why, OutputLock* lock) {
   // A symbolic link is written through: the file it names is replaced, or made when it
   // does not exist yet (a dangling link), and the link stays. Messages still name the
   // path as given.
@@ -124,7 +124,7 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
                           : reason.substr(0, colon) + " " + shown + reason.substr(colon);
     return false;
   }
-  if (!out.commit(reason)) {
+  if (!out.commit(reason, lock)) {
     why = "cannot write " + shown + ": " + reason;
     return false;
   }
@@ -132,10 +132,11 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
 }
 
 bool writeEndSnapshot(const std::optional<std::string>& path, const PixelPlane& plane,
-                      const ScreenPalette& palette, std::span<const uint8_t> script) {
+                      const ScreenPalette& palette, std::span<const uint8_t> script,
+                      OutputLock* lock) {
   if (!path) return true;
   std::string why;
-  if (writeSnapshotPng(*path, plane, palette, script, why)) return true;
+  if (writeSnapshotPng(*path, plane, palette, script, why, lock)) return true;
   std::fprintf(stderr, "plotwhisk: snapshot not written: %s\n", why.c_str());
   return false;
 }

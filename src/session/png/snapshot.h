@@ -13,6 +13,8 @@
 
 namespace pw {
 
+class OutputLock;
+
 // Takes the next bytes of a PNG; false when they cannot be written (the encoding stops).
 using PngSink = std::function<bool(std::span<const uint8_t>)>;
 
@@ -26,14 +28,16 @@ bool encodeSnapshotPng(const PngSink& write, const PixelPlane& plane, const Scre
 
 // Returns false with `why` set when the file cannot be written, and when `path` names
 // something other than a regular file (a directory, a device, a pipe), which is left as it is.
+// With `lock` (which holds `path`), the new file takes the lock over.
 bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
                       const ScreenPalette& palette, std::span<const uint8_t> script,
-                      std::string& why);
+                      std::string& why, OutputLock* lock = nullptr);
 
 // The screen at the end of a run, when --snapshot asked for it, with the lines the run
 // returned: a failure is said on standard error. Returns false only when a snapshot was
 // asked for and not written.
 bool writeEndSnapshot(const std::optional<std::string>& path, const PixelPlane& plane,
-                      const ScreenPalette& palette, std::span<const uint8_t> script);
+                      const ScreenPalette& palette, std::span<const uint8_t> script,
+                      OutputLock* lock = nullptr);
 
 }  // namespace pw

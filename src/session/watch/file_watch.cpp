@@ -79,8 +79,12 @@ bool FileWatch::watchDirectory() {
 
 void FileWatch::watchFile() {
   if (inotify_ < 0) return;
-  // The same inode gives the same watch back; another one replaces it.
-  const int watch = seen_.exists ? inotify_add_watch(inotify_, path_.c_str(), kFileEvents) : -1;
+  // The same inode gives the same watch back; another one replaces it. A device or a pipe
+  // is not watched itself: every write to it would be news, and it is no script however
+  // it changes (its name's events still tell when a file takes its place).
+  const int watch = seen_.exists && seen_.type == S_IFREG
+                        ? inotify_add_watch(inotify_, path_.c_str(), kFileEvents)
+                        : -1;
   if (fileWatch_ >= 0 && fileWatch_ != watch) inotify_rm_watch(inotify_, fileWatch_);
   fileWatch_ = watch;
 }

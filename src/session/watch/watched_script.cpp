@@ -40,9 +40,9 @@ WatchedScript loadWatchedScript(const std::string& path) {
   if (fstat(fd, &st) != 0) {
     failure = std::strerror(errno);
   } else if (S_ISDIR(st.st_mode)) {
-    failure = "is a directory, not a script";
+    failure = kDirectoryReason;
   } else if (!S_ISREG(st.st_mode)) {
-    failure = "is not a regular file (a pipe or a device may never end)";
+    failure = kNotRegularReason;
   } else {
     std::vector<uint8_t> buffer(64 * 1024);
     try {
@@ -59,6 +59,8 @@ WatchedScript loadWatchedScript(const std::string& path) {
         // said below
       } else if (startsAsPng({buffer.data(), start})) {
         fromPng = readPngScript(fd, start);
+      } else if (st.st_size > static_cast<off_t>(kScriptSizeLimit)) {
+        failure = scriptTooLargeReason();  // said by its size, before the rest is read
       } else {
         for (bool more = reader.read({buffer.data(), start}) && start > 0; more;) {
           const ssize_t n = read(fd, buffer.data(), buffer.size());

@@ -10,6 +10,11 @@
 
 namespace pw {
 
+// The reasons given for a directory, and for a pipe, a device or a socket, at the name.
+inline constexpr const char* kDirectoryReason = "is a directory, not a script";
+inline constexpr const char* kNotRegularReason =
+    "is not a regular file (a pipe or a device may never end)";
+
 struct WatchedScript {
   enum class Kind {
     kScript,      // `script` holds its lines

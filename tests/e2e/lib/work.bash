@@ -31,6 +31,18 @@ wait_line() {
 # expect_status STATUS WHAT: the last run ended with STATUS.
 expect_status() { [ "$STATUS" = "$1" ] || fail "$2: exit status $STATUS, expected $1 ($ERR)"; }
 
+# as_user COMMAND...: COMMAND held to the files' permissions as every user is, also when the
+# tests run as root (who may otherwise write into any directory), where setpriv may drop
+# root's override. Tests of permissions ask `as_user test -w DIR` first.
+as_user() {
+  if [ "$(id -u)" = 0 ] && setpriv --bounding-set=-dac_override,-dac_read_search true 2>/dev/null; then
+    setpriv --bounding-set=-dac_override,-dac_read_search \
+      --inh-caps=-dac_override,-dac_read_search -- "$@"
+  else
+    "$@"
+  fi
+}
+
 # in_prefix COMMAND...: COMMAND as a desktop runs it with the program installed under
 # $WORK/prefix: its bin first on the PATH, its share first of the data directories, and no
 # user data of its own.

@@ -11,8 +11,8 @@
 //   tokens:   [{from, to, kind}] in order, `from`/`to` offsets in the line's UTF-16 text;
 //   commands: [{letter, from, to, args: [{from, to, value, given, role}]}];
 //   refusal:  null, or {from, to, column, reason}: where the program gives the line up
-//             (`column` counts as the program's report does: from 1, over the line as the
-//             prompt returns it, each Tab as its blanks), and why;
+//             (`column` counts as the program's report does: the line's characters from
+//             1, a Tab as one), and why;
 //   shell:    'help' or 'exit' for a line that is exactly a shell word, else null.
 
 export const KIND = Object.freeze({
@@ -53,30 +53,6 @@ function charactersOf(text, codeOf) {
     from += ch.length;
   }
   return chars;
-}
-
-// The column of character `index` as the prompt shows the line: a Tab goes on to the next
-// multiple of 8, as the line editor's Tab key types blanks up to it.
-export function promptColumn(text, index) {
-  let col = 0, i = 0;
-  for (const ch of text) {
-    if (i++ >= index) break;
-    col = ch === '\t' ? (col + 8) & ~7 : col + 1;
-  }
-  return col + 1;
-}
-
-// The offset in the editor's line of the prompt's column `column` (from 1): the inverse
-// of promptColumn; a column inside a Tab's blanks is the Tab.
-export function offsetOfPromptColumn(text, column) {
-  let col = 0, offset = 0;
-  for (const ch of text) {
-    const next = ch === '\t' ? (col + 8) & ~7 : col + 1;
-    if (next >= column) return offset;
-    col = next;
-    offset += ch.length;
-  }
-  return offset;
 }
 
 export function scanLine(text, codeOf) {
@@ -241,7 +217,7 @@ export function scanLine(text, codeOf) {
       commands.push(command);
     }
     const refusal = {from: n > 0 ? chars[first].from : 0, to: n > 0 ? chars[at].to : 0,
-                     column: promptColumn(text, at), reason: stop.reason};
+                     column: at + 1, reason: stop.reason};
     return {tokens: markUntypeable(tokens, all, text), commands, refusal, shell: null};
   }
   return {tokens: markUntypeable(tokens, all, text), commands, refusal: null, shell: null};

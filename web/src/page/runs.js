@@ -3,7 +3,6 @@
 // undo back to the text of the picture needs no run). The status line names the run's
 // state, and a rejected line or text that cannot be typed is marked where it is.
 import {describeProblem} from './program.js';
-import {offsetOfPromptColumn} from '../language/scanner.js';
 
 const PHASES = ['start-up pause', 'drawing', 'at the prompt', 'waiting for a key'];
 // The error number of the break keys' end (*Break*).
@@ -108,12 +107,12 @@ export class Runs {
     this.markRejection(end);
   }
 
-  // A rejected line: its column counts the line as the prompt returned it (a Tab as its
-  // blanks), as the native FILE:LINE:COLUMN does.
+  // A rejected line: its column counts the line's characters (a Tab as one), as the native
+  // FILE:LINE:COLUMN does.
   markRejection(end) {
     if (end.line <= 0) return;
     const lineText = this.doc.lineText(end.line);
-    const from = offsetOfPromptColumn(lineText, end.column);
+    const from = offsetOfCharacter(lineText, end.column - 1);
     this.showProblem({line: end.line, from, to: from + characterWidth(lineText, from),
                       message: 'line ' + end.line + ', column ' + end.column + ': ' + end.message});
   }
