@@ -279,6 +279,12 @@ test('nothing replaces the text for good: Examples, Open script and the address 
   assert.equal(await editorText(page), 'U10');
   await ctrlKey(page, 'z');
   assert.equal(await editorText(page), house);
+  // A file opened runs afresh, even when the editor holds its text already.
+  await (await page.$('#file')).uploadFile(file);
+  await until(page, async (p) => (await editorText(p)) === 'D20\n');
+  const runs = await page.$eval('#status', (e) => Number(e.dataset.run));
+  await (await page.$('#file')).uploadFile(file);
+  await until(page, (p) => p.$eval('#status', (e, r) => Number(e.dataset.run) > r, runs), 3000);
   await closePage(page);
 });
 

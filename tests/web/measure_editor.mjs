@@ -31,7 +31,8 @@ async function untilPrompt(page, run) {
 }
 
 async function longText(lines) {
-  const page = await browser.newPage();
+  // (A context of its own: no text kept by the page before is brought back.)
+  const page = await (await browser.createBrowserContext()).newPage();
   await page.goto(url + 'index.html');
   await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1,
                              {polling: 5});
@@ -49,7 +50,7 @@ async function longText(lines) {
               `a key to the frame that shows it: ${shown.map(Math.round).join(', ')} ms (median ` +
               `${Math.round(sorted[sorted.length >> 1])}, target 50); longest event handling ` +
               `${Math.round(Math.max(...handled))} ms`);
-  await page.close();
+  await page.browserContext().close();
 }
 
 for (const script of scripts) {
@@ -61,7 +62,8 @@ for (const script of scripts) {
   // (A last "exit" goes: the run is to stay at the prompt.)
   const text = fs.readFileSync(script, 'latin1').replace(/\r\n?/g, '\n').replace(/\n$/, '')
     .replace(/\nexit$/, '');
-  const page = await browser.newPage();
+  // (A context of its own: no text kept by the page before is brought back.)
+  const page = await (await browser.createBrowserContext()).newPage();
   await page.goto(url + 'index.html');
   await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1,
                              {polling: 5});
@@ -81,6 +83,6 @@ for (const script of scripts) {
   const lines = text.split('\n').length;
   console.log(`  ${path.basename(script)} (${lines} lines): change to picture best ` +
               `${sorted[0].toFixed(0)} ms, median ${sorted[RUNS >> 1].toFixed(0)} ms (${RUNS} changes)`);
-  await page.close();
+  await page.browserContext().close();
 }
 await browser.close();

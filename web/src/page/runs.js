@@ -53,7 +53,9 @@ export class Runs {
       this.pictureText = null;
       this.timer = setTimeout(() => this.run(), QUIET_MS);
     } else {
-      this.timer = setTimeout(() => this.run(), 0);
+      // A file, an example or an address loaded runs afresh, even when the text is the same.
+      const again = kind === 'load';
+      this.timer = setTimeout(() => this.run(again), 0);
     }
   }
 
