@@ -5,9 +5,10 @@
 # check, and the tools that build and check the Debian package, the manual page, the
 # desktop entry and the MIME type; python3 runs the end-to-end tests' picture and pipe
 # helpers, and librsvg's rsvg-convert draws the --svg pictures that the tests compare with
-# the snapshots. The web page builds with emscripten, with giflib built from Debian's source
-# package (tools/fetch-giflib-source.sh fetches it with apt-get and unpacks it with
-# dpkg-dev's dpkg-source), and is tested in chromium through puppeteer-core (npm, from
+# the snapshots. The web page builds with emscripten, with giflib, libpng and zlib built
+# from Debian's source packages (tools/fetch-debian-source.sh fetches them with apt-get and
+# unpacks them with dpkg-dev's dpkg-source) and its editor's libraries and bundler from npm
+# (web/package-lock.json), and is tested in chromium through puppeteer-core (npm, from
 # tests/web/package-lock.json).
 set -euo pipefail
 

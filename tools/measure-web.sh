@@ -9,7 +9,10 @@
 # page is measured in the same run, in turns with this one.
 # Then the editor's change-to-picture time, for the batch script of 1,000 and of 10,000
 # lines: a key typed in the editor runs the whole text afresh (tests/web/measure_editor.mjs);
-# and keys typed at the end of a pasted text of 400,000 lines (4.8 MB).
+# and keys typed at the end of a pasted text of 420,000 lines (5 MB): each key to the frame
+# that shows it in the editor. Then the page's load to the first picture of a link
+# (tests/web/measure_load.mjs), beside the page of BEFORE_PAGE_DIR when it is given, and the
+# page's size, gzipped.
 # Usage: tools/measure-web.sh [NATIVE_PROGRAM [BEFORE_PAGE_DIR]]
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
@@ -43,9 +46,11 @@ serve() {
   servers+=($!)
 }
 before_page=()
+before_site=()
 if [ -n "$BEFORE" ]; then
   serve "$BEFORE"
   before_page=(--before="http://127.0.0.1:$port/")
+  before_site=("http://127.0.0.1:$port/")
 fi
 serve build-web
 sleep 0.5
@@ -54,5 +59,16 @@ node tests/web/measure_page.mjs "http://127.0.0.1:$port/" "$APP" "${before_page[
   "$WORK/fills.pwk" "$WORK/batch-10000.pwk"
 echo "== the editor: a change, then the picture of the whole text run afresh"
 node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" "$WORK/batch-1000.pwk" "$WORK/batch-10000.pwk"
-echo "== the editor with a text of megabytes: each key, then the page's answer"
-node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" --long=400000
+echo "== the editor with a text of megabytes: each key to the frame that shows it"
+node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" --long=420000
+echo "== the page's load: to the first picture of a link (examples/house.pwk), and to its editor"
+[ -n "$BEFORE" ] && echo "  (first: $BEFORE)"
+node tests/web/measure_load.mjs examples/house.pwk "${before_site[@]}" "http://127.0.0.1:$port/"
+echo "== the page's size, gzipped (gzip -9), the files a site publishes"
+total=0
+for file in index.html page.css page.js editor.js plotwhisk.js plotwhisk.wasm; do
+  size=$(gzip -9c "build-web/$file" | wc -c)
+  total=$((total + size))
+  printf '  %-15s %7d bytes (%d unpacked)\n' "$file" "$size" "$(wc -c <"build-web/$file")"
+done
+printf '  %-15s %7d bytes (the budget: 260 KB)\n' "all" "$total"

@@ -3,12 +3,14 @@
 // the keystroke to the run standing at the prompt after the script's last line, with its
 // picture presented. Blanks are skipped by the drawing language, so every run draws the
 // same picture.
-// With --long=N, a text of N lines (12 bytes each) is pasted, then three keys typed at its
-// end: the time the text field takes for each key, and how long after it the page answers.
+// With --long=N, a text of N lines (12 bytes each) is pasted, then keys typed at its end:
+// for each key, the time from the key to the frame that shows it in the editor (the target
+// is 50 ms), and the longest handling of its events on the page's thread.
 // Usage: node measure_editor.mjs URL [--long=N] SCRIPT... (prints one line per script)
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import {pasteIntoEditor, typeTimed} from './editor_keys.mjs';
 
 const [url, ...scripts] = process.argv.slice(2);
 const RUNS = 7;
@@ -29,32 +31,26 @@ async function untilPrompt(page, run) {
 }
 
 async function longText(lines) {
-  const page = await browser.newPage();
+  // (A context of its own: no text kept by the page before is brought back.)
+  const page = await (await browser.createBrowserContext()).newPage();
   await page.goto(url + 'index.html');
   await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1,
                              {polling: 5});
   const text = 'U1 D1 U1 D1\n'.repeat(lines);
-  let start = Date.now();
-  await page.evaluate((t) => {
-    const e = document.getElementById('script');
-    e.focus();
-    e.value = t;
-    e.setSelectionRange(t.length, t.length);
-    e.dispatchEvent(new Event('input', {bubbles: true}));
-  }, text);
-  await page.evaluate(() => 1);
+  const start = Date.now();
+  await pasteIntoEditor(page, text);
+  await page.waitForFunction((n) => document.querySelector('.cm-content').cmTile.root.view.state.doc.length === n,
+                             {polling: 5, timeout: 60000}, text.length);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
   const paste = Date.now() - start;
-  const keys = [];
-  for (const key of ['U', '1', '0']) {
-    start = Date.now();
-    await page.keyboard.press(key);
-    const pressed = Date.now();
-    await page.evaluate(() => 1);
-    keys.push(`${pressed - start}+${Date.now() - pressed}`);
-  }
-  console.log(`  ${lines} lines (${(text.length / 1e6).toFixed(1)} MB): paste answered after ${paste} ms; ` +
-              `keys: the field's handling + the page's answer after it, ms: ${keys.join(', ')}`);
-  await page.close();
+  const keys = ['U', '1', '0', ' ', 'R', '5'];
+  const {shown, handled} = await typeTimed(page, keys);
+  const sorted = [...shown].sort((a, b) => a - b);
+  console.log(`  ${lines} lines (${(text.length / 1e6).toFixed(1)} MB): pasted and shown after ${paste} ms; ` +
+              `a key to the frame that shows it: ${shown.map(Math.round).join(', ')} ms (median ` +
+              `${Math.round(sorted[sorted.length >> 1])}, target 50); longest event handling ` +
+              `${Math.round(Math.max(...handled))} ms`);
+  await page.browserContext().close();
 }
 
 for (const script of scripts) {
@@ -66,18 +62,13 @@ for (const script of scripts) {
   // (A last "exit" goes: the run is to stay at the prompt.)
   const text = fs.readFileSync(script, 'latin1').replace(/\r\n?/g, '\n').replace(/\n$/, '')
     .replace(/\nexit$/, '');
-  const page = await browser.newPage();
+  // (A context of its own: no text kept by the page before is brought back.)
+  const page = await (await browser.createBrowserContext()).newPage();
   await page.goto(url + 'index.html');
   await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1,
                              {polling: 5});
   let before = await state(page);
-  await page.evaluate((t) => {
-    const e = document.getElementById('script');
-    e.value = t;
-    e.dispatchEvent(new Event('input'));
-    e.focus();
-    e.setSelectionRange(t.length, t.length);
-  }, text);
+  await pasteIntoEditor(page, text);
   await untilPrompt(page, before.run);
   const times = [];
   for (let i = 0; i < RUNS; ++i) {
@@ -92,6 +83,6 @@ for (const script of scripts) {
   const lines = text.split('\n').length;
   console.log(`  ${path.basename(script)} (${lines} lines): change to picture best ` +
               `${sorted[0].toFixed(0)} ms, median ${sorted[RUNS >> 1].toFixed(0)} ms (${RUNS} changes)`);
-  await page.close();
+  await page.browserContext().close();
 }
 await browser.close();

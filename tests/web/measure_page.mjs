@@ -56,11 +56,12 @@ async function openAndRun(page, script, run) {
 }
 
 // Seconds from the click on Save GIF to the file handed to the download, and the file.
-async function saveGif(page, name) {
+async function saveGif(page, name, context) {
   const dir = path.join(scratch, name);
   fs.mkdirSync(dir, {recursive: true});
   const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
+  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir,
+                                                  browserContextId: context.id});
   await page.evaluate(() => {
     window.measuredGif = {};
     document.getElementById('save-gif').addEventListener(
@@ -84,7 +85,9 @@ async function saveGif(page, name) {
 
 // One fresh page: the first run, the same file again, then Save GIF.
 async function pageRound(base, script, name) {
-  const page = await browser.newPage();
+  // (A context of its own: no text kept by the page before is brought back.)
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.goto(base + 'index.html');
   await page.waitForFunction(() => {
     const e = document.getElementById('status');
@@ -93,8 +96,8 @@ async function pageRound(base, script, name) {
   await sleep(200);  // the page settled, as a person finds it
   const first = await openAndRun(page, script, 2);
   const again = await openAndRun(page, script, 3);
-  const gif = await saveGif(page, name);
-  await page.close();
+  const gif = await saveGif(page, name, context);
+  await context.close();
   return {first, again, gif};
 }
 

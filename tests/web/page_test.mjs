@@ -6,163 +6,24 @@ import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
-import puppeteer from 'puppeteer-core';
-
-const [url, nativeProgram, scratch] = process.argv.slice(2);
-const W = 640, H = 350;
-// Text rows are 14 pixels high: row 5 (the hint, then the prompt) is y 56 to 69; the
-// banner is rows 1 to 4; the framed viewport and its frame are y 70 to 349.
-// The report of an error stands on row 7 (y 84 to 97), the key wait's words below it.
-const BANNER = {y0: 0, y1: 56}, PROMPT_ROW = {y0: 56, y1: 70}, VIEWPORT = {y0: 70, y1: 350};
-const REPORT = {y0: 70, y1: 98}, HIT_ANY_KEY = {y0: 98, y1: 126};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-let browser;
-before(async () => {
-  const args = ['--headless=new', '--disable-gpu', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--no-first-run'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args,
-                                    defaultViewport: {width: 1024, height: 768}});
-});
-after(async () => { if (browser) await browser.close(); });
-
-async function openPage(hash = '') {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.errors = errors;
-  await page.goto(url + 'index.html' + hash);
-  // Polled on a timer: animation frames may not come while a script is typed.
-  await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1,
-                             {timeout: 15000, polling: 50});
-  return page;
-}
-
-async function statusOf(page) { return page.$eval('#status', (e) => e.textContent); }
-
-// The picture as the program drew it: the screen canvas holds it pre-scaled by whole
-// numbers without smoothing, so one pixel of each block is the plane's pixel.
-async function picture(page) {
-  const data = await page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const sx = c.width / 640, sy = c.height / 350;
-    const px = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const out = new Array(640 * 350);
-    for (let y = 0; y < 350; ++y)
-      for (let x = 0; x < 640; ++x) {
-        const i = ((y * sy) * c.width + x * sx) * 4;
-        out[y * 640 + x] = (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
-      }
-    return out;
-  });
-  return data;
-}
-
-const band = (pixels, {y0, y1}) => pixels.slice(y0 * W, y1 * W);
-const lit = (pixels) => pixels.filter((p) => p !== 0).length;
-const same = (a, b) => a.length === b.length && a.every((p, i) => p === b[i]);
-
-// Types text as a person would: Shift held for the characters that need it on the US layout.
-async function typeLine(page, text) {
-  for (const ch of text) {
-    const shifted = /[A-Z!@#$%^&*()_+{}|:"<>?~]/.test(ch);
-    if (shifted) await page.keyboard.down('Shift');
-    await page.keyboard.press(ch);
-    if (shifted) await page.keyboard.up('Shift');
-  }
-  await page.keyboard.press('Enter');
-}
-
-async function ctrl(page, key) {
-  await page.keyboard.down('Control');
-  await page.keyboard.press(key);
-  await page.keyboard.up('Control');
-}
-
-// Waits until `probe(page)` is true; returns the milliseconds it took.
-async function until(page, probe, timeoutMs = 8000) {
-  const start = Date.now();
-  while (!(await probe(page))) {
-    if (Date.now() - start > timeoutMs) throw new Error('timed out after ' + timeoutMs + ' ms');
-    await sleep(50);
-  }
-  return Date.now() - start;
-}
-
-// Ends the start-up pause with a key that types nothing (Shift) and waits for the prompt.
-async function toPrompt(page) {
-  const hint = band(await picture(page), PROMPT_ROW);
-  await page.keyboard.press('Shift');
-  await until(page, async (p) => !same(band(await picture(p), PROMPT_ROW), hint));
-}
-
-// The native program's snapshot of the same lines (CR-ended standard input; standard
-// output to the null device, which is the console, so text is drawn as on the page).
-function nativeSnapshot(lines, name) {
-  const file = path.join(scratch, name + '.png');
-  const input = path.join(scratch, name + '.txt');
-  fs.writeFileSync(input, lines.map((l) => l + '\r').join(''));
-  const stdin = fs.openSync(input, 'r');
-  const run = spawnSync(nativeProgram, ['--headless', '--snapshot', file],
-                        {stdio: [stdin, 'ignore', 'inherit']});
-  fs.closeSync(stdin);
-  assert.ok(fs.existsSync(file), 'native snapshot written (status ' + run.status + ')');
-  return fs.readFileSync(file);
-}
-
-// Presses a download control and returns the file it saved.
-async function download(page, control, name, fileName) {
-  const dir = path.join(scratch, name);
-  fs.mkdirSync(dir, {recursive: true});
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
-  await page.click(control);
-  const file = path.join(dir, fileName);
-  await until(page, () => fs.existsSync(file) && !fs.existsSync(file + '.crdownload'), 30000);
-  await sleep(100);
-  return fs.readFileSync(file);
-}
-
-// Presses Save PNG and returns the downloaded file.
-function savePng(page, name) {
-  return download(page, '#save', name, 'plotwhisk.png');
-}
-
-// Both PNGs decoded by the browser: width, height and 0xRRGGBB pixels.
-async function decode(page, png) {
-  return page.evaluate(async (b64) => {
-    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const ctx = c.getContext('2d');
-    ctx.drawImage(bitmap, 0, 0);
-    const px = ctx.getImageData(0, 0, c.width, c.height).data;
-    const out = [];
-    for (let i = 0; i < px.length; i += 4) out.push((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
-    return {width: c.width, height: c.height, pixels: out};
-  }, png.toString('base64'));
-}
-
-function assertSameRegions(web, native, regions) {
-  for (const region of regions) {
-    const a = band(web, region), b = band(native, region);
-    const differing = a.filter((p, i) => p !== b[i]).length;
-    assert.equal(differing, 0, `rows ${region.y0}-${region.y1 - 1}: ${differing} pixels differ`);
-  }
-}
+import {test} from 'node:test';
+import {
+  BANNER, H, HIT_ANY_KEY, PROMPT_ROW, REPORT, VIEWPORT, W, assertSameRegions, band, browser, closePage, ctrl,
+  decode, decodeGif, download, editorReady, editorText, lit, nativeProgram, nativeScriptSnapshot, nativeSnapshot,
+  openPage, picture, same, savePng, scratch, setEditor, sleep, statusOf, toPrompt, typeLine, until,
+  untilPromptAfter, url, withView, pasteIntoEditor, typeTimed,
+} from './page_lib.mjs';
 
 test('typed lines: Save PNG gives the pixels of the native snapshot', async () => {
   const lines = ['TA30 L100 U50', 'C2 BM100,100 R40 D40 L40 U40 BM110,110 P2,2', 'S8 BM400,150 C14 E5 F5 G5 H5'];
   const page = await openPage();
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keys',
                'the picture has the keyboard from the start');
   await toPrompt(page);
   // Tab is the program's key: the browser does not move the focus with it.
   await page.keyboard.press('Tab');
   await page.keyboard.press('Backspace');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
   for (const line of lines) await typeLine(page, line);
   await sleep(300);
   const web = await decode(page, await savePng(page, 'lines'));
@@ -175,7 +36,7 @@ test('typed lines: Save PNG gives the pixels of the native snapshot', async () =
   // The screen shows the same pixels as the saved file.
   assert.ok(same(await picture(page), web.pixels));
   assert.deepEqual(page.errors, []);
-  await page.close();
+  await closePage(page);
 });
 
 test('start-up pause: ends after five seconds, or at once on a key', async () => {
@@ -187,7 +48,7 @@ test('start-up pause: ends after five seconds, or at once on a key', async () =>
   await until(page, async (p) => !same(band(await picture(p), PROMPT_ROW), hint), 9000);
   const elapsed = Date.now() - start;
   assert.ok(elapsed > 3500 && elapsed < 7000, `pause ended after ${elapsed} ms`);
-  await page.close();
+  await closePage(page);
 
   const keyed = await openPage();
   const keyedHint = band(await picture(keyed), PROMPT_ROW);
@@ -199,7 +60,7 @@ test('start-up pause: ends after five seconds, or at once on a key', async () =>
   await sleep(500);  // keys in the report's first 0.2 s are thrown away
   await keyed.keyboard.press('Space');
   await until(keyed, async (p) => (await statusOf(p)).startsWith('ended with status 255'), 10000);
-  await keyed.close();
+  await closePage(keyed);
 });
 
 test('help pages: one page per key, then the prompt as the native program leaves it', async () => {
@@ -221,7 +82,7 @@ test('help pages: one page per key, then the prompt as the native program leaves
   const native = await decode(page, nativeSnapshot(['L100', 'help', 'exit'], 'help'));
   assertSameRegions(web, native.pixels, [BANNER, VIEWPORT]);
   assert.equal(await statusOf(page), 'at the prompt');
-  await page.close();
+  await closePage(page);
 });
 
 test('error: report, key wait, then the status line; Start again starts afresh', async () => {
@@ -244,7 +105,7 @@ test('error: report, key wait, then the status line; Start again starts afresh',
   assert.ok(lit(band(web, HIT_ANY_KEY)) > lit(band(native.pixels, HIT_ANY_KEY)),
             '"Hit any key to return to system" below the report');
   assert.equal(await page.$eval('#restart', (b) => b.disabled), false);
-  assert.equal(await page.$eval('#script', (e) => e.value), 'Z\n');
+  assert.equal(await editorText(page), 'Z\n');
   assert.equal(await page.$eval('#mark', (e) => e.textContent), 'line 1, column 1: Illegal function call');
   // Start again runs the editor's text afresh, and a message from before goes.
   await page.evaluate(() => { document.getElementById('message').textContent = 'old news'; });
@@ -252,9 +113,9 @@ test('error: report, key wait, then the status line; Start again starts afresh',
   await until(page, async (p) => (await statusOf(p)).startsWith('drawing') ||
               (await statusOf(p)) === 'waiting for a key: error 5, Illegal function call, line 1, column 1', 10000);
   assert.equal(await page.$eval('#message', (e) => e.textContent), '');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keys',
                'the keyboard goes back to the picture');
-  await page.close();
+  await closePage(page);
 });
 
 test('Ctrl+C and Ctrl+Break: *Break* after the line, then status 0', async () => {
@@ -273,7 +134,7 @@ test('Ctrl+C and Ctrl+Break: *Break* after the line, then status 0', async () =>
     assert.equal(await statusOf(page), 'waiting for a key: break');
     await page.keyboard.press('Enter');
     await until(page, async (p) => (await statusOf(p)) === 'ended with status 0: break', 10000);
-    await page.close();
+    await closePage(page);
   }
 });
 
@@ -287,7 +148,7 @@ test('Ctrl+Num Lock pauses at the prompt; the key that ends the pause is swallow
   assert.equal(await statusOf(page), 'at the prompt');
   const native = await decode(page, nativeSnapshot(['U10', 'exit'], 'pause'));
   assertSameRegions(await picture(page), native.pixels, [BANNER, VIEWPORT]);
-  await page.close();
+  await closePage(page);
 });
 
 test('idle at the prompt: under 2 % of the main thread', async () => {
@@ -305,7 +166,7 @@ test('idle at the prompt: under 2 % of the main thread', async () => {
   const last = await metric();
   const share = (last.busy - first.busy) / (last.at - first.at);
   assert.ok(share < 0.02, `main thread busy ${(share * 100).toFixed(2)} % of the time`);
-  await page.close();
+  await closePage(page);
 });
 
 test('the picture stays 4:3 and fits as the window changes size', async () => {
@@ -339,7 +200,7 @@ test('the picture stays 4:3 and fits as the window changes size', async () => {
   assert.ok(wrapped.bar > 100, 'the controls take several lines');
   assert.ok(wrapped.screen.top >= wrapped.bar - 1 && wrapped.screen.bottom <= 800 + 1,
             `the picture whole below them: ${JSON.stringify(wrapped)}`);
-  await page.close();
+  await closePage(page);
 });
 
 test('a script in the address is typed at load; a bad address or file is refused', async () => {
@@ -349,7 +210,7 @@ test('a script in the address is typed at load; a bad address or file is refused
   await sleep(1500);
   const native = await decode(page, nativeSnapshot([...lines, 'exit'], 'link'));
   assertSameRegions(await picture(page), native.pixels, [BANNER, VIEWPORT]);
-  await page.close();
+  await closePage(page);
 
   const refused = await openPage('#script=L10%0AU%2');
   await sleep(300);
@@ -372,36 +233,12 @@ test('a script in the address is typed at load; a bad address or file is refused
   await sleep(300);
   assert.ok(same(await picture(refused), before), 'nothing of it typed');
   assert.equal(await statusOf(refused), 'at the prompt');
-  assert.equal(await refused.$eval('#script', (e) => e.value), '', 'the editor keeps its text');
-  await refused.close();
+  assert.equal(await editorText(refused), '', 'the editor keeps its text');
+  await closePage(refused);
 });
 
 // A GIF decoded by the browser: each frame as the whole screen (0xRRGGBB pixels), and its
 // duration in milliseconds.
-async function decodeGif(page, gif) {
-  return page.evaluate(async (b64) => {
-    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    const decoder = new ImageDecoder({data: bytes, type: 'image/gif'});
-    await decoder.tracks.ready;
-    await decoder.completed;
-    const track = decoder.tracks.selectedTrack || decoder.tracks[0];
-    const frames = [];
-    const c = new OffscreenCanvas(640, 350);
-    const ctx = c.getContext('2d');
-    for (let i = 0; i < track.frameCount; ++i) {
-      const {image} = await decoder.decode({frameIndex: i});
-      ctx.drawImage(image, 0, 0);
-      const px = ctx.getImageData(0, 0, 640, 350).data;
-      const out = new Array(640 * 350);
-      for (let j = 0; j < out.length; ++j)
-        out[j] = (px[4 * j] << 16) | (px[4 * j + 1] << 8) | px[4 * j + 2];
-      frames.push({ms: image.duration / 1000, pixels: out, width: image.displayWidth});
-      image.close();
-    }
-    return frames;
-  }, gif.toString('base64'));
-}
-
 test('Save GIF: the native --gif file of the editor\'s text, frame for frame', async () => {
   // Lines, turns, a fill, the help pages and an error, as a script in the address, which
   // loads into the editor.
@@ -434,7 +271,7 @@ test('Save GIF: the native --gif file of the editor\'s text, frame for frame', a
   });
   assert.ok(lit(band(webFrames[8].pixels, REPORT)) > 100, 'the last frame shows the report');
   assert.deepEqual(page.errors, []);
-  await page.close();
+  await closePage(page);
 });
 
 test('keys pressed while a script is typed come after its last line', async () => {
@@ -482,40 +319,8 @@ test('keys pressed while a script is typed come after its last line', async () =
   await typeLine(page, 'exit');
   await until(page, async (p) => (await statusOf(p)) === 'ended with status 0: exit', 10000);
   assert.deepEqual(page.errors, []);
-  await page.close();
+  await closePage(page);
 });
-
-// --- The editor: its text is the script, run afresh at every change ---
-
-// Replaces the editor's text as typing would (an input event), and waits until the run it
-// starts has drawn the script and stands at the prompt.
-async function setEditor(page, text) {
-  const run = await page.$eval('#status', (e) => Number(e.dataset.run));
-  await page.evaluate((t) => {
-    const e = document.getElementById('script');
-    e.value = t;
-    e.dispatchEvent(new Event('input', {bubbles: true}));
-  }, text);
-  return run;
-}
-async function untilPromptAfter(page, run, timeoutMs = 20000) {
-  await until(page, async (p) => p.$eval('#status', (e, r) => Number(e.dataset.run) > r &&
-                                         e.textContent === 'at the prompt', run), timeoutMs);
-  await sleep(100);
-}
-const editorText = (page) => page.$eval('#script', (e) => e.value);
-
-// The native snapshot of a script file named on the command line, headless, with standard
-// output on the null device (the console), so that it paints the typed text as the page.
-function nativeScriptSnapshot(text, name) {
-  const script = path.join(scratch, name + '.pwk');
-  fs.writeFileSync(script, Buffer.from(text, 'latin1'));
-  const file = path.join(scratch, name + '.png');
-  const run = spawnSync(nativeProgram, ['--headless', '--snapshot', file, script],
-                        {stdio: ['ignore', 'ignore', 'pipe']});
-  assert.ok(fs.existsSync(file), 'native snapshot written (status ' + run.status + ')');
-  return {png: fs.readFileSync(file), stderr: run.stderr.toString()};
-}
 
 test('editing runs afresh: ten scripts give the pixels of the native snapshot', async () => {
   const examples = ['house.pwk', 'palette.pwk', 'star.pwk', 'tour.pwk'].map(
@@ -545,7 +350,7 @@ test('editing runs afresh: ten scripts give the pixels of the native snapshot', 
     assertSameRegions(web, native.pixels, [{y0: 0, y1: H}]);
   }
   assert.deepEqual(page.errors, []);
-  await page.close();
+  await closePage(page);
 });
 
 test('errors and untypeable text are marked at their line and column', async () => {
@@ -559,8 +364,10 @@ test('errors and untypeable text are marked at their line and column', async () 
   assert.match(native.stderr, /rejected\.pwk:2:4: Illegal function call/);
   assert.equal(await statusOf(page), 'waiting for a key: error 5, Illegal function call, line 2, column 4');
   assert.equal(await page.$eval('#mark', (e) => e.textContent), 'line 2, column 4: Illegal function call');
-  // The gutter marks line 2 (drawn with the next frame).
-  await until(page, async (p) => (await p.$$eval('#numbers .bad', (e) => e.map((n) => n.textContent))).join() === '2', 2000);
+  // The editor marks the Q of line 2, with the message in the gutter's marker.
+  await until(page, async (p) => (await p.$$eval('.cm-lintRange-error', (e) => e.map((n) =>
+    n.closest('.cm-line').textContent + '|' + n.textContent))).join() === 'R5 Q7|Q', 3000);
+  assert.equal(await page.$$eval('.cm-gutter-lint .cm-lint-marker-error', (m) => m.length), 1);
   // A Tab is one character of the text, though the prompt gets it as blanks: R1 and 20 Tabs
   // take the prompt's line to 160, and the Q is the 23rd character of the text's line.
   const tabbed = 'R1' + '\t'.repeat(20) + 'QQQ';
@@ -569,6 +376,8 @@ test('errors and untypeable text are marked at their line and column', async () 
               'line 1, column 23: Illegal function call');
   assert.match(nativeScriptSnapshot(tabbed, 'tabbed').stderr, /tabbed\.pwk:1:23: Illegal function call/);
   assert.equal(await statusOf(page), 'waiting for a key: error 5, Illegal function call, line 1, column 23');
+  await until(page, async (p) => (await p.$$eval('.cm-lintRange-error', (e) => e.map((n) => n.textContent))).join() === 'Q',
+              3000);
   // A line of 256 characters, a character the code page lacks: marked, and nothing runs.
   for (const [bad, where] of [['U1\n' + 'R'.repeat(256), 'line 2, column 256: line longer than 255'],
                               ['C2 U10 \u20ac', 'line 1, column 8: character U+20AC']]) {
@@ -579,7 +388,7 @@ test('errors and untypeable text are marked at their line and column', async () 
     assert.equal(await statusOf(page), 'not run: the text cannot be typed');
     assert.ok(same(await picture(page), before), 'the picture is left as it was');
   }
-  await page.close();
+  await closePage(page);
 });
 
 test('a line returned at the prompt joins the editor; its text run again gives the same pixels', async () => {
@@ -602,7 +411,7 @@ test('a line returned at the prompt joins the editor; its text run again gives t
   await typeLine(page, 'exit');
   await until(page, async (p) => (await statusOf(p)) === 'ended with status 0: exit');
   assert.equal(await editorText(page), 'C4 BM100,100 R50\nD30 L50 BM110,110 P4,4\n\n');
-  await page.close();
+  await closePage(page);
 });
 
 test('the address follows the editor, and a changed address loads', async () => {
@@ -636,62 +445,29 @@ test('the address follows the editor, and a changed address loads', async () => 
   await until(page, async (p) => /too long for an address/.test(await p.$eval('#message', (e) => e.textContent)), 5000);
   assert.equal(await page.$eval('#message button', (b) => b.textContent), 'Save script');
   assert.equal(await page.evaluate(() => location.hash), '');
-  await page.close();
+  await closePage(page);
 });
 
-test('a text of megabytes: keys typed into it are answered, kept, and the last run is the final text\'s', async () => {
-  // 150,000 lines (1.8 MB) pasted, then "R99" typed at the end of its last line. The field
-  // itself spends 0.3-1 s on each key (Chromium's text area lays its whole text out
-  // again): press returns once it has. After that the page must answer within 1 s: a
-  // change of a long text only stops the run going and sets a timer (the text runs after a
-  // quiet time), a run holds the thread for 100 ms slices, and a frame of this field costs
-  // about 0.1 s. (Here it answers in 40-150 ms; running each change at once, 300-800 ms.)
-  // Reading the text, running it or redrawing the gutter whole at each key would take
-  // seconds at this size.
-  const pasted = 'U1 D1 U1 D1\n'.repeat(150000) + 'C14 BM100,200 ';
+test('a text of megabytes: keys typed into it show at once, and the last run is the final text\'s', async () => {
+  // 420,000 lines (5 MB) pasted, then "R99" typed at its end. Each key shows in the editor
+  // (the frame after it is drawn) well within a quarter of a second, where the old text
+  // field took 1 to 3 s: the editor lays out only the lines in view, colours only those,
+  // and a change of a long text only stops the run going and sets a timer (the text runs
+  // after a quiet time). tools/measure-web.sh gives the figure (about 10 to 30 ms here).
+  const pasted = 'U1 D1 U1 D1\n'.repeat(420000) + 'C14 BM100,200 ';
   const page = await openPage();
-  // Pasted as a page sees a paste: the value replaced, then an input event. (Inserting
-  // lines through Input.insertText makes the field break them one by one, for minutes.)
-  await page.evaluate((t) => {
-    const e = document.getElementById('script');
-    e.focus();
-    e.value = t;
-    e.setSelectionRange(t.length, t.length);
-    e.dispatchEvent(new Event('input', {bubbles: true}));
-  }, pasted);
-  const answer = async () => {
-    const start = Date.now();
-    await page.evaluate(() => 1);
-    return Date.now() - start;
-  };
-  // The paste's own layout is the field's (seconds); only the keys after it are timed.
-  await answer();
-  await page.evaluate(() => {
-    window.inputHandling = [];
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries())
-        if (e.name === 'input') window.inputHandling.push(e.processingEnd - e.processingStart);
-    }).observe({type: 'event', durationThreshold: 16});
-  });
-  for (const key of ['R', '9', '9']) {
-    if (key === 'R') await page.keyboard.down('Shift');
-    await page.keyboard.press(key);
-    if (key === 'R') await page.keyboard.up('Shift');
-    const ms = await answer();
-    assert.ok(ms < 1000, `the page answered ${ms} ms after the key ${key}`);
-  }
-  // The page's own part of each key, its input handler, is a timer set: well under a frame
-  // or three (50 ms), where counting the lines or numbering them all would take hundreds.
-  await until(page, (p) => p.evaluate(() => window.inputHandling.length >= 3), 5000);
-  const handled = await page.evaluate(() => window.inputHandling);
-  assert.ok(Math.max(...handled) < 50, `input handled in ${handled.map(Math.round).join(', ')} ms`);
+  await pasteIntoEditor(page, pasted);
+  await until(page, async (p) => (await withView(p, (view) => view.state.doc.length)) === pasted.length, 20000);
+  const times = await typeTimed(page, ['R', '9', '9']);
+  assert.ok(Math.max(...times.shown) < 250, `keys shown after ${times.shown.map(Math.round).join(', ')} ms`);
+  assert.ok(Math.max(...times.handled) < 50, `keys handled in ${times.handled.map(Math.round).join(', ')} ms`);
   assert.ok((await editorText(page)) === pasted + 'R99', 'the text is the pasted text and the keys');
   // The run that ends at the prompt draws R99, not R9 or R: the native picture of the text.
   await until(page, async (p) => (await statusOf(p)) === 'at the prompt', 60000);
   const native = await decode(page, nativeScriptSnapshot(pasted + 'R99', 'megabytes').png);
   assertSameRegions(await picture(page), native.pixels, [{y0: 0, y1: H}]);
   assert.deepEqual(page.errors, []);
-  await page.close();
+  await closePage(page);
 });
 
 test('Save script and Open script round-trip the text', async () => {
@@ -709,18 +485,18 @@ test('Save script and Open script round-trip the text', async () => {
   await until(page, async (p) => (await editorText(p)) === text);
   await until(page, async (p) => (await p.$eval('#mark', (e) => e.textContent)) ===
               'line 3, column 5: Illegal function call');
-  await page.close();
+  await closePage(page);
 });
 
 test('a phone: the picture at the top, full width, the editor in view; soft-keyboard text reaches it', async () => {
-  const page = await browser.newPage();
-  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-  await page.goto(url + 'index.html');
-  await page.waitForFunction(() => Number(document.getElementById('status').dataset.run) >= 1);
+  const page = await openPage('', {viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                                             hasTouch: true}});
   await sleep(300);
+  await editorReady(page);
   const box = await page.evaluate(() => {
-    const r = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
-    return {screen: r('screen'), editor: r('script'), width: innerWidth, height: innerHeight};
+    const r = (e) => e.getBoundingClientRect().toJSON();
+    return {screen: r(document.getElementById('screen')), editor: r(document.querySelector('.cm-editor')),
+            width: innerWidth, height: innerHeight};
   });
   assert.ok(Math.abs(box.screen.top) < 1, `the picture stands at the top: ${box.screen.top}`);
   assert.ok(Math.abs(box.screen.width - 390) <= 1, `full width: ${box.screen.width}`);
@@ -728,7 +504,7 @@ test('a phone: the picture at the top, full width, the editor in view; soft-keyb
   assert.ok(box.editor.top >= box.screen.bottom && box.editor.bottom <= box.height &&
             box.editor.height >= 100, `the editor in view: ${JSON.stringify(box.editor)}`);
   // A soft keyboard types through Input.insertText into the focused field: no key events.
-  await page.tap('#script');
+  await page.tap('.cm-content');
   const run = await page.$eval('#status', (e) => Number(e.dataset.run));
   const cdp = await page.createCDPSession();
   await cdp.send('Input.insertText', {text: 'C14 BM10,80 R100 D50'});
@@ -736,7 +512,7 @@ test('a phone: the picture at the top, full width, the editor in view; soft-keyb
   assert.equal(await editorText(page), 'C14 BM10,80 R100 D50');
   const native = await decode(page, nativeScriptSnapshot('C14 BM10,80 R100 D50', 'soft').png);
   assertSameRegions(await picture(page), native.pixels, [{y0: 0, y1: H}]);
-  await page.close();
+  await closePage(page);
 });
 
 test('the pointer\'s screen coordinates and the pen after the last line are shown', async () => {
@@ -750,12 +526,14 @@ test('the pointer\'s screen coordinates and the pen after the last line are show
   }
   // A click in the editor takes the keyboard from the picture: said plainly under it, and
   // the notice gives it back.
-  assert.equal(await page.$eval('#nokeys', (b) => b.hidden), true);
-  await page.click('#script');
-  assert.equal(await page.$eval('#nokeys', (b) => b.hidden), false);
+  const noticeShown = (p) => p.$eval('#nokeys', (b) => getComputedStyle(b).visibility === 'visible');
+  await editorReady(page);
+  assert.equal(await noticeShown(page), false);
+  await page.click('.cm-content');
+  assert.equal(await noticeShown(page), true);
   await page.click('#nokeys');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-  assert.equal(await page.$eval('#nokeys', (b) => b.hidden), true);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+  assert.equal(await noticeShown(page), false);
   // R10 at scale 8 turned 30 degrees: 20 pixels along the turn, from (100,120).
   const shown = await page.$eval('#pen', (e) => e.textContent);
   assert.match(shown, /^pen 117,11[0-9] colour 4 scale 8 turn 30°$/);
@@ -763,5 +541,5 @@ test('the pointer\'s screen coordinates and the pen after the last line are show
   assert.equal(await page.$eval('#pen-marker', (m) => m.hidden), false);
   const web = await decode(page, await savePng(page, 'marker'));
   assert.ok(same(web.pixels, await picture(page)));
-  await page.close();
+  await closePage(page);
 });

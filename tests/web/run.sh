@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The web page's tests: builds the page (the `web` presets), installs puppeteer-core from
 # package-lock.json, serves build-web/ on 127.0.0.1 and drives Debian's Chromium over it.
-# Usage: tests/web/run.sh NATIVE_PLOTWHISK
+# SUITE is `page` (the program in the page: page_test.mjs), `editor` (the editor and its
+# language: language_test.mjs, then editor_test.mjs) or both, the default.
+# Usage: tests/web/run.sh NATIVE_PLOTWHISK [SUITE]
 # Exit status 77 (ctest's "skipped") when emscripten, Chromium or Node is missing; with
 # CI=true that is a failure instead.
 set -euo pipefail
 
 native=$(realpath "$1")
+suite=${2:-all}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 
@@ -49,5 +52,14 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-node page_test.mjs "http://127.0.0.1:$port/" "$native" "$scratch"
-node link_test.mjs "$native" "$scratch"
+status=0
+if [ "$suite" = all ] || [ "$suite" = editor ]; then
+  mkdir -p "$scratch/language"
+  node language_test.mjs "$native" "$source_dir/build-web/gen/page_tables.js" "$scratch/language" || status=1
+  node editor_test.mjs "http://127.0.0.1:$port/" "$native" "$scratch" || status=1
+fi
+if [ "$suite" = all ] || [ "$suite" = page ]; then
+  node page_test.mjs "http://127.0.0.1:$port/" "$native" "$scratch" || status=1
+  node link_test.mjs "$native" "$scratch" || status=1
+fi
+exit $status

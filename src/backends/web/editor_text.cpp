@@ -83,9 +83,4 @@ std::string editorTextOfLine(std::string_view line) {
   return text;
 }
 
-std::string describeProblem(const ScriptProblem& problem) {
-  return "line " + std::to_string(problem.line) + ", column " + std::to_string(problem.column) +
-         ": " + problem.reason;
-}
-
 }  // namespace pw

@@ -31,7 +31,4 @@ std::string editorTextOfScript(std::span<const uint8_t> bytes, const Script& scr
 // A line the prompt returned, as the editor shows it.
 std::string editorTextOfLine(std::string_view line);
 
-// "line L, column C: REASON".
-std::string describeProblem(const ScriptProblem& problem);
-
 }  // namespace pw

@@ -12,17 +12,18 @@
 #include <cstring>
 
 #include "graphics/pixel_plane.h"
+#include "ground/cp437.h"
 #include "keys/key_table.h"
 
 namespace pw {
 
 namespace {
 
-constexpr const char* kScreenTarget = "#screen";  // the canvas that holds the keyboard
-constexpr Micros kYieldInterval = 100 * 1000;     // how long a typed script may hold the thread
+constexpr const char* kScreenTarget = "#keys";  // the picture's keyboard, over the canvas
+constexpr Micros kYieldInterval = 100 * 1000;   // how long a typed script may hold the thread
 constexpr int kStrokesPerClockRead = 64;
 
-// Calls into the page's script (web/page.js).
+// Calls into the page's script (web/src/page/main.js).
 EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height),
       { Module.pwPresent(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, pageBell, (), { Module.pwBell(); });
@@ -67,6 +68,24 @@ void WebPlatform::queueScript(Script script) {
   pageWake();
 }
 
+void WebPlatform::typeText(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t start = i;
+    if (!nextUtf8Character(utf8, i)) continue;  // a malformed byte types nothing
+    keys().hold({HostKey::Kind::kTextOnly, 0, 0, std::string(utf8.substr(start, i - start)), false},
+                HostCtrl::kUp);
+  }
+  pageWake();
+}
+
+void WebPlatform::pressKey(std::string_view code) {
+  const uint16_t usage = pc::usageOfCode(code);
+  if (usage == 0) return;
+  keys().hold({HostKey::Kind::kPress, usage, 0, "", false}, HostCtrl::kUp);
+  keys().hold({HostKey::Kind::kRelease, usage, 0, "", false}, HostCtrl::kUp);
+  pageWake();
+}
+
 // --- Display ---
 
 bool WebPlatform::showScreen(const PixelPlane&, const ScreenPalette&) {
@@ -78,7 +97,13 @@ bool WebPlatform::showScreen(const PixelPlane&, const ScreenPalette&) {
 void WebPlatform::restoreScreen() {
   // The page keeps the last picture in view; it shows the run's end beside it. An abandoned
   // run's picture is not shown: the next run's start replaces it.
-  if (!abandoned()) presentIfChanged();
+  if (abandoned() || shownPlane() == nullptr) return;
+  presentIfChanged();
+  // (The plane is the run's; the picture outlives it.)
+  if (!endPlane_) endPlane_ = std::make_unique<PixelPlane>();
+  for (int y = 0; y < kPlaneHeight; ++y)
+    std::memcpy(endPlane_->row(y), shownPlane()->row(y), kPlaneWidth);
+  endPalette_ = *shownPalette();
 }
 
 void WebPlatform::presentIfChanged() {
@@ -104,6 +129,8 @@ int WebPlatform::onBlur(int, const EmscriptenFocusEvent*, void* self) {
 }
 
 bool WebPlatform::handleKey(int eventType, const EmscriptenKeyboardEvent& event) {
+  // An input method composing: its text comes as the field's input, not as these keys.
+  if (std::strcmp(event.key, "Process") == 0) return false;
   const uint16_t usage = pc::usageOfCode(event.code);
   const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
   if (usage == 0 || usage >= down_.size()) {

@@ -11,20 +11,23 @@
 #include "backends/web/editor_text.h"
 #include "graphics/pixel_ratio.h"
 #include "program/run_end.h"
+#include "session/png/snapshot.h"
 #include "session/script_link.h"
 
 namespace pw {
 
 namespace {
 
-// Calls into the page's script (web/page.js).
+// Calls into the page's script (web/src/page/main.js).
 EM_JS(void, pageAttach, (pw::Playground * playground), { Module.pwAttach(playground); });
 EM_JS(void, pageRunStarts, (), { Module.pwRunStarts(); });
-// A run's end goes as its fields (RunEnd): error 0 and no message while it goes on.
-EM_JS(void, pagePhase, (int phase, int error, const char* message, int line, int column),
-      { Module.pwPhase(phase, error, UTF8ToString(message), line, column); });
+// A run's end goes as an object of its fields (RunEnd's); a phase has one only when the run
+// is coming to its end (an error's or the break keys' key wait).
+EM_JS(void, pagePhase, (int phase, int error, const char* message, int line, int column), {
+  Module.pwPhase(phase, error ? {error, message : UTF8ToString(message), line, column} : null);
+});
 EM_JS(void, pageRunEnded, (int status, int error, const char* message, int line, int column),
-      { Module.pwRunEnded(status, error, UTF8ToString(message), line, column); });
+      { Module.pwRunEnded({status, error, message : UTF8ToString(message), line, column}); });
 EM_JS(void, pagePen, (int x, int y, int color, int scale, double turn),
       { Module.pwPen(x, y, color, scale, turn); });
 EM_JS(void, pageAppendLine, (const char* text), { Module.pwAppendLine(UTF8ToString(text)); });
@@ -71,6 +74,7 @@ void Playground::run() {
     pending_.reset();
     abandon_ = false;
     lineStarted_ = readingLine_ = false;
+    returnedLines_.clear();
     lastScriptLine_.reset();
     toldPhase_.reset();
     toldPen_.reset();
@@ -90,11 +94,11 @@ void Playground::run() {
   }
 }
 
-const std::string& Playground::edit(std::string_view utf8, bool startRun) {
-  answer_.clear();
+bool Playground::edit(std::string_view utf8, bool startRun) {
   auto result = scriptOfEditorText(utf8);
-  if (auto* problem = std::get_if<ScriptProblem>(&result)) {
-    answer_ = describeProblem(*problem);
+  const bool typeable = !std::holds_alternative<ScriptProblem>(result);
+  if (!typeable) {
+    problem_ = std::get<ScriptProblem>(std::move(result));
     if (startRun) pending_.reset();
   } else {
     EditorScript& script = std::get<EditorScript>(result);
@@ -109,7 +113,7 @@ const std::string& Playground::edit(std::string_view utf8, bool startRun) {
     if (machine_) abandon_ = true;
     pagePlaygroundWake();
   }
-  return answer_;
+  return typeable;
 }
 
 void Playground::stop() {
@@ -118,34 +122,52 @@ void Playground::stop() {
   pagePlaygroundWake();
 }
 
-const std::string& Playground::open(std::string_view bytes) {
-  answer_.clear();
+bool Playground::open(std::string_view bytes) {
   const std::span<const uint8_t> raw(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   auto parsed = parseScript(raw);
-  if (auto* problem = std::get_if<ScriptProblem>(&parsed))
-    answer_ = describeProblem(*problem);
-  else
-    text_ = editorTextOfScript(raw, std::get<Script>(parsed));
-  return answer_;
+  if (auto* problem = std::get_if<ScriptProblem>(&parsed)) {
+    problem_ = std::move(*problem);
+    return false;
+  }
+  text_ = editorTextOfScript(raw, std::get<Script>(parsed));
+  return true;
 }
 
-const std::string& Playground::openLink(std::string_view encoded) {
-  answer_.clear();
+bool Playground::openLink(std::string_view encoded) {
   auto decoded = decodeScriptLink(encoded);
   if (auto* problem = std::get_if<ScriptProblem>(&decoded)) {
-    answer_ = describeProblem(*problem);
-  } else {
-    const uint8_t lineEnd = '\n';
-    text_ = editorTextOfScript(std::span<const uint8_t>(&lineEnd, linkEndsLine(encoded) ? 1 : 0),
-                               std::get<Script>(decoded));
+    problem_ = std::move(*problem);
+    return false;
   }
-  return answer_;
+  const uint8_t lineEnd = '\n';
+  text_ = editorTextOfScript(std::span<const uint8_t>(&lineEnd, linkEndsLine(encoded) ? 1 : 0),
+                             std::get<Script>(decoded));
+  return true;
+}
+
+bool Playground::snapshot() {
+  png_.clear();
+  const PixelPlane* plane = platform_.picture();
+  if (plane == nullptr) return false;
+  const PngSink toBytes = [this](std::span<const uint8_t> bytes) {
+    png_.insert(png_.end(), bytes.begin(), bytes.end());
+    return true;
+  };
+  std::string why;
+  const std::span<const uint8_t> script(reinterpret_cast<const uint8_t*>(returnedLines_.data()),
+                                        returnedLines_.size());
+  if (encodeSnapshotPng(toBytes, *plane, *platform_.picturePalette(), script, why)) return true;
+  png_.clear();
+  return false;
 }
 
 void Playground::lineInputStarts() { lineStarted_ = readingLine_ = true; }
 
 void Playground::lineReturned(std::string_view line, std::optional<ScriptLineOrigin> origin) {
   readingLine_ = false;
+  // As --snapshot keeps them, for the PNG to hold the script that drew it.
+  returnedLines_ += line;
+  returnedLines_ += '\n';
   // A rejected line's column counts the characters of the editor's line, a Tab as one.
   lastScriptLine_ = origin ? std::optional<std::string>(origin->text) : std::nullopt;
   // A person's line joins the editor's text, as a record takes it, except "exit": the
@@ -157,12 +179,14 @@ void Playground::pageTakesOver(bool typingScript) {
   tellPen();
   if (machine_ && machine_->currentError() != 0)
     tellPhase(Phase::kKeyWait);  // the end's
+  else if (lineStarted_ && !readingLine_)
+    tellPhase(Phase::kKeyWait);  // a help page, also one of a script's lines
   else if (typingScript)
     tellPhase(Phase::kDrawing);
   else if (!lineStarted_)
     tellPhase(Phase::kStartupPause);
   else
-    tellPhase(readingLine_ ? Phase::kPrompt : Phase::kKeyWait);
+    tellPhase(Phase::kPrompt);
 }
 
 void Playground::tellPhase(Phase phase) {
@@ -192,9 +216,10 @@ void Playground::tellPen() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* pw_edit(pw::Playground* playground, const char* utf8, int size,
-                                         int startRun) {
-  return playground->edit({utf8, static_cast<std::size_t>(size)}, startRun != 0).c_str();
+// 1 when the text can be typed; else 0, and pw_problem_* say where and why.
+EMSCRIPTEN_KEEPALIVE int pw_edit(pw::Playground* playground, const char* utf8, int size,
+                                 int startRun) {
+  return playground->edit({utf8, static_cast<std::size_t>(size)}, startRun != 0) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void pw_stop(pw::Playground* playground) { playground->stop(); }
 EMSCRIPTEN_KEEPALIVE const char* pw_link(pw::Playground* playground) {
@@ -206,14 +231,39 @@ EMSCRIPTEN_KEEPALIVE const char* pw_file_bytes(pw::Playground* playground) {
 EMSCRIPTEN_KEEPALIVE int pw_file_size(pw::Playground* playground) {
   return static_cast<int>(playground->fileBytes().size());
 }
-EMSCRIPTEN_KEEPALIVE const char* pw_open(pw::Playground* playground, const char* bytes, int size) {
-  return playground->open({bytes, static_cast<std::size_t>(size)}).c_str();
+EMSCRIPTEN_KEEPALIVE int pw_open(pw::Playground* playground, const char* bytes, int size) {
+  return playground->open({bytes, static_cast<std::size_t>(size)}) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE const char* pw_open_link(pw::Playground* playground, const char* encoded) {
-  return playground->openLink(encoded).c_str();
+EMSCRIPTEN_KEEPALIVE int pw_open_link(pw::Playground* playground, const char* encoded) {
+  return playground->openLink(encoded) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* pw_text(pw::Playground* playground) {
   return playground->text().c_str();
+}
+EMSCRIPTEN_KEEPALIVE int pw_problem_line(pw::Playground* playground) {
+  return static_cast<int>(playground->problem().line);
+}
+EMSCRIPTEN_KEEPALIVE int pw_problem_column(pw::Playground* playground) {
+  return static_cast<int>(playground->problem().column);
+}
+EMSCRIPTEN_KEEPALIVE const char* pw_problem_reason(pw::Playground* playground) {
+  return playground->problem().reason.c_str();
+}
+// The PNG of the picture (pw_snapshot_bytes, pw_snapshot_size), or 0 when there is none.
+EMSCRIPTEN_KEEPALIVE int pw_snapshot(pw::Playground* playground) {
+  return playground->snapshot() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* pw_snapshot_bytes(pw::Playground* playground) {
+  return playground->snapshotBytes().data();
+}
+EMSCRIPTEN_KEEPALIVE int pw_snapshot_size(pw::Playground* playground) {
+  return static_cast<int>(playground->snapshotBytes().size());
+}
+EMSCRIPTEN_KEEPALIVE void pw_type_text(pw::Playground* playground, const char* utf8, int size) {
+  playground->typeText({utf8, static_cast<std::size_t>(size)});
+}
+EMSCRIPTEN_KEEPALIVE void pw_press_key(pw::Playground* playground, const char* code) {
+  playground->pressKey(code);
 }
 
 }  // extern "C"

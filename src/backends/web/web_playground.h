@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backends/web/web_platform.h"
 #include "backends/web/web_run_observer.h"
@@ -27,11 +28,12 @@ class Playground final : public LineListener, public WebRunObserver {
   // Runs the scripts the page asks for, one fresh run after another. Never returns.
   [[noreturn]] void run();
 
-  // The page's calls (the program sleeps meanwhile). Each returns "" or the reason, as
-  // "line L, column C: REASON"; texts stay valid until the next call.
+  // The page's calls (the program sleeps meanwhile). Those that check a text return false
+  // when it cannot be typed, with problem() saying where and why; texts stay valid until
+  // the next call.
   // `utf8` is the editor's new text: when `startRun`, it is run afresh (a text that cannot
   // be typed stops the run and starts none); otherwise its link and file are made.
-  const std::string& edit(std::string_view utf8, bool startRun);
+  bool edit(std::string_view utf8, bool startRun);
   // Abandons the run still going, if any, and starts none: the editor's text is changing
   // and will be given to edit once it is still.
   void stop();
@@ -41,9 +43,20 @@ class Playground final : public LineListener, public WebRunObserver {
   const std::string& fileBytes() const { return bytes_; }
   // A script file's bytes, or an address's escaped script, checked and turned into the
   // editor's text (text()); nothing runs.
-  const std::string& open(std::string_view bytes);
-  const std::string& openLink(std::string_view encoded);
+  bool open(std::string_view bytes);
+  bool openLink(std::string_view encoded);
   const std::string& text() const { return text_; }
+  // Where and why the last text checked cannot be typed (line and column from 1, counting
+  // the editor's characters).
+  const ScriptProblem& problem() const { return problem_; }
+  // The picture as it stands, as --snapshot writes it (false, with nothing made, before
+  // the first run has set the screen or when the encoder fails).
+  bool snapshot();
+  const std::vector<uint8_t>& snapshotBytes() const { return png_; }
+  // Text and keys that reach the picture without key events (an input method, a soft
+  // keyboard): see WebPlatform::typeText and pressKey.
+  void typeText(std::string_view utf8) { platform_.typeText(utf8); }
+  void pressKey(std::string_view code) { platform_.pressKey(code); }
 
   // --- LineListener ---
   void lineInputStarts() override;
@@ -69,7 +82,10 @@ class Playground final : public LineListener, public WebRunObserver {
   std::optional<std::string> lastScriptLine_;  // the last line returned, as the script held it
   std::optional<Phase> toldPhase_;
   std::optional<Machine::Pen> toldPen_;
-  std::string answer_, link_, bytes_, text_;
+  ScriptProblem problem_;
+  std::string link_, bytes_, text_;
+  std::string returnedLines_;  // this run's, each with an LF end (the record's form)
+  std::vector<uint8_t> png_;
 };
 
 }  // namespace pw

@@ -18,21 +18,28 @@ namespace {
 
 struct PngError {
   char message[256] = "";
-  int writeErrno = 0;  // the errno of a failed write under libpng ("Write Error"), else 0
 };
 
 void onPngError(png_structp png, png_const_charp message) {
   auto* error = static_cast<PngError*>(png_get_error_ptr(png));
   std::snprintf(error->message, sizeof error->message, "%s", message);
-  error->writeErrno = errno;
   png_longjmp(png, 1);
 }
 
+// The bytes go to the sink; one that refuses them ends the encoding as libpng's own writer
+// does, with "Write Error".
+void onPngWrite(png_structp png, png_bytep data, png_size_t size) {
+  const auto* write = static_cast<const PngSink*>(png_get_io_ptr(png));
+  if (!(*write)(std::span<const uint8_t>(data, size))) png_error(png, "Write Error");
+}
+
+void onPngFlush(png_structp) {}
+
 void onPngWarning(png_structp, png_const_charp) {}
 
-// Encodes the plane and the script's text (UTF-8) into `file`. Only plain data lives in
+// Encodes the plane and the script's text (UTF-8) through `write`. Only plain data lives in
 // this frame, since libpng leaves it by longjmp on an error.
-bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& palette,
+bool encodePng(const PngSink& write, const PixelPlane& plane, const ScreenPalette& palette,
                const char* scriptText, std::size_t scriptLength, PngError& error) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
@@ -46,7 +53,7 @@ bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& pa
     if (error.message[0] == '\0') std::snprintf(error.message, sizeof error.message, "libpng");
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, const_cast<PngSink*>(&write), onPngWrite, onPngFlush);
   png_set_IHDR(png, info, kPlaneWidth, kPlaneHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[16];
@@ -74,16 +81,18 @@ bool encodePng(std::FILE* file, const PixelPlane& plane, const ScreenPalette& pa
 
 }  // namespace
 
-bool encodeSnapshotPng(std::FILE* out, const PixelPlane& plane, const ScreenPalette& palette,
+bool encodeSnapshotPng(const PngSink& write, const PixelPlane& plane, const ScreenPalette& palette,
                        std::span<const uint8_t> script, std::string& why) {
   const std::string text = utf8OfScriptBytes(script);
+  bool refused = false;
+  const PngSink watched = [&](std::span<const uint8_t> bytes) {
+    if (write(bytes)) return true;
+    refused = true;
+    return false;
+  };
   PngError error;
-  errno = 0;
-  if (encodePng(out, plane, palette, text.c_str(), text.size(), error)) return true;
-  // A full disk or the file-size limit shows as the reason the system gave, not as
-  // libpng's "Write Error".
-  why = error.writeErrno != 0 ? std::string("cannot write: ") + std::strerror(error.writeErrno)
-                              : std::string("cannot encode: ") + error.message;
+  if (encodePng(watched, plane, palette, text.c_str(), text.size(), error)) return true;
+  why = refused ? std::string("cannot write") : std::string("cannot encode: ") + error.message;
   return false;
 }
 
@@ -100,10 +109,19 @@ bool writeSnapshotPng(const std::string& path, const PixelPlane& plane,
     why = "cannot write " + shown + ": " + reason;
     return false;
   }
-  if (!encodeSnapshotPng(out.file(), plane, palette, script, reason)) {
-    // "cannot write: REASON" becomes "cannot write NAME: REASON".
+  int writeErrno = 0;  // of the write that failed
+  const PngSink toFile = [&](std::span<const uint8_t> bytes) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.file()) == bytes.size()) return true;
+    writeErrno = errno != 0 ? errno : EIO;
+    return false;
+  };
+  if (!encodeSnapshotPng(toFile, plane, palette, script, reason)) {
+    // A full disk or the file-size limit shows as the reason the system gave, not as
+    // libpng's "Write Error"; "cannot encode: ..." becomes "cannot encode NAME: ...".
     const std::size_t colon = reason.find(':');
-    why = reason.substr(0, colon) + " " + shown + reason.substr(colon);
+    why = writeErrno != 0 ? "cannot write " + shown + ": " + std::strerror(writeErrno)
+                          : reason.substr(0, colon) + " " + shown + reason.substr(colon);
     return false;
   }
   if (!out.commit(reason, lock)) {

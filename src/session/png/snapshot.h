@@ -4,7 +4,7 @@
 // beside `path`, then renamed, so no half-written file is left.
 
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,11 +15,15 @@ namespace pw {
 
 class OutputLock;
 
-// The PNG's bytes, written to `out`: the one encoder of every snapshot, so that the same
-// screen and script give the same file wherever it is made. `script` is the script's bytes
-// (code page 437, lines with LF ends). False with `why` set ("cannot write: REASON" for a
-// failed write, with the system's reason; "cannot encode: ..." otherwise).
-bool encodeSnapshotPng(std::FILE* out, const PixelPlane& plane, const ScreenPalette& palette,
+// Takes the next bytes of a PNG; false when they cannot be written (the encoding stops).
+using PngSink = std::function<bool(std::span<const uint8_t>)>;
+
+// The PNG's bytes, given to `write`: the one encoder of every snapshot (the native
+// program's files and the page's Save PNG), so that the same screen and script give the
+// same file wherever it is made. `script` is the script's bytes (code page 437, lines with
+// LF ends). False with `why` set ("cannot write" when `write` refused bytes; "cannot
+// encode: ..." otherwise).
+bool encodeSnapshotPng(const PngSink& write, const PixelPlane& plane, const ScreenPalette& palette,
                        std::span<const uint8_t> script, std::string& why);
 
 // Returns false with `why` set when the file cannot be written, and when `path` names

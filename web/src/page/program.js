@@ -1,0 +1,98 @@
+// The calls into the program (plotwhisk.wasm), made while it sleeps in a wait. They are
+// called directly, not through ccall, which would take the program's pending wait for
+// the call's own. A text that cannot be typed comes back as a problem: {line, column,
+// reason}, line and column counting the editor's characters from 1.
+
+const utf8 = new TextEncoder();
+
+export function describeProblem(problem) {
+  return 'line ' + problem.line + ', column ' + problem.column + ': ' + problem.reason;
+}
+
+export class Program {
+  constructor(module) {
+    this.module = module;
+    this.handle = 0;
+  }
+
+  get ready() { return this.handle !== 0; }
+
+  // The text is encoded straight into the program's memory: a text of megabytes is
+  // copied once, not once into a buffer and again into the heap.
+  edit(text, run) {
+    const m = this.module;
+    const room = text.length * 3 + 1;
+    const ptr = m._malloc(room);
+    try {
+      const {written} = utf8.encodeInto(text, m.HEAPU8.subarray(ptr, ptr + room));
+      return m._pw_edit(this.handle, ptr, written, run ? 1 : 0) ? null : this.problem();
+    } finally {
+      m._free(ptr);
+    }
+  }
+
+  stop() { this.module._pw_stop(this.handle); }
+
+  problem() {
+    const m = this.module;
+    return {line: m._pw_problem_line(this.handle), column: m._pw_problem_column(this.handle),
+            reason: m.UTF8ToString(m._pw_problem_reason(this.handle))};
+  }
+
+  // The link (after "#script=") and the script file's bytes of the last text given to
+  // edit(text, false) that could be typed.
+  link() { return this.module.UTF8ToString(this.module._pw_link(this.handle)); }
+  fileBytes() {
+    const m = this.module;
+    const ptr = m._pw_file_bytes(this.handle), size = m._pw_file_size(this.handle);
+    return m.HEAPU8.slice(ptr, ptr + size);
+  }
+
+  // A script file's bytes, or an address's escaped script, as the editor's text.
+  open(bytes) {
+    return this.withBytes(bytes, (ptr, n) => this.opened(this.module._pw_open(this.handle, ptr, n)));
+  }
+  openLink(encoded) {
+    return this.withBytes(utf8.encode(encoded + '\0'), (ptr) => this.opened(this.module._pw_open_link(this.handle, ptr)));
+  }
+  opened(ok) {
+    return ok ? {text: this.module.UTF8ToString(this.module._pw_text(this.handle))} : {problem: this.problem()};
+  }
+
+  // The screen as --snapshot writes it (the same encoder), or null before there is one.
+  snapshot() {
+    const m = this.module;
+    if (!this.ready || !m._pw_snapshot(this.handle)) return null;
+    const ptr = m._pw_snapshot_bytes(this.handle), size = m._pw_snapshot_size(this.handle);
+    return m.HEAPU8.slice(ptr, ptr + size);
+  }
+
+  // The GIF of a script file's bytes, drawn afresh on a machine of its own: {bytes} or
+  // {failure}.
+  gif(fileBytes) {
+    const m = this.module;
+    return this.withBytes(fileBytes, (ptr, n) => {
+      const gif = m._pw_gif_of_script(ptr, n);
+      const failure = m.UTF8ToString(m._pw_gif_refusal(gif));
+      const start = m._pw_gif_bytes(gif), size = m._pw_gif_size(gif);
+      const result = failure ? {failure} : {bytes: m.HEAPU8.slice(start, start + size)};
+      m._pw_gif_free(gif);
+      return result;
+    });
+  }
+
+  // Text and keys for the picture's prompt that came without key events.
+  typeText(text) {
+    this.withBytes(utf8.encode(text), (ptr, n) => this.module._pw_type_text(this.handle, ptr, n));
+  }
+  pressKey(code) {
+    this.withBytes(utf8.encode(code + '\0'), (ptr) => this.module._pw_press_key(this.handle, ptr));
+  }
+
+  withBytes(bytes, call) {
+    const m = this.module;
+    const ptr = m._malloc(Math.max(1, bytes.length));
+    m.HEAPU8.set(bytes, ptr);
+    try { return call(ptr, bytes.length); } finally { m._free(ptr); }
+  }
+}
