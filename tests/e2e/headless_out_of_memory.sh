@@ -34,7 +34,10 @@ for limit in $(seq 2000 100 40000); do
     0) break ;;
     134) [ "$spoke" = 0 ] && [ "$ERR" = "terminate called without an active exception" ] ||
       fail "limit $limit KiB: aborted ($ERR)" ;;
-    127) [[ "$ERR" == *"error while loading shared libraries"* ]] ||
+    # The dynamic loader gives up: on a library, or on the first thread's TLS (which
+    # depends on where the address space's layout puts things).
+    127) [[ "$ERR" == *"error while loading shared libraries"* ||
+      "$ERR" == *"cannot allocate TLS data structures for initial thread"* ]] ||
       fail "limit $limit KiB: status 127 ($ERR)" ;;
     2) [[ "$ERR" == "plotwhisk: "* ]] || fail "limit $limit KiB: status 2 without a word" ;;
     3)
