@@ -270,6 +270,12 @@ test('Save GIF: the native --gif file of the editor\'s text, frame for frame', a
     assert.deepEqual(f.ms, nativeFrames[i].ms);
   });
   assert.ok(lit(band(webFrames[8].pixels, REPORT)) > 100, 'the last frame shows the report');
+  // A text that cannot be typed makes no GIF, and says where; the button comes back.
+  await setEditor(page, 'C2 U10 \u20ac');
+  await page.click('#save-gif');
+  await until(page, async (p) => (await p.$eval('#message', (e) => e.textContent))
+    .startsWith('No GIF: the text cannot be typed (line 1, column 8: character U+20AC'), 3000);
+  assert.equal(await page.$eval('#save-gif', (e) => e.disabled), false);
   assert.deepEqual(page.errors, []);
   await closePage(page);
 });
@@ -485,6 +491,10 @@ test('Save script and Open script round-trip the text', async () => {
   await until(page, async (p) => (await editorText(p)) === text);
   await until(page, async (p) => (await p.$eval('#mark', (e) => e.textContent)) ===
               'line 3, column 5: Illegal function call');
+  // (The file's run starts before the editor takes its text, and may end first: the mark
+  // still lands on the é of the file's line 3, not on the text the editor held.)
+  await until(page, async (p) => (await p.$$eval('.cm-lintRange-error', (e) => e.map((n) =>
+    n.closest('.cm-line').textContent + '|' + n.textContent))).join() === 'U10 \u00e9|\u00e9', 3000);
   await closePage(page);
 });
 

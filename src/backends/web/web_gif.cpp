@@ -3,10 +3,12 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <variant>
 
-#include "backends/web/page_console.h"
-#include "platform/platform.h"
+#include "backends/web/editor_text.h"
+#include "backends/web/quiet_platform.h"
 #include "program/machine.h"
 #include "session/gif/gif_build_up.h"
 
@@ -14,42 +16,15 @@ namespace pw {
 
 namespace {
 
-// The headless backend's behaviour as far as the screen sees it: the script is typed while
-// the prompt reads, every other wait ends at once (a key wait finds no keyboard, a timed
-// one moves the clock to its deadline), and both standard streams are the console
-// (PageConsolePlatform), so the typed text is painted. The recorder hears what the
-// headless backend's recorder hears (BackendBase).
-class GifRunPlatform final : public PageConsolePlatform {
- public:
-  GifRunPlatform(Script script, BuildUpRecorder& recorder) {
-    typeScript(std::move(script));
-    RunListeners listeners;
-    listeners.buildUp = &recorder;
-    setListeners(listeners);
-  }
-
-  void bell() override {}
-  bool hasKeyboard() const override { return false; }
-  // The clock stands still but for the waits' jumps.
-  Micros now() const override { return jumpedTime(); }
-  WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
-    return waitWithoutKeyboard(deadline, sink);
-  }
-
- private:
-  bool showScreen(const PixelPlane&, const ScreenPalette&) override { return true; }
-  void restoreScreen() override { tellRunEnds(); }
-};
-
-std::string describe(const ScriptProblem& problem) {
-  return "line " + std::to_string(problem.line) + ", character " + std::to_string(problem.column) +
-         ": " + problem.reason;
-}
-
-ScriptGif* offer(std::variant<Script, ScriptProblem> parsed) {
+// The editor's text's GIF, or why there is none.
+ScriptGif* offer(std::string_view utf8) {
+  auto parsed = scriptOfEditorText(utf8);
   if (auto* problem = std::get_if<ScriptProblem>(&parsed))
-    return new ScriptGif{{}, describe(*problem)};
-  return new ScriptGif(gifOfScript(std::move(std::get<Script>(parsed))));
+    return new ScriptGif{{},
+                         "the text cannot be typed (line " + std::to_string(problem->line) +
+                             ", column " + std::to_string(problem->column) + ": " +
+                             problem->reason + ")."};
+  return new ScriptGif(gifOfScript(std::move(std::get<EditorScript>(parsed).script)));
 }
 
 }  // namespace
@@ -63,7 +38,9 @@ ScriptGif gifOfScript(Script script) {
         return true;
       },
       FramePace::every(linesPerFrame(lines)));
-  GifRunPlatform platform(std::move(script), *animation);
+  RunListeners listeners;
+  listeners.buildUp = animation.get();
+  QuietPlatform platform(std::move(script), listeners);
   std::make_unique<Machine>(platform)->run();
   if (animation->failed() || !animation->ended()) {
     gif.bytes.clear();
@@ -77,8 +54,9 @@ ScriptGif gifOfScript(Script script) {
 // The page's calls. A GIF is handed over as an object the page reads and then frees.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE pw::ScriptGif* pw_gif_of_script(const uint8_t* bytes, int size) {
-  return pw::offer(pw::parseScript({bytes, static_cast<std::size_t>(size)}));
+// The GIF of the editor's text (UTF-8), checked and typed as a run of it is.
+EMSCRIPTEN_KEEPALIVE pw::ScriptGif* pw_gif_of_text(const char* utf8, int size) {
+  return pw::offer({utf8, static_cast<std::size_t>(size)});
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* pw_gif_bytes(const pw::ScriptGif* gif) {

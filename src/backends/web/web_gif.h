@@ -16,7 +16,7 @@ namespace pw {
 
 struct ScriptGif {
   std::vector<uint8_t> bytes;  // the GIF, empty when it could not be made
-  std::string refusal;         // why not ("line L, character C: ..." for a script refused)
+  std::string refusal;         // why not: "the text cannot be typed (line L, column C: ...)."
 };
 
 ScriptGif gifOfScript(Script script);

@@ -59,6 +59,10 @@ WebPlatform::~WebPlatform() {
 void WebPlatform::beginRun() {
   startFresh();
   atInstant_ = false;
+  // A run holds the thread for its first interval too: the page's own work queued as it
+  // started (the editor taking a loaded text) waits until then.
+  lastYield_ = now();
+  typedSinceClock_ = 0;
   std::fill(down_.begin(), down_.end(), false);
   shown_.forget();
 }

@@ -14,6 +14,11 @@ export const TEXT_LIMIT = 8000000;
 // takes 3).
 const MOST_BYTES = 2 * TEXT_LIMIT + 3;
 
+// The longest text whose GIF is made without a word first: drawing lines of moves and
+// fills into a GIF takes the page about 60 ms for each 1,000 lines of 40 characters, so
+// such a text is done within a tenth of a second, before a person looks for a sign.
+const SHORT_GIF_TEXT = 60000;
+
 export function tooLong(chars) {
   return 'it has ' + chars.toLocaleString('en') + ' characters, more than the editor\'s limit of ' +
     TEXT_LIMIT.toLocaleString('en');
@@ -61,27 +66,30 @@ export class Files {
   }
 
   // The GIF of the editor's text, drawn afresh line by line on a machine of its own (the
-  // page's own run is not touched).
+  // page's own run is not touched). A long text takes a while to draw: the page shows the
+  // message first, with the next frame; a short one is drawn at once.
   saveGif(button) {
     if (!this.program.ready) return;
-    button.disabled = true;
-    this.say('Making the GIF…');
-    // Drawing a long script takes a while: let the page show the message first.
-    setTimeout(() => {
-      const problem = this.program.edit(this.doc.text(), false);
-      if (problem) {
-        this.say('No GIF: the text cannot be typed (' + describeProblem(problem) + ').');
+    const text = this.doc.text();
+    const make = () => {
+      const gif = this.program.gif(text);
+      if (gif.failure) {
+        this.say('No GIF: ' + gif.failure);
       } else {
-        const gif = this.program.gif(this.program.fileBytes());
-        if (gif.failure) {
-          this.say('No GIF: ' + gif.failure);
-        } else {
-          this.say('');
-          download(new Blob([gif.bytes], {type: 'image/gif'}), 'plotwhisk.gif');
-        }
+        this.say('');
+        download(new Blob([gif.bytes], {type: 'image/gif'}), 'plotwhisk.gif');
       }
       button.disabled = false;
-    }, 20);
+    };
+    button.disabled = true;
+    if (text.length <= SHORT_GIF_TEXT) {
+      make();
+      return;
+    }
+    this.say('Making the GIF…');
+    // (A tab in the background draws no frames.)
+    if (document.visibilityState === 'visible') requestAnimationFrame(() => setTimeout(make, 0));
+    else setTimeout(make, 0);
   }
 
   // Bytes of a file into the editor; `what` names it in a refusal.

@@ -13,6 +13,7 @@ import {PlainText} from './plain_text.js';
 import {describeProblem, Program} from './program.js';
 import {Runs} from './runs.js';
 import {Bell} from './sound.js';
+import {warmUp} from './warm_up.js';
 
 const $ = (id) => document.getElementById(id);
 const message = $('message');
@@ -85,13 +86,14 @@ function showExample() {
   }
 }
 
-// Loads text into the editor as one undoable change; it runs afresh.
+// Loads text into the editor as one undoable change; it runs afresh (at once: the editor
+// takes it just after).
 function load(text, {example = ''} = {}) {
   if (text.length > TEXT_LIMIT) {
     say('Refused, the editor keeps its text: ' + tooLong(text.length) + '.');
     return;
   }
-  doc.replace(text);
+  runs.runLoaded(text, () => doc.replace(text));
   if (example) {
     exampleText = text;
     $('examples').value = example;
@@ -234,6 +236,7 @@ Object.assign(Module, {
       // (A tab in the background draws no frames.)
       if (document.visibilityState === 'visible') requestAnimationFrame(() => setTimeout(loadEditor, 0));
       else setTimeout(loadEditor, 0);
+      warmUp(Module);
     }
   },
   pwPen: (x, y, color, scale, turn) => picture.showPen(x, y, color, scale, turn),

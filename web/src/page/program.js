@@ -67,12 +67,12 @@ export class Program {
     return m.HEAPU8.slice(ptr, ptr + size);
   }
 
-  // The GIF of a script file's bytes, drawn afresh on a machine of its own: {bytes} or
-  // {failure}.
-  gif(fileBytes) {
+  // The GIF of the editor's text, drawn afresh on a machine of its own: {bytes} or
+  // {failure}, a text that cannot be typed too.
+  gif(text) {
     const m = this.module;
-    return this.withBytes(fileBytes, (ptr, n) => {
-      const gif = m._pw_gif_of_script(ptr, n);
+    return this.withBytes(utf8.encode(text), (ptr, n) => {
+      const gif = m._pw_gif_of_text(ptr, n);
       const failure = m.UTF8ToString(m._pw_gif_refusal(gif));
       const start = m._pw_gif_bytes(gif), size = m._pw_gif_size(gif);
       const result = failure ? {failure} : {bytes: m.HEAPU8.slice(start, start + size)};

@@ -33,12 +33,40 @@ export class Runs {
     this.timer = 0;
     this.pictureText = null;  // the text whose picture is shown or coming, if known
     this.problem = null;
+    this.loading = null;  // a loaded text running before the editor holds it
+    this.loadTimer = 0;
+    this.endToMark = null;  // how that run ended, marked once the editor holds its text
   }
 
   setDocument(doc) { this.doc = doc; }
 
+  // A text loaded (a file, an example, an address): it runs at once, and `replace` puts it
+  // into the editor once the run has had the thread, since laying out a long text in the
+  // editor takes as long as drawing it. A text that cannot be typed goes into the editor
+  // first, and is marked there as an edit's is.
+  runLoaded(text, replace) {
+    clearTimeout(this.timer);
+    clearTimeout(this.loadTimer);
+    this.loading = null;
+    if (!this.program.ready || this.program.edit(text, true)) {
+      replace();
+      return;
+    }
+    this.pictureText = text;
+    this.loading = text;
+    this.endToMark = null;
+    if (this.problem) this.showProblem(null);
+    this.loadTimer = setTimeout(() => {
+      replace();  // (its change is this run's: changed() lets it be)
+      this.loading = null;
+      if (this.endToMark) this.markRejection(this.endToMark);
+      this.afterRun();
+    }, 0);
+  }
+
   // The text changed: how ('load', 'edit', 'append').
   changed(kind) {
+    if (kind === 'load' && this.loading !== null && this.doc.text() === this.loading) return;
     if (kind === 'append') {
       // The picture already is this text's.
       this.pictureText = this.doc.text();
@@ -113,6 +141,10 @@ export class Runs {
   // FILE:LINE:COLUMN does.
   markRejection(end) {
     if (end.line <= 0) return;
+    if (this.loading !== null) {
+      this.endToMark = end;
+      return;
+    }
     const lineText = this.doc.lineText(end.line);
     const from = offsetOfCharacter(lineText, end.column - 1);
     this.showProblem({line: end.line, from, to: from + characterWidth(lineText, from),
