@@ -125,7 +125,8 @@ class DrawCommands::Watcher {
     prefixEnd_ = 0;
     const GraphicsScreen& screen = draw_.screen_;
     const DrawState& state = draw_.state_;
-    CommandRecord record;
+    // (Every field is set anew; the watch sets the step, the line and the changed area.)
+    CommandRecord& record = record_;
     record.column = static_cast<uint16_t>(start_ + 1);
     record.endColumn = static_cast<uint16_t>(endColumn);
     record.text = line_.substr(start_, endColumn > start_ ? endColumn - start_ : 0);
@@ -133,12 +134,25 @@ class DrawCommands::Watcher {
     record.penAfter = penOf(screen.cursor());
     record.color = screen.drawingColor();
     record.scale = state.scale;
-    if (state.turned()) record.turn = state.turnAngle;
+    if (state.turned()) {
+      record.turn = state.turnAngle;
+    } else {
+      record.turn.reset();
+    }
     // A rejected move made none: it fails before it draws.
     const Point end = noMove_ ? draw_.leftEnd_ : screen.cursor().point();
-    if (isMoveLetter(letter_) && error == 0)
+    if (isMoveLetter(letter_) && error == 0) {
       // (What was drawn of it the watch works out as it compares the pixels.)
-      record.move = CommandMove{before_.x, before_.y, end.x, end.y, !blank_, noMove_, std::nullopt};
+      CommandMove& move = record.move.emplace();
+      move.fromX = before_.x;
+      move.fromY = before_.y;
+      move.toX = end.x;
+      move.toY = end.y;
+      move.draws = !blank_;
+      move.returns = noMove_;
+    } else {
+      record.move.reset();
+    }
     record.error = error;
 
     RunWatch& watch = draw_.watch_;
@@ -157,6 +171,7 @@ class DrawCommands::Watcher {
 
   DrawCommands& draw_;
   std::string_view line_;
+  CommandRecord record_;       // the record being told, filled anew for each command
   std::size_t start_ = 0;      // index of the record's first character
   std::size_t prefixEnd_ = 0;  // column of the last prefix waiting for its command, or 0
   PenPosition before_;

@@ -75,6 +75,8 @@ class RunWatch {
   // Tests: the lines read so far.
   uint32_t line() const { return line_; }
 
+  friend class MachineRooms;  // the tests' seam
+
  private:
   void startPrompt();
   void startConsole(ConsoleText what, uint8_t page);
@@ -87,23 +89,36 @@ class RunWatch {
   // segment_, already brought up to date in the copy. The segment is clipped to the
   // viewport in place, as it was drawn; false when it missed it.
   void compareArea(PlaneRect area);
+  void addChangedRow(int y, int left, int right) {
+    changedArea_.add(left, y, right, y);
+    rows_.push_back(
+        {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right)});
+  }
   bool compareSegment(const Viewport& viewport, Segment& segment);
   void startComparing() {
     changedArea_.clear();
     rows_.clear();
+    bits_.clear();
     pixelCount_ = 0;
   }
+  // The changed pixels of row y from left to right, as bits (PixelChanges::changedBits).
+  void noteChangedBits(int y, int left, int right);
   // Tells the observers that want pixels which changed, then brings the copy up to date;
-  // returns the changed rectangle.
-  std::optional<PlaneRect> tellPixels(uint32_t step);
+  // `changed` becomes the changed rectangle.
+  void tellPixels(uint32_t step, std::optional<PlaneRect>& changed);
 
   const PixelPlane& screen_;
   bool active_ = false;
   std::vector<RunObserver*> observers_;
-  std::vector<RunObserver*> pixelObservers_;  // those of observers_ that want pixels
-  std::unique_ptr<PixelPlane> before_;        // the screen as the last step left it
+  std::vector<RunObserver*> recordObservers_;  // those of observers_ that want records
+  std::vector<RunObserver*> pixelObservers_;   // ... and pixels
+  std::unique_ptr<PixelPlane> before_;         // the screen as the last step left it
   PlaneArea changedArea_;
   std::vector<PlaneSpan> rows_;
+  std::vector<uint64_t> bits_;  // of rows_, when an observer wants pixels
+  bool bitsWanted_ = false;
+  // The processor compares 64 pixels in one instruction (x86-64 with AVX-512 only).
+  [[maybe_unused]] bool wideCompare_ = false;
   // A clipped segment lies on the plane: its major axis has at most 640 pixels.
   std::array<uint32_t, kPlaneWidth> segment_{};
   std::size_t pixelCount_ = 0;  // of segment_, when a segment was compared

@@ -114,12 +114,17 @@ struct PlaneSpan {
 
 // The pixels a step changed, in one of two forms (the other is empty):
 //  - `spans`, from the first to the last pixel that changed on each row that changed (text,
-//    a fill): of their pixels, those whose value differs between `before` and `after`;
+//    a fill): of their pixels, those whose value differs between `before` and `after`, which
+//    `changedBits` also tells, one bit a pixel;
 //  - `pixels`, offsets y * 640 + x into the plane (a segment's): each of them changed.
 // `area` is the smallest rectangle around the pixels that changed; never empty.
 struct PixelChanges {
   PlaneRect area;
   std::span<const PlaneSpan> spans;
+  // For each span in turn, the words of its row that hold its pixels, from word left / 64
+  // to word right / 64: pixel x is bit x % 64 of word x / 64, set when it changed; the bits
+  // of pixels outside the span are clear.
+  std::span<const uint64_t> changedBits;
   std::span<const uint32_t> pixels;
   const PixelPlane& before;  // on the spans, the screen as the step before left it
   const PixelPlane& after;   // the screen now
@@ -132,7 +137,9 @@ class RunObserver {
   virtual void commandRun(const CommandRecord& record, const PixelPlane& screen) = 0;
   // The console has painted a stretch of text (it may have changed nothing).
   virtual void consolePainted(const ConsoleRecord& record, const PixelPlane& screen) = 0;
-  // Whether pixelsChanged is wanted; asked once, when the observer is attached.
+  // Whether commandRun and consolePainted are wanted, and pixelsChanged; asked once, when
+  // the observer is attached.
+  virtual bool wantsRecords() const { return true; }
   virtual bool wantsPixels() const { return false; }
   // Just before the record of `step`, when it changed any pixel: which. Both planes are
   // valid only during the call.

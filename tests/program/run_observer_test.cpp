@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,21 @@ class StepRecorder final : public RunObserver {
     for (const PlaneSpan& span : changes.spans)
       for (int x = span.left; x <= span.right; ++x)
         look(static_cast<std::size_t>(span.y) * kPlaneWidth + x);
+    // The bits tell the same pixels, word by word over each span's words, and none beside.
+    std::size_t word = 0, wrongBits = 0;
+    for (const PlaneSpan& span : changes.spans) {
+      for (int w = span.left / 64; w <= span.right / 64; ++w, ++word) {
+        ASSERT_LT(word, changes.changedBits.size()) << "too few words of bits";
+        for (int x = 64 * w; x < 64 * w + 64; ++x) {
+          const std::size_t at = static_cast<std::size_t>(span.y) * kPlaneWidth + x;
+          const bool inSpan = x >= span.left && x <= span.right;
+          const bool bit = (changes.changedBits[word] >> (x % 64) & 1) != 0;
+          if (bit != (inSpan && told_[at])) ++wrongBits;
+        }
+      }
+    }
+    EXPECT_EQ(word, changes.changedBits.size()) << "words of bits beyond the spans'";
+    EXPECT_EQ(wrongBits, 0u) << "bits that differ from the pixels that changed";
   }
   void commandRun(const CommandRecord& record, const PixelPlane& screen) override {
     Step step{std::string(record.text), {}, record, std::string(record.text)};
@@ -136,23 +152,38 @@ void typeSession(ScriptedPlatform& platform) {
   platform.typeAt(12 * kSeconds, "x");
 }
 
-TEST(RunObserver, EveryStepTellsExactlyThePixelsItChanged) {
-  ScriptedPlatform platform;
-  typeSession(platform);
+// The watch's two ways of comparing, each a case: 64 pixels in one instruction where the
+// processor has it (this one may not, and then both cases take the other way), and 16.
+enum class Comparison { kAsTheProcessorAllows, kNarrowly };
+constexpr Comparison kComparisons[] = {Comparison::kAsTheProcessorAllows, Comparison::kNarrowly};
+
+std::unique_ptr<Machine> machineComparing(ScriptedPlatform& platform, Comparison comparison) {
   auto machine = std::make_unique<Machine>(platform);
-  StepRecorder steps;
-  machine->observe(steps);
-  EXPECT_EQ(machine->run(), 255);
-  EXPECT_EQ(steps.ends, 1);
-  EXPECT_THAT(steps.names(),
-              ElementsAre("start-up 0", "prompt 1", "echo 1", "C2", "BM200,150", "R200", "D100",
-                          "L200", "U100", "BM+10,10", "P3,2", "prompt 2", "echo 2", "C14", "TA30",
-                          "S6", "R12", "TA60", "R12", "NU20", "BNE5", "B", "prompt 3", "echo 3",
-                          "help 1 3", "help 2 3", "help 3 3", "help 4 3", "help 5 3", "help 6 3",
-                          "help erased 3", "prompt 4", "echo 4", "C9", "BM500,300", "S4", "S4",
-                          "S4", "prompt 5", "echo 5", "U10", "R5", "Q", "report 5", "exit wait 5"));
-  // The screen after the last step is the one the run ended on.
-  EXPECT_EQ(steps.steps.back().screen, platform.lastFrame());
+  if (comparison == Comparison::kNarrowly) rooms(*machine).compareNarrowly();
+  return machine;
+}
+
+TEST(RunObserver, EveryStepTellsExactlyThePixelsItChanged) {
+  for (const Comparison comparison : kComparisons) {
+    SCOPED_TRACE(comparison == Comparison::kNarrowly ? "narrowly" : "as the processor allows");
+    ScriptedPlatform platform;
+    typeSession(platform);
+    auto machine = machineComparing(platform, comparison);
+    StepRecorder steps;
+    machine->observe(steps);
+    EXPECT_EQ(machine->run(), 255);
+    EXPECT_EQ(steps.ends, 1);
+    EXPECT_THAT(
+        steps.names(),
+        ElementsAre("start-up 0", "prompt 1", "echo 1", "C2", "BM200,150", "R200", "D100", "L200",
+                    "U100", "BM+10,10", "P3,2", "prompt 2", "echo 2", "C14", "TA30", "S6", "R12",
+                    "TA60", "R12", "NU20", "BNE5", "B", "prompt 3", "echo 3", "help 1 3",
+                    "help 2 3", "help 3 3", "help 4 3", "help 5 3", "help 6 3", "help erased 3",
+                    "prompt 4", "echo 4", "C9", "BM500,300", "S4", "S4", "S4", "prompt 5", "echo 5",
+                    "U10", "R5", "Q", "report 5", "exit wait 5"));
+    // The screen after the last step is the one the run ended on.
+    EXPECT_EQ(steps.steps.back().screen, platform.lastFrame());
+  }
 }
 
 TEST(RunObserver, ThePictureIsTheSameWithTheMapAndWithout) {
@@ -282,6 +313,75 @@ TEST(RunObserver, TheMapNamesTheStepThatChangedEachPixelLast) {
   // The second R20 painted the same pixels in the same colour: they stay the first's.
   for (int x = 100; x <= 120; ++x) EXPECT_EQ(map.stepAt(x, 300), firstR20) << x;
   EXPECT_EQ(steps.steps[firstR20 + 1].command->changed, std::nullopt);  // the second R20
+}
+
+// The map as its definition builds it, step by step from the pixels each changed; and, at
+// every `every`-th step and at the end, the pixel map beside it. Reading the map enters the
+// spans it holds, so the reads are few: most spans are entered as many gather.
+class MapChecker final : public RunObserver {
+ public:
+  MapChecker(const PixelMap& map, uint32_t every) : map_(map), every_(every) {}
+
+  bool wantsPixels() const override { return true; }
+  void pixelsChanged(uint32_t step, const PixelChanges& changes) override {
+    for (const uint32_t at : changes.pixels) steps_[at] = step;
+    for (const PlaneSpan& span : changes.spans) {
+      for (int x = span.left; x <= span.right; ++x) {
+        const std::size_t at = static_cast<std::size_t>(span.y) * kPlaneWidth + x;
+        if (changes.before.row(0)[at] != changes.after.row(0)[at]) steps_[at] = step;
+      }
+    }
+  }
+  void commandRun(const CommandRecord& record, const PixelPlane&) override { at(record.step); }
+  void consolePainted(const ConsoleRecord& record, const PixelPlane&) override { at(record.step); }
+  void runEnds() override { compare(); }
+
+  int compared = 0;
+
+ private:
+  void at(uint32_t step) {
+    if (step % every_ == 0) compare();
+  }
+  void compare() {
+    ++compared;
+    const std::span<const uint32_t> mapped = map_.steps();
+    std::size_t wrong = 0;
+    for (std::size_t at = 0; at < kPixels; ++at) wrong += mapped[at] != steps_[at] ? 1 : 0;
+    EXPECT_EQ(wrong, 0u) << "pixels whose step differs, at check " << compared;
+  }
+
+  const PixelMap& map_;
+  const uint32_t every_;
+  std::vector<uint32_t> steps_ = std::vector<uint32_t>(kPixels, 0);
+};
+
+TEST(RunObserver, TheMapHoldsNoStepBackAcrossALongRun) {
+  // Lines whose echo runs onto row 6, over the top of the drawing area (pixel rows 70 to
+  // 83), where their moves draw and their fills fill: the echo's text, the segments and the
+  // fills take the same pixels from each other in every order, line after line, over more
+  // spans than the map holds before it enters them.
+  std::string script;
+  for (int i = 0; i < 400; ++i) {
+    std::string line = "C" + std::to_string(1 + i % 15) + " BM" + std::to_string(2 + i * 7 % 60) +
+                       "," + std::to_string(71 + i % 13);
+    line.resize(71, ' ');
+    line += i % 5 == 4 ? "P" + std::to_string(i % 7) + "," + std::to_string(1 + i % 15)
+                       : "R" + std::to_string(20 + i % 40) + "D3L9U2H4";
+    script += line + "\r";
+  }
+  script += "exit\r";
+  for (const Comparison comparison : kComparisons) {
+    SCOPED_TRACE(comparison == Comparison::kNarrowly ? "narrowly" : "as the processor allows");
+    ScriptedPlatform platform;
+    platform.redirectStdin(script);  // (standard output on the console: the echo is painted)
+    auto machine = machineComparing(platform, comparison);
+    PixelMap map;
+    MapChecker checker(map, 997);
+    machine->observe(map);
+    machine->observe(checker);
+    EXPECT_EQ(machine->run(), 0);
+    EXPECT_GE(checker.compared, 3);
+  }
 }
 
 TEST(RunObserver, AFillThatRunsOutOfMemoryKeepsWhatItPainted) {

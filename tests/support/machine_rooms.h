@@ -18,6 +18,9 @@ class MachineRooms {
   DrawCommands& draw() const { return machine_.draw_; }
   Runtime& runtime() const { return machine_.runtime_; }
   Shell& shell() const { return machine_.shell_; }
+  // The watch finds the changed pixels as a processor without 64-byte comparisons does:
+  // the other of its two ways to the same result.
+  void compareNarrowly() const { machine_.watch_.wideCompare_ = false; }
 
  private:
   Machine& machine_;
