@@ -491,10 +491,17 @@ test('Save script and Open script round-trip the text', async () => {
   await until(page, async (p) => (await editorText(p)) === text);
   await until(page, async (p) => (await p.$eval('#mark', (e) => e.textContent)) ===
               'line 3, column 5: Illegal function call');
-  // (The file's run starts before the editor takes its text, and may end first: the mark
-  // still lands on the é of the file's line 3, not on the text the editor held.)
+  // A long file's run starts before the editor takes its text, and ends first here: the
+  // mark still lands on the Q of the file's line 12001, not on the text the editor held.
+  const long = path.join(scratch, 'long.pwk');
+  fs.writeFileSync(long, 'R1\n'.repeat(12000) + 'U10 Q\n');
+  await (await page.$('#file')).uploadFile(long);
+  await until(page, async (p) => (await p.$eval('#mark', (e) => e.textContent)) ===
+              'line 12001, column 5: Illegal function call');
+  await withView(page, (view) => view.dispatch({selection: {anchor: view.state.doc.line(12001).from},
+                                                scrollIntoView: true}));
   await until(page, async (p) => (await p.$$eval('.cm-lintRange-error', (e) => e.map((n) =>
-    n.closest('.cm-line').textContent + '|' + n.textContent))).join() === 'U10 \u00e9|\u00e9', 3000);
+    n.closest('.cm-line').textContent + '|' + n.textContent))).join() === 'U10 Q|Q', 3000);
   await closePage(page);
 });
 

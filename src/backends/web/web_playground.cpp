@@ -240,6 +240,9 @@ EMSCRIPTEN_KEEPALIVE int pw_open_link(pw::Playground* playground, const char* en
 EMSCRIPTEN_KEEPALIVE const char* pw_text(pw::Playground* playground) {
   return playground->text().c_str();
 }
+EMSCRIPTEN_KEEPALIVE int pw_text_size(pw::Playground* playground) {
+  return static_cast<int>(playground->text().size());
+}
 EMSCRIPTEN_KEEPALIVE int pw_problem_line(pw::Playground* playground) {
   return static_cast<int>(playground->problem().line);
 }

@@ -4,6 +4,7 @@
 // reason}, line and column counting the editor's characters from 1.
 
 const utf8 = new TextEncoder();
+const fromUtf8 = new TextDecoder();
 
 export function describeProblem(problem) {
   return 'line ' + problem.line + ', column ' + problem.column + ': ' + problem.reason;
@@ -56,7 +57,10 @@ export class Program {
     return this.withBytes(utf8.encode(encoded + '\0'), (ptr) => this.opened(this.module._pw_open_link(this.handle, ptr)));
   }
   opened(ok) {
-    return ok ? {text: this.module.UTF8ToString(this.module._pw_text(this.handle))} : {problem: this.problem()};
+    if (!ok) return {problem: this.problem()};
+    // (Decoded by its length: a text of megabytes is not searched for its end first.)
+    const m = this.module, ptr = m._pw_text(this.handle);
+    return {text: fromUtf8.decode(m.HEAPU8.subarray(ptr, ptr + m._pw_text_size(this.handle)))};
   }
 
   // The screen as --snapshot writes it (the same encoder), or null before there is one.

@@ -12,6 +12,10 @@ const BREAK_ERROR = 0x800D;
 // keys typed in a row would each wait for; so the run going is stopped at its first change.
 const LONG_TEXT = 1000000, QUIET_MS = 250;
 const STOPPED = 'stopped: the text is changing';
+// A loaded text up to this long goes into the editor at once; a longer one once its run
+// has had the thread, since laying out thousands of lines in the editor takes as long as
+// drawing them.
+const LAID_OUT_AT_ONCE = 20000;
 
 // How a run ended, from its fields: "exit", "break", or "error 5, Illegal function call,
 // line 3, column 4".
@@ -40,14 +44,18 @@ export class Runs {
 
   setDocument(doc) { this.doc = doc; }
 
-  // A text loaded (a file, an example, an address): it runs at once, and `replace` puts it
-  // into the editor once the run has had the thread, since laying out a long text in the
-  // editor takes as long as drawing it. A text that cannot be typed goes into the editor
-  // first, and is marked there as an edit's is.
+  // A text loaded (a file, an example, an address) runs afresh; `replace` puts it into the
+  // editor. A long one runs at once, and goes into the editor once the run has had the
+  // thread (LAID_OUT_AT_ONCE). A text that cannot be typed goes into the editor first, and
+  // is marked there as an edit's is.
   runLoaded(text, replace) {
-    clearTimeout(this.timer);
     clearTimeout(this.loadTimer);
     this.loading = null;
+    if (text.length <= LAID_OUT_AT_ONCE) {
+      replace();  // (which runs it: changed())
+      return;
+    }
+    clearTimeout(this.timer);
     if (!this.program.ready || this.program.edit(text, true)) {
       replace();
       return;
