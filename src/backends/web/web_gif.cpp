@@ -5,41 +5,13 @@
 #include <memory>
 #include <variant>
 
-#include "backends/web/page_console.h"
-#include "platform/platform.h"
+#include "backends/web/keyboardless_run.h"
 #include "program/machine.h"
 #include "session/gif/gif_build_up.h"
 
 namespace pw {
 
 namespace {
-
-// The headless backend's behaviour as far as the screen sees it: the script is typed while
-// the prompt reads, every other wait ends at once (a key wait finds no keyboard, a timed
-// one moves the clock to its deadline), and both standard streams are the console
-// (PageConsolePlatform), so the typed text is painted. The recorder hears what the
-// headless backend's recorder hears (BackendBase).
-class GifRunPlatform final : public PageConsolePlatform {
- public:
-  GifRunPlatform(Script script, BuildUpRecorder& recorder) {
-    typeScript(std::move(script));
-    RunListeners listeners;
-    listeners.buildUp = &recorder;
-    setListeners(listeners);
-  }
-
-  void bell() override {}
-  bool hasKeyboard() const override { return false; }
-  // The clock stands still but for the waits' jumps.
-  Micros now() const override { return jumpedTime(); }
-  WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
-    return waitWithoutKeyboard(deadline, sink);
-  }
-
- private:
-  bool showScreen(const PixelPlane&, const ScreenPalette&) override { return true; }
-  void restoreScreen() override { tellRunEnds(); }
-};
 
 std::string describe(const ScriptProblem& problem) {
   return "line " + std::to_string(problem.line) + ", character " + std::to_string(problem.column) +
@@ -63,7 +35,9 @@ ScriptGif gifOfScript(Script script) {
         return true;
       },
       FramePace::every(linesPerFrame(lines)));
-  GifRunPlatform platform(std::move(script), *animation);
+  RunListeners listeners;
+  listeners.buildUp = animation.get();
+  KeyboardlessRunPlatform platform(std::move(script), listeners);
   std::make_unique<Machine>(platform)->run();
   if (animation->failed() || !animation->ended()) {
     gif.bytes.clear();

@@ -1,0 +1,38 @@
+#pragma once
+// KeyboardlessRunPlatform: the platform of a run that the page makes on a Machine of its own
+// beside its own run (the GIF of a script, the steps of one). It behaves as the headless
+// backend does as far as the screen sees it: the script is typed while the prompt reads,
+// every other wait ends at once (a key wait finds no keyboard, a timed one moves the clock to
+// its deadline), and both standard streams are the console (PageConsolePlatform), so the
+// typed text is painted. The listeners hear what the headless backend's hear (BackendBase).
+// Such a run never sleeps, so the page may make one while its own run sleeps in a wait.
+
+#include <utility>
+
+#include "backends/web/page_console.h"
+#include "platform/platform.h"
+#include "session/script.h"
+
+namespace pw {
+
+class KeyboardlessRunPlatform final : public PageConsolePlatform {
+ public:
+  KeyboardlessRunPlatform(Script script, const RunListeners& listeners) {
+    typeScript(std::move(script));
+    setListeners(listeners);
+  }
+
+  void bell() override {}
+  bool hasKeyboard() const override { return false; }
+  // The clock stands still but for the waits' jumps.
+  Micros now() const override { return jumpedTime(); }
+  WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
+    return waitWithoutKeyboard(deadline, sink);
+  }
+
+ private:
+  bool showScreen(const PixelPlane&, const ScreenPalette&) override { return true; }
+  void restoreScreen() override { tellRunEnds(); }
+};
+
+}  // namespace pw
