@@ -12,6 +12,8 @@ import {PictureKeys} from './picture_keys.js';
 import {PlainText} from './plain_text.js';
 import {describeProblem, Program} from './program.js';
 import {Runs} from './runs.js';
+import {StepControl} from './step_control.js';
+import {Stepper} from './steps.js';
 import {Bell} from './sound.js';
 
 const $ = (id) => document.getElementById(id);
@@ -51,6 +53,12 @@ const picture = new Picture({screen: $('screen'), stage: $('stage'), marker: $('
                              pointer: $('pointer'), pen: $('pen')});
 const bell = new Bell();
 let doc = new PlainText($('plain-text'));
+const stepper = new Stepper(program);
+const stepControl = new StepControl({
+  stepper, picture,
+  elements: {slider: $('step'), back: $('step-back'), on: $('step-on'), play: $('play'), pace: $('pace'),
+             reading: $('step-reading'), finder: $('finder'), lit: $('lit'), overlay: $('overlay'), screen: $('screen')},
+});
 
 const runs = new Runs({program, status: $('status'), mark: $('mark'), afterRun: () => address.follow()});
 const files = new Files({program, say, examples: $('examples'), load: (text, how) => load(text, how)});
@@ -64,9 +72,11 @@ const keys = new PictureKeys({
 
 function useDocument(next) {
   doc = next;
-  for (const user of [runs, files, address, kept]) user.setDocument(doc);
+  for (const user of [runs, files, address, kept, stepper, stepControl]) user.setDocument(doc);
   doc.onChange(({kind}) => {
     runs.changed(kind);
+    stepper.changed();
+    stepControl.changed();
     // (The text the page starts with is kept already, or is the address's, which must not
     // replace the kept text before the user changes it.)
     if (kind !== 'start' && kind !== 'takeover') kept.changed();
@@ -143,6 +153,8 @@ function loadEditor() {
     const editor = createEditor({
       parent: $('editor'), text: plain.text(), underneath: plain.underneath ?? null,
       problem: runs.problem, runLine: () => runs.run(true), save: () => files.saveScript(), say,
+      facts: (line, command, lineText) => stepControl.facts(line, command, lineText),
+      caret: (line, command) => stepControl.caretOn(line, command),
     });
     $('plain-text').remove();
     useDocument(editor);

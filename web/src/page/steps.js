@@ -1,0 +1,189 @@
+// The steps of the editor's text: the text run once more on a machine of its own in the
+// program (src/backends/web/step_run.h), every wait ended at once, with every step kept:
+// each command with its pen, colour, scale and turn, each stretch of console text, and the
+// screens to show any step again. The page's own run is not watched: a text is stepped only
+// when something asks (the step control, a hint, the pixel finder), and kept until the text
+// changes.
+//
+// Lines and columns are the editor's, from 1 (a Tab is one character).
+
+const FIELDS = 13;
+// What a console step painted (ConsoleText), and how the pixel finder names it.
+export const CONSOLE = ['start-up screen', 'prompt', 'echo', 'help page', 'help erased',
+                        'error report', 'break', 'exit wait'];
+
+// The UTF-16 offset of character `column` (from 1) of a line, and back.
+export function offsetOfColumn(text, column) {
+  let offset = 0, i = 1;
+  for (const ch of text) {
+    if (i++ >= column) break;
+    offset += ch.length;
+  }
+  return offset;
+}
+export function columnOfOffset(text, offset) {
+  let column = 1;
+  for (let i = 0; i < offset && i < text.length; ++i) {
+    const c = text.charCodeAt(i);
+    if (c < 0xD800 || c > 0xDBFF) ++column;
+  }
+  return column;
+}
+
+// One text's steps. Steps are numbered from 1, commands and console text together; the
+// slider counts commands alone (`commands[i - 1]` is the step of command i).
+export class TextSteps {
+  constructor(module, text, handle) {
+    this.m = module;
+    this.text = text;
+    this.handle = handle;
+    this.count = module._pw_steps_count(handle);
+    const n = module._pw_steps_command_count(handle);
+    const at = module._pw_steps_commands(handle) >> 2;
+    this.commands = module.HEAPU32.slice(at, at + n);
+    this.error = module._pw_steps_error(handle);
+    this.message = module.UTF8ToString(module._pw_steps_message(handle));
+    this.bytes = module._pw_steps_bytes(handle);
+    // By line: the command steps of each, in order.
+    this.byLine = new Map();
+    for (const step of this.commands) {
+      const s = this.step(step);
+      if (!this.byLine.has(s.line)) this.byLine.set(s.line, []);
+      this.byLine.get(s.line).push(s);
+    }
+  }
+
+  free() {
+    if (this.handle) this.m._pw_steps_free(this.handle);
+    this.handle = 0;
+  }
+
+  step(step) {
+    const m = this.m;
+    const at = m._pw_steps_fields(this.handle, step) >> 2;
+    const f = m.HEAP32.subarray(at, at + FIELDS);
+    const s = {step, console: f[0] < 0 ? null : CONSOLE[f[0]], line: f[1], column: f[2], endColumn: f[3],
+               before: {x: f[4], y: f[5]}, after: {x: f[6], y: f[7]}, colour: f[8], scale: f[9],
+               turn: f[10] < 0 ? null : f[10], page: f[11], error: f[12]};
+    if (!s.console) s.text = m.UTF8ToString(m._pw_steps_text(this.handle, step));
+    return s;
+  }
+
+  // The command of line `line` whose characters hold `column`, or null.
+  commandAt(line, column) {
+    for (const s of this.byLine.get(line) || []) if (column >= s.column && column <= s.endColumn) return s;
+    return null;
+  }
+  // The slider's index (from 1) of a command step.
+  indexOf(step) {
+    let lo = 0, hi = this.commands.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (this.commands[mid] < step) lo = mid + 1; else hi = mid;
+    }
+    return this.commands[lo] === step ? lo + 1 : 0;
+  }
+  get last() { return this.count; }
+  get rejected() { return this.error !== 0 && this.commands.length > 0 &&
+                          this.step(this.commands[this.commands.length - 1]).error !== 0; }
+
+  // The screen after `step` as R, G, B, A bytes, 640x350 (a copy).
+  screen(step) {
+    const at = this.m._pw_steps_screen(this.handle, step);
+    return this.m.HEAPU8.slice(at, at + 640 * 350 * 4);
+  }
+  colour(step, x, y) { return this.m._pw_steps_colour(this.handle, step, x, y); }
+  // The pixel's colour after `step` as 0xRRGGBB.
+  rgbAt(step, x, y) {
+    const at = this.m._pw_steps_screen(this.handle, step) + (y * 640 + x) * 4;
+    const b = this.m.HEAPU8;
+    return (b[at] << 16) | (b[at + 1] << 8) | b[at + 2];
+  }
+  setter(asOf, x, y) { return this.m._pw_steps_setter(this.handle, asOf, x, y); }
+  // The pixels `step` changed that still show after `asOf`: {count, mask} (a byte a pixel).
+  remaining(step, asOf) {
+    const count = this.m._pw_steps_remaining(this.handle, step, asOf);
+    const at = this.m._pw_steps_mask(this.handle);
+    return {count, mask: count ? this.m.HEAPU8.slice(at, at + 640 * 350) : null};
+  }
+}
+
+// What a command did in this run, for its hint: "R200: pen 100,150 → 300,150, colour 14".
+export function describeCommand(s, message) {
+  const pen = (p) => p.x + ',' + p.y;
+  if (s.error) return s.text + ': rejected (error ' + s.error + ', ' + message + '), the pen at ' + pen(s.before);
+  const moved = s.before.x !== s.after.x || s.before.y !== s.after.y;
+  let out = s.text + ': pen ' + (moved ? pen(s.before) + ' → ' + pen(s.after) : 'at ' + pen(s.after)) +
+    ', colour ' + s.colour;
+  if (s.scale) out += ', scale ' + s.scale;
+  if (s.turn !== null) out += ', turn ' + s.turn + '°';
+  return out;
+}
+
+// The steps of the editor's text, made when asked and kept while the text stays.
+export class Stepper {
+  constructor(program) {
+    this.program = program;
+    this.doc = null;
+    this.steps = null;     // the TextSteps of the last text stepped
+    this.refused = null;   // the last text that could not be typed
+    this.waiting = [];     // resolves for whenReady
+    this.timer = 0;
+    this.listeners = [];
+  }
+
+  setDocument(doc) { this.doc = doc; }
+  onSteps(listener) { this.listeners.push(listener); }
+
+  // The steps of the editor's text as it stands, when they are made already; else null.
+  current() {
+    const text = this.doc.text();
+    return this.steps && this.steps.text === text ? this.steps : null;
+  }
+
+  // The steps of the text as it stands, made now if need be (null: it cannot be typed).
+  now() {
+    const text = this.doc.text();
+    if (this.steps && this.steps.text === text) return this.steps;
+    if (this.refused === text || !this.program.ready) return null;
+    const m = this.program.module;
+    const handle = this.program.withBytes(new TextEncoder().encode(text),
+                                          (ptr, n) => m._pw_steps_of_text(ptr, n));
+    // (The old steps are freed once the listeners have moved from them to the new.)
+    const old = this.steps;
+    this.steps = null;
+    if (handle) {
+      this.steps = new TextSteps(m, text, handle);
+      for (const listener of this.listeners) listener(this.steps);
+    } else {
+      this.refused = text;
+    }
+    if (old) old.free();
+    return this.steps;
+  }
+
+  // The steps once made: at once for a short text; a long one waits until the text has been
+  // still for a moment, so that keys typed in a row never wait for a run of it.
+  whenReady() {
+    const made = this.current();
+    if (made) return Promise.resolve(made);
+    const promise = new Promise((resolve) => this.waiting.push(resolve));
+    this.schedule();
+    return promise;
+  }
+
+  schedule() {
+    clearTimeout(this.timer);
+    this.timer = setTimeout(() => {
+      const steps = this.now();
+      const waiting = this.waiting;
+      this.waiting = [];
+      for (const resolve of waiting) resolve(steps);
+    }, this.doc.length() > 50000 ? 400 : 0);
+  }
+
+  // The text changed: the steps asked for wait for it to be still again.
+  changed() {
+    if (this.waiting.length) this.schedule();
+  }
+}
