@@ -15,6 +15,12 @@ uint32_t offsetOf(uint32_t run) { return run & kOffsetMask; }
 uint32_t lengthOf(uint32_t run) { return ((run >> kOffsetBits) & 0x3FF) + 1; }
 uint8_t colourOf(uint32_t run) { return static_cast<uint8_t>(run >> 28); }
 
+uint64_t loadWord(const uint8_t* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
 }  // namespace
 
 StepHistory::StepHistory(const Limits& limits)
@@ -28,7 +34,7 @@ void StepHistory::addRun(uint32_t offset, uint32_t length, uint8_t colour) {
   if (!keeping_) return;
   if (runs_.size() >= limits_.runs) {
     // Over the budget: this step and every one after it keep no pixels.
-    runs_.resize(runs_.size() - pendingRuns_);
+    runs_.shrinkTo(runs_.size() - pendingRuns_);
     pendingRuns_ = 0;
     keeping_ = false;
     return;
@@ -55,11 +61,16 @@ void StepHistory::pixelsChanged(uint32_t, const PixelChanges& changes) {
     i += length;
     pendingPixels_ += length;
   }
-  // A span's pixels changed only where before and after differ.
+  // A span's pixels changed only where before and after differ (a fill's span may cross
+  // long stretches it left alone: those go eight pixels a step).
   for (const PlaneSpan& span : changes.spans) {
     const uint32_t row = static_cast<uint32_t>(span.y) * kPlaneWidth;
     int x = span.left;
     while (x <= span.right) {
+      if (x + 8 <= span.right + 1 && loadWord(before + row + x) == loadWord(after + row + x)) {
+        x += 8;
+        continue;
+      }
       if (before[row + x] == after[row + x]) {
         ++x;
         continue;
@@ -83,7 +94,7 @@ void StepHistory::commandRun(const CommandRecord& record, const PixelPlane& scre
   step.scale = record.scale;
   step.turn = record.turn;
   step.error = record.error;
-  steps_.push_back(step);
+  keep(step);
   commands_.push_back(static_cast<uint32_t>(steps_.size()));
   stepEnds(screen);
 }
@@ -94,7 +105,7 @@ void StepHistory::consolePainted(const ConsoleRecord& record, const PixelPlane& 
   step.console = record.what;
   step.page = record.page;
   if (!steps_.empty()) {  // the console moves no pen and changes no drawing state
-    const Step& last = steps_.back();
+    const Step last = unpack(steps_.back());
     step.penAfter = last.penAfter;
     step.color = last.color;
     step.scale = last.scale;
@@ -102,8 +113,46 @@ void StepHistory::consolePainted(const ConsoleRecord& record, const PixelPlane& 
   } else {
     step.penAfter = penBefore(1);
   }
-  steps_.push_back(step);
+  keep(step);
   stepEnds(screen);
+}
+
+void StepHistory::keep(const Step& step) {
+  Packed packed;
+  packed.line = step.line;
+  packed.column = step.column;
+  packed.endColumn = step.endColumn;
+  packed.penAfter = step.penAfter;
+  packed.turn = step.turn.value_or(kNoTurn);
+  packed.color = step.color;
+  packed.scale = step.scale;
+  packed.console = step.console ? static_cast<uint8_t>(*step.console) : kCommand;
+  packed.page = step.page;
+  steps_.push_back(packed);
+  if (step.error != 0) {
+    error_ = step.error;
+    errorStep_ = stepCount();
+  }
+}
+
+StepHistory::Step StepHistory::step(uint32_t step) const {
+  Step s = unpack(steps_[step - 1]);
+  if (step == errorStep_) s.error = error_;
+  return s;
+}
+
+StepHistory::Step StepHistory::unpack(const Packed& packed) const {
+  Step step;
+  step.line = packed.line;
+  step.column = packed.column;
+  step.endColumn = packed.endColumn;
+  step.penAfter = packed.penAfter;
+  if (packed.turn != kNoTurn) step.turn = packed.turn;
+  step.color = packed.color;
+  step.scale = packed.scale;
+  if (packed.console != kCommand) step.console = static_cast<ConsoleText>(packed.console);
+  step.page = packed.page;
+  return step;
 }
 
 PenPosition StepHistory::penBefore(uint32_t step) const {
@@ -179,10 +228,16 @@ uint32_t StepHistory::setterAt(uint32_t asOf, int x, int y) const {
   for (std::size_t i = runsEnd(asOf); i-- > 0;) {
     const uint32_t offset = offsetOf(runs_[i]);
     if (at >= offset && at < offset + lengthOf(runs_[i])) {
-      // The step whose runs end past run i.
-      const auto owner =
-          std::upper_bound(runEnds_.begin(), runEnds_.end(), static_cast<uint32_t>(i));
-      return static_cast<uint32_t>(owner - runEnds_.begin()) + 1;
+      // The first step whose runs end past run i.
+      std::size_t lo = 0, hi = runEnds_.size();
+      while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (runEnds_[mid] <= i)
+          lo = mid + 1;
+        else
+          hi = mid;
+      }
+      return static_cast<uint32_t>(lo) + 1;
     }
   }
   return 0;
@@ -214,9 +269,8 @@ std::size_t StepHistory::remainingPixels(uint32_t step, uint32_t asOf,
 }
 
 std::size_t StepHistory::bytesKept() const {
-  return (saved_.size() + spare_.size()) * kPixels + runs_.capacity() * sizeof(uint32_t) +
-         runEnds_.capacity() * sizeof(uint32_t) + steps_.capacity() * sizeof(Step) +
-         commands_.capacity() * sizeof(uint32_t);
+  return (saved_.size() + spare_.size()) * kPixels + runs_.bytes() + runEnds_.bytes() +
+         steps_.bytes() + commands_.capacity() * sizeof(uint32_t);
 }
 
 }  // namespace pw

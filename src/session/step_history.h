@@ -48,7 +48,7 @@ class StepHistory final : public RunObserver {
 
   struct Limits {
     std::size_t savedScreens = 32;              // the cap on saved screens
-    std::size_t runs = std::size_t{6} << 20;    // the budget of runs (4 bytes each)
+    std::size_t runs = std::size_t{12} << 20;   // the budget of runs (4 bytes each)
     uint32_t stepsBetween = 256;                // the first spacing: steps...
     std::size_t pixelsBetween = 4 * 640 * 350;  // ... or changed pixels
   };
@@ -68,7 +68,7 @@ class StepHistory final : public RunObserver {
   // --- What was kept ---
   uint32_t stepCount() const { return static_cast<uint32_t>(steps_.size()); }
   // REQUIRES: 1 <= step <= stepCount().
-  const Step& step(uint32_t step) const { return steps_[step - 1]; }
+  Step step(uint32_t step) const;
   // The pen before step `step`: the pen after the command before it.
   PenPosition penBefore(uint32_t step) const;
   // The steps that are commands, in order.
@@ -93,6 +93,46 @@ class StepHistory final : public RunObserver {
   std::size_t savedScreenCount() const { return saved_.size(); }
 
  private:
+  // A growing array kept in blocks of 2^18 items, so that growing it never copies it nor
+  // holds twice its room.
+  template <class T>
+  class Blocks {
+   public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const T& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+    const T& back() const { return (*this)[size_ - 1]; }
+    void push_back(const T& value) {
+      if ((size_ >> kShift) == blocks_.size()) blocks_.push_back(std::make_unique<T[]>(kMask + 1));
+      blocks_[size_ >> kShift][size_ & kMask] = value;
+      ++size_;
+    }
+    void shrinkTo(std::size_t size) { size_ = size; }
+    std::size_t bytes() const { return blocks_.size() * (kMask + 1) * sizeof(T); }
+
+   private:
+    static constexpr std::size_t kShift = 18, kMask = (std::size_t{1} << kShift) - 1;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t size_ = 0;
+  };
+
+  // A step as stored: 20 bytes. Only the run's last command can carry an error.
+  struct Packed {
+    uint32_t line = 0;
+    uint16_t column = 0;
+    uint16_t endColumn = 0;
+    PenPosition penAfter;
+    uint16_t turn = kNoTurn;
+    uint8_t color = 0;
+    uint8_t scale = 0;
+    uint8_t console = kCommand;  // a ConsoleText, or kCommand
+    uint8_t page = 0;
+  };
+  static constexpr uint16_t kNoTurn = 0xFFFF;
+  static constexpr uint8_t kCommand = 0xFF;
+  Step unpack(const Packed& packed) const;
+  void keep(const Step& step);
+
   struct SavedScreen {
     uint32_t step = 0;  // the screen after this step
     std::unique_ptr<uint8_t[]> pixels;
@@ -105,13 +145,15 @@ class StepHistory final : public RunObserver {
   void addRun(uint32_t offset, uint32_t length, uint8_t colour);
 
   Limits limits_;
-  std::vector<Step> steps_;
+  Blocks<Packed> steps_;
+  ErrorNumber error_ = 0;  // the error of step errorStep_
+  uint32_t errorStep_ = 0;
   std::vector<uint32_t> commands_;
-  std::vector<uint32_t> runs_;     // offset | (length - 1) << 18 | colour << 28
-  std::vector<uint32_t> runEnds_;  // for each kept step, the end of its runs
-  uint32_t keptThrough_ = 0;       // the last step whose runs are kept
-  bool keeping_ = true;            // runs are still kept
-  std::size_t pendingRuns_ = 0;    // runs told for the step to come
+  Blocks<uint32_t> runs_;        // offset | (length - 1) << 18 | colour << 28
+  Blocks<uint32_t> runEnds_;     // for each kept step, the end of its runs
+  uint32_t keptThrough_ = 0;     // the last step whose runs are kept
+  bool keeping_ = true;          // runs are still kept
+  std::size_t pendingRuns_ = 0;  // runs told for the step to come
   std::vector<SavedScreen> saved_;
   std::vector<std::unique_ptr<uint8_t[]>> spare_;  // the pixels of screens dropped, for reuse
   uint32_t stepsBetween_;

@@ -115,7 +115,9 @@ test('hints: hovering a command or standing on it says what it does and what it 
     const at = await coordsOf(page, n, ch);
     await page.mouse.move(at.x, at.y);
     await until(page, (p) => p.$$eval('.cm-tooltip-hover .pw-hint', (t) => t.length === 1), 3000);
-    return page.$eval('.cm-tooltip-hover .pw-hint', (e) => e.textContent);
+    // (What the command did in this run follows, in .pw-facts: step_test.mjs tests it.)
+    return page.$eval('.cm-tooltip-hover .pw-hint', (e) =>
+      [...e.children].filter((c) => !c.classList.contains('pw-facts')).map((c) => c.textContent).join(''));
   };
   assert.equal(await hoverAt(1, 1), 'C 0–15draws in colour n from here on');
   assert.equal(await hoverAt(1, 15), 'TA −360 to 360turns the relative moves after it by n degrees; ' +

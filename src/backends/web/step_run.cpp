@@ -77,7 +77,6 @@ StepRun::StepRun(Script script, const StepHistory::Limits& limits)
   auto machine = std::make_unique<Machine>(platform);
   EditorColumns columns(script_, history_);
   machine->observe(columns);
-  machine->observe(map_);
   machine->run();
   if (const std::optional<RunEnd> end = machine->runEnd()) {
     error_ = end->error;
@@ -120,24 +119,16 @@ const PixelPlane& StepRun::screenAfter(uint32_t step) {
 }
 
 uint32_t StepRun::setterAt(uint32_t asOf, int x, int y) {
-  if (asOf >= lastStep()) return map_.stepAt(x, y);
   if (history_.keptThrough(asOf)) return history_.setterAt(asOf, x, y);
   runTo(asOf);
   return caughtMap_->stepAt(x, y);
 }
 
 std::size_t StepRun::remainingPixels(uint32_t step, uint32_t asOf) {
-  const PixelMap* map = nullptr;
-  if (asOf >= lastStep()) {
-    map = &map_;
-  } else if (history_.keptThrough(asOf)) {
-    return history_.remainingPixels(step, asOf, mask_);
-  } else {
-    runTo(asOf);
-    map = caughtMap_.get();
-  }
+  if (history_.keptThrough(asOf)) return history_.remainingPixels(step, asOf, mask_);
+  runTo(asOf);
   std::size_t count = 0;
-  const std::span<const uint32_t> steps = map->steps();
+  const std::span<const uint32_t> steps = caughtMap_->steps();
   for (std::size_t i = 0; i < kPixels; ++i) {
     mask_[i] = step != 0 && steps[i] == step ? 1 : 0;
     count += mask_[i];

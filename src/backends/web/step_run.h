@@ -2,13 +2,13 @@
 // StepRun: the steps of the editor's text, for stepping through it on the page, its hints
 // and its pixel finder. The text is run on a Machine of its own, on a platform with no
 // keyboard (keyboardless_run.h: the screens are those of `plotwhisk --headless SCRIPT`,
-// every wait, a help page's among them, ended at once), with a StepHistory and a PixelMap
-// attached; the page's own run is not touched and needs no observer. Columns are the
+// every wait, a help page's among them, ended at once), with a StepHistory attached; the
+// page's own run is not touched and needs no observer. Columns are the
 // editor's: a Tab is one character, as the editor counts it.
 //
 // Screens and setters are answered from the history while it kept the pixels of the steps
-// asked for; past its budget, the text is run again up to the step asked for (the last
-// answer is kept, for the queries that follow it at the same step).
+// asked for; past its budget, the text is run again up to the step asked for, with a
+// PixelMap (the last answer is kept, for the queries that follow it at the same step).
 
 #include <cstdint>
 #include <memory>
@@ -57,7 +57,6 @@ class StepRun {
 
   Script script_;
   StepHistory history_;
-  PixelMap map_;  // as the run left it
   ErrorNumber error_ = 0;
   std::string message_;
   PixelPlane screen_;

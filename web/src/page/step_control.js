@@ -77,6 +77,7 @@ export class StepControl {
     this.steps = steps;
     const {slider} = this.e;
     slider.max = String(steps.commands.length + 1);
+    this.e.reading.dataset.kept = (steps.bytes / 1048576).toFixed(1) + ' MiB';  // (the benchmark's)
     slider.disabled = steps.commands.length === 0;
     let index = 0;
     if (old) {
@@ -89,7 +90,8 @@ export class StepControl {
 
   // The text changed: what is shown stays until its new steps come, if they are wanted.
   changed() {
-    if (this.index || this.lit) this.ready();
+    if (this.index) this.ready();
+    else if (this.lit) this.stepper.whenReady(false).then(() => this.showLit());
   }
 
   onKey(e) {
@@ -220,7 +222,7 @@ export class StepControl {
       return;
     }
     this.lit = {line, column: columnOfOffset(this.doc.lineText(line), command.from)};
-    this.ready().then(() => this.showLit());
+    this.stepper.whenReady(false).then(() => this.showLit());
   }
 
   // --- The overlay ---
@@ -268,6 +270,6 @@ export class StepControl {
       return s ? describeCommand(s, steps.message) : 'not reached';
     };
     const steps = this.stepper.current();
-    return steps ? say(steps) : this.stepper.whenReady().then(say);
+    return steps ? say(steps) : this.stepper.whenReady(false).then(say);
   }
 }

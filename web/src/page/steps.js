@@ -8,6 +8,9 @@
 // Lines and columns are the editor's, from 1 (a Tab is one character).
 
 const FIELDS = 13;
+// Texts up to SHORT_TEXT characters are stepped as soon as anything asks; up to LONG_TEXT,
+// at once when a person asks; longer ones once still for QUIET_MS.
+const SHORT_TEXT = 4000, LONG_TEXT = 1000000, QUIET_MS = 400;
 // What a console step painted (ConsoleText), and how the pixel finder names it.
 export const CONSOLE = ['start-up screen', 'prompt', 'echo', 'help page', 'help erased',
                         'error report', 'break', 'exit wait'];
@@ -87,10 +90,11 @@ export class TextSteps {
   get rejected() { return this.error !== 0 && this.commands.length > 0 &&
                           this.step(this.commands[this.commands.length - 1]).error !== 0; }
 
-  // The screen after `step` as R, G, B, A bytes, 640x350 (a copy).
+  // The screen after `step` as R, G, B, A bytes, 640x350: a view of the program's memory,
+  // valid until the next call into it.
   screen(step) {
     const at = this.m._pw_steps_screen(this.handle, step);
-    return this.m.HEAPU8.slice(at, at + 640 * 350 * 4);
+    return this.m.HEAPU8.subarray(at, at + 640 * 350 * 4);
   }
   colour(step, x, y) { return this.m._pw_steps_colour(this.handle, step, x, y); }
   // The pixel's colour after `step` as 0xRRGGBB.
@@ -128,6 +132,7 @@ export class Stepper {
     this.steps = null;     // the TextSteps of the last text stepped
     this.refused = null;   // the last text that could not be typed
     this.waiting = [];     // resolves for whenReady
+    this.soon = false;     // a person waits for them
     this.timer = 0;
     this.listeners = [];
   }
@@ -162,24 +167,30 @@ export class Stepper {
     return this.steps;
   }
 
-  // The steps once made: at once for a short text; a long one waits until the text has been
-  // still for a moment, so that keys typed in a row never wait for a run of it.
-  whenReady() {
+  // The steps once made. Asked for by a person's act on the steps (`soon`: the step control,
+  // the pixel finder), they are made at once; asked for by the hints and the caret, a text
+  // longer than a screenful waits until it has been still a moment, so that keys typed in a
+  // row never wait for a run of it.
+  whenReady(soon = true) {
     const made = this.current();
     if (made) return Promise.resolve(made);
     const promise = new Promise((resolve) => this.waiting.push(resolve));
+    this.soon = this.soon || soon;
     this.schedule();
     return promise;
   }
 
   schedule() {
     clearTimeout(this.timer);
+    const quiet = this.soon ? (this.doc.length() > LONG_TEXT ? QUIET_MS : 0)
+      : this.doc.length() > SHORT_TEXT ? QUIET_MS : 0;
     this.timer = setTimeout(() => {
+      this.soon = false;
       const steps = this.now();
       const waiting = this.waiting;
       this.waiting = [];
       for (const resolve of waiting) resolve(steps);
-    }, this.doc.length() > 50000 ? 400 : 0);
+    }, quiet);
   }
 
   // The text changed: the steps asked for wait for it to be still again.
