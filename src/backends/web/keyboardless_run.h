@@ -27,12 +27,16 @@ class KeyboardlessRunPlatform final : public PageConsolePlatform {
   // The clock stands still but for the waits' jumps.
   Micros now() const override { return jumpedTime(); }
   WaitResult waitForEvent(Micros deadline, KeySink& sink) override {
+    if (ending_) return WaitResult::kQuit;
     return waitWithoutKeyboard(deadline, sink);
   }
+  // The run ends at its next wait, as a closed window ends it (nothing more is wanted of it).
+  void endAtNextWait() { ending_ = true; }
 
  private:
   bool showScreen(const PixelPlane&, const ScreenPalette&) override { return true; }
   void restoreScreen() override { tellRunEnds(); }
+  bool ending_ = false;
 };
 
 }  // namespace pw

@@ -43,11 +43,12 @@ class EditorColumns final : public RunObserver {
   RunObserver& next_;
 };
 
-// Keeps the screen after step `target` and the pixel map as that step left it.
+// Keeps the screen after step `target` and the pixel map as that step left it, then ends the
+// run at its next wait.
 class CatchStep final : public RunObserver {
  public:
-  CatchStep(uint32_t target, PixelPlane& screen, PixelMap& map)
-      : target_(target), screen_(screen), map_(map) {}
+  CatchStep(uint32_t target, PixelPlane& screen, PixelMap& map, KeyboardlessRunPlatform& platform)
+      : target_(target), screen_(screen), map_(map), platform_(platform) {}
 
   void commandRun(const CommandRecord& record, const PixelPlane& screen) override {
     take(record.step, screen);
@@ -62,11 +63,14 @@ class CatchStep final : public RunObserver {
 
  private:
   void take(uint32_t step, const PixelPlane& screen) {
-    if (step == target_) std::memcpy(screen_.row(0), screen.row(0), kPixels);
+    if (step != target_) return;
+    std::memcpy(screen_.row(0), screen.row(0), kPixels);
+    platform_.endAtNextWait();
   }
   uint32_t target_;
   PixelPlane& screen_;
   PixelMap& map_;
+  KeyboardlessRunPlatform& platform_;
 };
 
 }  // namespace
@@ -101,7 +105,7 @@ void StepRun::runTo(uint32_t step) {
   caughtMap_ = std::make_unique<PixelMap>();
   KeyboardlessRunPlatform platform(script_, RunListeners{});
   auto machine = std::make_unique<Machine>(platform);
-  CatchStep catcher(step, *caughtScreen_, *caughtMap_);
+  CatchStep catcher(step, *caughtScreen_, *caughtMap_, platform);
   machine->observe(catcher);
   machine->run();
   caughtStep_ = step;

@@ -75,6 +75,7 @@ export class StepControl {
     if (steps === this.steps) return;
     const old = this.steps && this.index ? this.steps.step(this.steps.commands[this.index - 1]) : null;
     this.steps = steps;
+    steps.screen(0);  // (the program's frame for the steps is made now, not at the first step)
     const {slider} = this.e;
     slider.max = String(steps.commands.length + 1);
     this.e.reading.dataset.kept = (steps.bytes / 1048576).toFixed(1) + ' MiB';  // (the benchmark's)
@@ -136,7 +137,7 @@ export class StepControl {
     if (index < 1 || index > n) {
       this.index = 0;
       this.picture.showLive();
-      this.doc.markStep?.(null);
+      this.markLater(null);
       reading.textContent = n === 0 ? 'No command to step through'
         : steps.rejected ? `The end: the run stopped at the rejected command, step ${n} of ${n}`
           : `The end: the run's picture, after ${n} command${n === 1 ? '' : 's'}`;
@@ -147,13 +148,27 @@ export class StepControl {
       this.picture.showStep(steps.screen(s.step), {x: s.after.x, y: s.after.y, colour: s.colour,
                                                    scale: s.scale, turn: s.turn});
       const lineText = this.doc.lineText(s.line);
-      this.doc.markStep?.({line: s.line, from: offsetOfColumn(lineText, s.column),
-                           to: offsetOfColumn(lineText, s.endColumn + 1)});
+      this.markLater({line: s.line, from: offsetOfColumn(lineText, s.column),
+                      to: offsetOfColumn(lineText, s.endColumn + 1)});
       reading.textContent = `Step ${index} of ${n}: ` +
         (s.error ? `${s.text} rejected (error ${s.error}): the steps end here` : s.text) +
         `, line ${s.line}, column ${s.column}`;
     }
     this.showLit();
+  }
+
+  // The command is lit in the editor with the frame after the picture's: a step far from the
+  // last scrolls the editor, which may take longer than showing the picture.
+  markLater(found) {
+    const first = this.marking === undefined;
+    this.marking = found;
+    if (!first) return;
+    // (After the frame that shows the picture has been painted.)
+    requestAnimationFrame(() => setTimeout(() => {
+      const mark = this.marking;
+      this.marking = undefined;
+      this.doc.markStep?.(mark);
+    }, 0));
   }
 
   // The step the picture shows (the last, at the run's own picture).
