@@ -127,6 +127,10 @@ function start() {
   runs.run(true);
 }
 window.addEventListener('hashchange', (e) => {
+  if (embedOptions(location.hash).embed) {
+    location.replace('embed.html' + location.hash);
+    return;
+  }
   say('');
   // The address as it was changed: the page may have written its own since.
   const linked = address.script(new URL(e.newURL).hash);
