@@ -82,9 +82,12 @@ echo "== the page's load: to the first picture of a link (examples/house.pwk), a
 node tests/web/measure_load.mjs examples/house.pwk "${before_site[@]}" "http://127.0.0.1:$port/"
 echo "== the page's size, gzipped (gzip -9), the files a site publishes"
 total=0
-for file in index.html page.css page.js editor.js plotwhisk.js plotwhisk.wasm; do
+for file in index.html page.css page.js editor.js plotwhisk.js plotwhisk.wasm sw.js manifest.webmanifest icon-192.png; do
   size=$(gzip -9c "build-web/$file" | wc -c)
   total=$((total + size))
   printf '  %-15s %7d bytes (%d unpacked)\n' "$file" "$size" "$(wc -c <"build-web/$file")"
 done
 printf '  %-15s %7d bytes (the budget: 260 KB)\n' "all" "$total"
+embed=0
+for file in embed.html embed.js; do embed=$((embed + $(gzip -9c "build-web/$file" | wc -c))); done
+printf '  %-15s %7d bytes (embed.html and embed.js, with plotwhisk.js and .wasm above)\n' "the embed" "$embed"

@@ -505,7 +505,11 @@ test('the address follows a line typed at the prompt at once', async () => {
   const page = await openPage();
   await toPrompt(page);
   await typeLine(page, 'R20');
-  const took = await until(page, async (p) => (await p.evaluate(() => location.hash)) === '#script=R20%0A', 3000);
+  // The text "R20\n" compressed, as `plotwhisk --link -` writes it after its "#".
+  const linked = spawnSync(nativeProgram, ['--link', '-', '--link-base', 'https://example.org/'],
+                           {input: 'R20\n', encoding: 'utf8'}).stdout.trim().slice('https://example.org/'.length);
+  assert.match(linked, /^#z=/);
+  const took = await until(page, async (p) => (await p.evaluate(() => location.hash)) === linked, 3000);
   assert.ok(took < 500, `the address followed after ${took} ms`);
   await closePage(page);
 });

@@ -23,13 +23,13 @@ namespace {
 // The most a PNG with a script may take: its picture and a script of a script file's size,
 // which compresses to less than itself. A stream that goes on past it (a pipe that never
 // ends) is refused there.
-constexpr std::size_t kMostBytes = 4 * kScriptSizeLimit;
+constexpr uint64_t kMostBytes = 4 * uint64_t{kScriptSizeLimit};  // (a 32-bit size_t would wrap)
 // The largest picture read past to reach texts after it; a snapshot is 640x350.
 constexpr png_uint_32 kMostSide = 8192;
 
 struct ReadState {
   int fd = -1;
-  std::size_t taken = 0;    // bytes read so far
+  uint64_t taken = 0;       // bytes read so far
   char error[256] = "";     // what libpng or the read said last, if anything failed
   char warning[256] = "";   // a chunk libpng skipped (a text too long, a damaged one)
   png_bytep row = nullptr;  // a row of the picture, read past to reach texts after it
@@ -119,11 +119,6 @@ bool readScriptText(ReadState& state, std::size_t alreadyRead, std::string& text
 }
 
 }  // namespace
-
-bool startsAsPng(std::span<const uint8_t> start) {
-  return start.size() >= sizeof kPngSignature &&
-         std::equal(std::begin(kPngSignature), std::end(kPngSignature), start.begin());
-}
 
 bool fileStartsAsPng(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -4,8 +4,10 @@
 // (script_text.h: UTF-8 for the code page's characters) with an LF after every line. The
 // snapshot writes it (snapshot.h); a PNG named as a script is read through it.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <variant>
@@ -22,7 +24,10 @@ inline constexpr const char* kPngScriptKeyword = "Plotwhisk script";
 inline constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // Whether `start` (at least the first eight bytes of a file) opens a PNG.
-bool startsAsPng(std::span<const uint8_t> start);
+inline bool startsAsPng(std::span<const uint8_t> start) {
+  return start.size() >= sizeof kPngSignature &&
+         std::equal(std::begin(kPngSignature), std::end(kPngSignature), start.begin());
+}
 // Whether the file at `path` opens as a PNG (false when it cannot be read).
 bool fileStartsAsPng(const std::string& path);
 

@@ -23,7 +23,8 @@ export class Picture {
     this.pen = null;
     this.stepping = false;
     this.livePen = null;  // the program's last pen: [x, y, color, scale, turn]
-    this.layoutListeners = [];
+    this.onLayout = () => {};
+    this.layoutListeners = [];  // beside onLayout: each hears every layout too
 
     screen.addEventListener('pointermove', (e) => {
       const point = this.pointAt(e);
@@ -65,6 +66,7 @@ export class Picture {
     screen.style.height = h + 'px';
     this.drawScaled();
     this.placeMarker();
+    this.onLayout();
     for (const listener of this.layoutListeners) listener();
   }
 
