@@ -131,7 +131,8 @@ test('stepping: the picture at each step is the snapshot of the script cut after
   for (let i = 1; i < 15; ++i) await page.keyboard.press('ArrowRight');
   await until(page, async (p) => (await readingOf(p)).startsWith('Step 15 of'), 3000);
   assert.match(await page.$eval('#pen', (e) => e.textContent), /^pen 150,200 colour 3 scale 4 turn 0°$/);
-  assert.ok(await page.$eval('#editor .pw-step', (e) => e.textContent) === 'NL40', 'the command is lit in the editor');
+  // (The command is lit in the editor just after the picture has shown.)
+  await until(page, (p) => p.$$eval('#editor .pw-step', (e) => e.length === 1 && e[0].textContent === 'NL40'), 3000);
   // A whole line: Ctrl+→ from NL40 (the end of line 3) goes to the end of line 5's steps (the
   // help line has none), Ctrl+← back to the end of line 2 (S4, step 10).
   await page.keyboard.down('Control');
@@ -163,6 +164,23 @@ test('stepping: the picture at each step is the snapshot of the script cut after
   const own = await decode(page, await savePng(page, 'step-end'));
   assert.deepEqual(await picture(page), own.pixels);
   assert.ok(band(own.pixels, VIEWPORT).some((p, k) => p !== band(edited.pixels, VIEWPORT)[k]), 'the help page shows');
+  await closePage(page);
+});
+
+test('a text that cannot be typed has no steps, and stepping goes on once it can', async () => {
+  const page = await openPage();
+  await untilSettledAfter(page, await setEditor(page, 'C14 R20\nD20\n'));
+  await page.focus('#step');
+  await page.keyboard.press('Home');
+  await until(page, async (p) => (await readingOf(p)).startsWith('Step 1 of 3: C14'), 3000);
+  await setEditor(page, 'C14 R20\nD20 \u20ac\n');  // the euro sign is in no code page 437 key
+  await until(page, async (p) => (await readingOf(p)) === 'No steps: the text cannot be typed', 3000);
+  await page.focus('#step');
+  await page.keyboard.press('ArrowRight');
+  await setEditor(page, 'C14 R20\nD20 L5\n');
+  await page.focus('#step');
+  await page.keyboard.press('End');
+  await until(page, async (p) => (await readingOf(p)) === 'The end: the run\'s picture, after 4 commands', 3000);
   await closePage(page);
 });
 

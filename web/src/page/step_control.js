@@ -14,7 +14,7 @@ const W = 640, H = 350;
 const LIT = [255, 153, 0, 255];  // orange: a colour the palette lacks
 
 // How the pixel finder names a pixel that step `s` set (null: none did).
-function whoSet(s, steps, x, y, colour) {
+function whoSet(s, x, y, colour) {
   const at = x + ',' + y;
   if (!s) return at + ' in colour ' + colour + ' is as the screen began: no step painted it';
   if (!s.console) {
@@ -42,6 +42,7 @@ export class StepControl {
     this.index = 0;        // the command shown (from 1), or 0: the run's own picture
     this.lit = null;       // {line, column} of the lit command
     this.playing = 0;
+    this.refused = false;  // the last text could not be typed
     this.overlayCtx = elements.overlay.getContext('2d');
     this.overlayImage = this.overlayCtx.createImageData(W, H);
 
@@ -73,6 +74,19 @@ export class StepControl {
   // still there (its line and column), else the slider goes to the run's own picture.
   took(steps) {
     if (steps === this.steps) return;
+    this.refused = false;
+    if (!steps) {  // a text that cannot be typed has no steps: the run's own picture
+      if (this.playing) this.togglePlay();
+      this.steps = null;
+      this.index = 0;
+      this.picture.showLive();
+      this.markLater(null);
+      this.e.slider.disabled = true;
+      this.e.reading.textContent = 'No steps: the text cannot be typed';
+      this.refused = true;
+      this.showLit();
+      return;
+    }
     const old = this.steps && this.index ? this.steps.step(this.steps.commands[this.index - 1]) : null;
     this.steps = steps;
     steps.screen(0);  // (the program's frame for the steps is made now, not at the first step)
@@ -91,7 +105,8 @@ export class StepControl {
 
   // The text changed: what is shown stays until its new steps come, if they are wanted.
   changed() {
-    if (this.index) this.ready();
+    // (After a text that could not be typed, the slider waits for the next that can.)
+    if (this.index || (this.refused && !this.steps)) this.ready();
     else if (this.lit) this.stepper.whenReady(false).then(() => this.showLit());
   }
 
@@ -172,7 +187,10 @@ export class StepControl {
   }
 
   // The step the picture shows (the last, at the run's own picture).
-  get asOf() { return this.index ? this.steps.commands[this.index - 1] : this.steps.last; }
+  get asOf() {
+    if (!this.steps) return 0;
+    return this.index ? this.steps.commands[this.index - 1] : this.steps.last;
+  }
 
   togglePlay() {
     const {play, pace} = this.e;
@@ -214,7 +232,7 @@ export class StepControl {
       const shown = this.index ? null : this.picture.liveRgbAt(point.x, point.y);
       this.e.finder.textContent = shown !== null && shown !== steps.rgbAt(asOf, point.x, point.y)
         ? point.x + ',' + point.y + ' came after the text\'s steps: the run\'s own (a key wait, or keys typed at the prompt)'
-        : whoSet(s, steps, point.x, point.y, colour);
+        : whoSet(s, point.x, point.y, colour);
       if (s && !s.console) {
         this.lit = {line: s.line, column: s.column};
         if (select) {

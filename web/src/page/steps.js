@@ -138,6 +138,8 @@ export class Stepper {
   }
 
   setDocument(doc) { this.doc = doc; }
+  // listener(steps) hears each text's steps as they are made (null: the text cannot be
+  // typed, and has none); the steps before are freed after it.
   onSteps(listener) { this.listeners.push(listener); }
 
   // The steps of the editor's text as it stands, when they are made already; else null.
@@ -157,12 +159,9 @@ export class Stepper {
     // (The old steps are freed once the listeners have moved from them to the new.)
     const old = this.steps;
     this.steps = null;
-    if (handle) {
-      this.steps = new TextSteps(m, text, handle);
-      for (const listener of this.listeners) listener(this.steps);
-    } else {
-      this.refused = text;
-    }
+    if (handle) this.steps = new TextSteps(m, text, handle);
+    else this.refused = text;
+    for (const listener of this.listeners) listener(this.steps);
     if (old) old.free();
     return this.steps;
   }
