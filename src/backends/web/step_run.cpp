@@ -6,7 +6,6 @@
 
 #include "backends/web/editor_text.h"
 #include "backends/web/keyboardless_run.h"
-#include "program/machine.h"
 #include "program/run_end.h"
 
 namespace pw {
@@ -43,12 +42,13 @@ class EditorColumns final : public RunObserver {
   RunObserver& next_;
 };
 
-// Keeps the screen after step `target` and the pixel map as that step left it, then ends the
-// run at its next wait.
+// Keeps the screen after step `target` and the pixel map as that step left it; then the run
+// may end (`done`).
 class CatchStep final : public RunObserver {
  public:
-  CatchStep(uint32_t target, PixelPlane& screen, PixelMap& map, KeyboardlessRunPlatform& platform)
-      : target_(target), screen_(screen), map_(map), platform_(platform) {}
+  CatchStep(uint32_t target, PixelPlane& screen, PixelMap& map)
+      : target_(target), screen_(screen), map_(map) {}
+  bool done = false;
 
   void commandRun(const CommandRecord& record, const PixelPlane& screen) override {
     take(record.step, screen);
@@ -65,24 +65,19 @@ class CatchStep final : public RunObserver {
   void take(uint32_t step, const PixelPlane& screen) {
     if (step != target_) return;
     std::memcpy(screen_.row(0), screen.row(0), kPixels);
-    platform_.endAtNextWait();
+    done = true;
   }
   uint32_t target_;
   PixelPlane& screen_;
   PixelMap& map_;
-  KeyboardlessRunPlatform& platform_;
 };
 
 }  // namespace
 
 StepRun::StepRun(Script script, const StepHistory::Limits& limits)
     : script_(std::move(script)), history_(limits), mask_(kPixels, 0) {
-  KeyboardlessRunPlatform platform(script_, RunListeners{});
-  auto machine = std::make_unique<Machine>(platform);
   EditorColumns columns(script_, history_);
-  machine->observe(columns);
-  machine->run();
-  if (const std::optional<RunEnd> end = machine->runEnd()) {
+  if (const std::optional<RunEnd> end = runWithoutKeyboard(script_, RunListeners{}, {&columns})) {
     error_ = end->error;
     message_ = std::string(end->message);
   }
@@ -103,11 +98,8 @@ void StepRun::runTo(uint32_t step) {
   if (caught_ && caughtStep_ == step) return;
   caughtScreen_ = std::make_unique<PixelPlane>();
   caughtMap_ = std::make_unique<PixelMap>();
-  KeyboardlessRunPlatform platform(script_, RunListeners{});
-  auto machine = std::make_unique<Machine>(platform);
-  CatchStep catcher(step, *caughtScreen_, *caughtMap_, platform);
-  machine->observe(catcher);
-  machine->run();
+  CatchStep catcher(step, *caughtScreen_, *caughtMap_);
+  runWithoutKeyboard(script_, RunListeners{}, {&catcher}, &catcher.done);
   caughtStep_ = step;
   caught_ = true;
   ++reruns_;

@@ -6,7 +6,6 @@
 #include <variant>
 
 #include "backends/web/keyboardless_run.h"
-#include "program/machine.h"
 #include "session/gif/gif_build_up.h"
 
 namespace pw {
@@ -37,8 +36,7 @@ ScriptGif gifOfScript(Script script) {
       FramePace::every(linesPerFrame(lines)));
   RunListeners listeners;
   listeners.buildUp = animation.get();
-  KeyboardlessRunPlatform platform(std::move(script), listeners);
-  std::make_unique<Machine>(platform)->run();
+  runWithoutKeyboard(std::move(script), listeners, {});
   if (animation->failed() || !animation->ended()) {
     gif.bytes.clear();
     gif.refusal = "the GIF could not be made: " + animation->error();

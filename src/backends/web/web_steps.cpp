@@ -22,7 +22,6 @@ struct PageSteps {
   ScreenPalette palette;
   ShownFrame frame{PixelOrder::kRgbaBytes};
   int32_t fields[13] = {};
-  std::string text;
 };
 
 }  // namespace
@@ -80,12 +79,6 @@ EMSCRIPTEN_KEEPALIVE const int32_t* pw_steps_fields(pw::PageSteps* steps, int st
   f[12] = s.error;
   return f;
 }
-// A command's text as the editor shows it.
-EMSCRIPTEN_KEEPALIVE const char* pw_steps_text(pw::PageSteps* steps, int step) {
-  steps->text = steps->run.textOf(static_cast<uint32_t>(step));
-  return steps->text.c_str();
-}
-
 // The screen after `step` (0 to pw_steps_count) as the bytes R, G, B, A of 640x350 pixels.
 EMSCRIPTEN_KEEPALIVE const uint8_t* pw_steps_screen(pw::PageSteps* steps, int step) {
   const pw::PixelPlane& plane = steps->run.screenAfter(static_cast<uint32_t>(step));

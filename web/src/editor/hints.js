@@ -75,7 +75,9 @@ const caretHint = StateField.define({
     const range = state.selection.main;
     if (!state.field(focused) || !range.empty) return null;
     const tip = tooltipAt(state, range.head);
-    return tip ? {...tip, pos: range.head, end: undefined, strictSide: false} : null;
+    // (Below the caret's line, where the lines typed next are not: above it, a hint with
+    // what the command did is tall enough to cover the page's messages over the editor.)
+    return tip ? {...tip, pos: range.head, end: undefined, above: false, strictSide: false} : null;
   },
   provide: (field) => showTooltip.from(field),
 });

@@ -6,7 +6,7 @@ import {history, isolateHistory} from '@codemirror/commands';
 import {lintGutter, setDiagnostics} from '@codemirror/lint';
 import {Annotation, EditorState, Transaction} from '@codemirror/state';
 import {
-  EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, keymap, lineNumbers, placeholder, tooltips,
+  EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, keymap, lineNumbers, placeholder,
 } from '@codemirror/view';
 import {TEXT_LIMIT, tooLong} from '../page/files.js';
 import {commandFacts, hints} from './hints.js';
@@ -46,9 +46,6 @@ export function createEditor({parent, text, underneath, problem, save, say, fact
       EditorView.contentAttributes.of({'aria-label': 'The script: each change runs it afresh',
                                        spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off'}),
       theme, colouring, hints, numbers, limit, stepMark,
-      // Hints stay within the editor (below their line when there is no room above it), so
-      // that they never cover the page's controls and messages.
-      tooltips({tooltipSpace: (view) => view.dom.getBoundingClientRect()}),
       ...(facts ? [commandFacts.of(facts)] : []),
       EditorView.updateListener.of((update) => {
         if (!caret || !(update.selectionSet || update.focusChanged || update.docChanged) || !update.view.hasFocus) return;

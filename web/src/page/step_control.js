@@ -8,7 +8,7 @@
 //  - the overlay: the pixels of the lit command (the one the finder found, or the one at the
 //    caret in the editor) that still show, lit over the picture in a canvas of their own,
 //    never in the picture itself.
-import {describeCommand, offsetOfColumn, columnOfOffset} from './steps.js';
+import {CONSOLE, describeCommand, offsetOfColumn, columnOfOffset} from './steps.js';
 
 const W = 640, H = 350;
 const LIT = [255, 153, 0, 255];  // orange: a colour the palette lacks
@@ -17,26 +17,19 @@ const LIT = [255, 153, 0, 255];  // orange: a colour the palette lacks
 function whoSet(s, x, y, colour) {
   const at = x + ',' + y;
   if (!s) return at + ' in colour ' + colour + ' is as the screen began: no step painted it';
-  if (!s.console) {
-    return s.text + ' on line ' + s.line + ', column ' + s.column + ' drew ' + at + ' in colour ' + colour;
-  }
-  const onFrame = (x === 1 || x === 639) && y >= 70 && y <= 349 || (y === 70 || y === 349) && x >= 1;
-  const what = s.console === 'start-up screen' ? (onFrame ? 'the frame' : 'the start-up screen')
-    : s.console === 'prompt' ? 'the prompt of line ' + s.line
-      : s.console === 'echo' ? 'the echo of line ' + s.line
-        : s.console === 'help page' ? 'help page ' + s.page + ' (line ' + s.line + ')'
-          : s.console === 'help erased' ? 'the help pages\' erasing (line ' + s.line + ')'
-            : s.console === 'error report' ? 'the error report'
-              : s.console === 'break' ? 'the break report' : 'the key wait\'s words';
+  if (!s.console) return s.text + ' on line ' + s.line + ', column ' + s.column + ' drew ' + at + ' in colour ' + colour;
+  const onFrame = (x === 1 || x === 639) && y >= 70 || (y === 70 || y === 349) && x >= 1;
+  const what = s.console === CONSOLE[0] && onFrame ? 'the frame'
+    : s.console === CONSOLE[3] ? 'help page ' + s.page + ' (line ' + s.line + ')'
+      : s.console + (s.console.endsWith('line ') ? s.line : '');
   return at + ' in colour ' + colour + ' is ' + what;
 }
 
 export class StepControl {
-  constructor({stepper, picture, elements, pictureHasKeys}) {
+  constructor({stepper, picture, elements}) {
     this.stepper = stepper;
     this.picture = picture;
     this.e = elements;
-    this.pictureHasKeys = pictureHasKeys;
     this.doc = null;
     this.steps = null;
     this.index = 0;        // the command shown (from 1), or 0: the run's own picture

@@ -11,9 +11,11 @@ const FIELDS = 13;
 // Texts up to SHORT_TEXT characters are stepped as soon as anything asks; up to LONG_TEXT,
 // at once when a person asks; longer ones once still for QUIET_MS.
 const SHORT_TEXT = 4000, LONG_TEXT = 1000000, QUIET_MS = 400;
-// What a console step painted (ConsoleText), and how the pixel finder names it.
-export const CONSOLE = ['start-up screen', 'prompt', 'echo', 'help page', 'help erased',
-                        'error report', 'break', 'exit wait'];
+// What a console step painted (ConsoleText), as the pixel finder names it (with the line's
+// number after "line ").
+export const CONSOLE = ['the start-up screen', 'the prompt of line ', 'the echo of line ', 'a help page',
+                        'the help pages\' erasing, line ', 'the error report', 'the break report',
+                        'the key wait\'s words'];
 
 // The UTF-16 offset of character `column` (from 1) of a line, and back.
 export function offsetOfColumn(text, column) {
@@ -68,8 +70,23 @@ export class TextSteps {
     const s = {step, console: f[0] < 0 ? null : CONSOLE[f[0]], line: f[1], column: f[2], endColumn: f[3],
                before: {x: f[4], y: f[5]}, after: {x: f[6], y: f[7]}, colour: f[8], scale: f[9],
                turn: f[10] < 0 ? null : f[10], page: f[11], error: f[12]};
-    if (!s.console) s.text = m.UTF8ToString(m._pw_steps_text(this.handle, step));
+    if (!s.console) {
+      const line = this.lineText(s.line);
+      s.text = line.slice(offsetOfColumn(line, s.column), offsetOfColumn(line, s.endColumn + 1));
+    }
     return s;
+  }
+
+  // Line `n` (from 1) of the text stepped.
+  lineText(n) {
+    if (!this.starts) {
+      const starts = [0];
+      for (let at = this.text.indexOf('\n'); at >= 0; at = this.text.indexOf('\n', at + 1)) starts.push(at + 1);
+      this.starts = starts;
+    }
+    if (n < 1 || n > this.starts.length) return '';
+    const end = n < this.starts.length ? this.starts[n] - 1 : this.text.length;
+    return this.text.slice(this.starts[n - 1], end).replace(/\r$/, '');
   }
 
   // The command of line `line` whose characters hold `column`, or null.
