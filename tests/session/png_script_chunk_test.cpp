@@ -1,6 +1,7 @@
 #include "session/zlib/png_script_chunk.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -13,8 +14,8 @@
 #include <vector>
 
 #include "graphics/pixel_plane.h"
-#include "session/png/png_script.h"
 #include "session/png/snapshot.h"
+#include "session/png_script.h"
 
 namespace pw {
 namespace {
@@ -60,7 +61,7 @@ TEST(PngScriptChunk, ReadsTheScriptOfASnapshotAsLibpngReadsIt) {
   ASSERT_TRUE(std::holds_alternative<std::vector<uint8_t>>(read)) << reasonOf(read);
   EXPECT_EQ(std::get<std::vector<uint8_t>>(read), script);
 
-  // The native reader, through libpng, gives the same bytes.
+  // Read from a file, as a PNG named as a script is, it gives the same bytes.
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(std::fwrite(png.data(), 1, png.size(), file), png.size());
@@ -120,6 +121,33 @@ TEST(PngScriptChunk, ACharacterNoScriptByteStandsForIsRefusedAtItsPlace) {
   ASSERT_TRUE(std::holds_alternative<ScriptProblem>(read));
   EXPECT_EQ(std::get<ScriptProblem>(read).line, 2u);
   EXPECT_EQ(std::get<ScriptProblem>(read).column, 2u);
+}
+
+// The peak of the memory the process has held, in KiB.
+long peakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST(PngScriptChunk, AChunkLongerThanTheFileIsRefusedWithoutSettingItsLengthAside) {
+  // A snapshot cut inside its script's chunk, whose length now says 2 GiB less a byte.
+  // (libpng, which read such pictures before, set that much memory aside first.)
+  std::vector<uint8_t> png = snapshotHolding(bytesOf("U10\n"));
+  const std::size_t type = scriptChunkType(png);
+  ASSERT_LT(type, png.size());
+  for (std::size_t i = 0; i < 4; ++i) png[type - 4 + i] = i == 0 ? 0x7F : 0xFF;
+  png.resize(type + 24);
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::fwrite(png.data(), 1, png.size(), file), png.size());
+  std::fflush(file);
+  ASSERT_EQ(lseek(fileno(file), 8, SEEK_SET), 8);
+  const long before = peakKiB();
+  const auto read = readPngScript(fileno(file), 8);
+  std::fclose(file);
+  EXPECT_EQ(reasonOf(read), "cannot read the PNG: the file ends inside the picture");
+  EXPECT_LT(peakKiB() - before, 64 * 1024);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "session/zlib/png_script_chunk.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
 
-#include "session/png/png_script.h"
+#include "session/png_script.h"
 #include "session/script_text.h"
 
 namespace pw {
@@ -80,7 +84,45 @@ bool scriptTextOf(std::span<const uint8_t> data, std::string& text, bool& damage
   return true;
 }
 
+// The rest of the PNG on `fd` after its first `alreadyRead` bytes, appended to `file`.
+// False with the reason in `why`.
+bool readRest(int fd, std::size_t alreadyRead, std::vector<uint8_t>& file, std::string& why) {
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    const off_t from = at < 0 ? 0 : at - static_cast<off_t>(alreadyRead);
+    if (static_cast<uint64_t>(st.st_size - from) > kMostPngBytes) {
+      why = "the file is larger than 2 GiB, the most a picture with a script may take";
+      return false;
+    }
+    file.reserve(static_cast<std::size_t>(st.st_size - from));
+  }
+  uint8_t buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    if (n == 0) return true;
+    if (file.size() + static_cast<std::size_t>(n) > kMostPngBytes) {
+      why = "the file is larger than 2 GiB, the most a picture with a script may take";
+      return false;
+    }
+    file.insert(file.end(), buffer, buffer + n);
+  }
+}
+
 }  // namespace
+
+std::variant<std::vector<uint8_t>, ScriptProblem> readPngScript(int fd, std::size_t alreadyRead) {
+  std::vector<uint8_t> file(kPngSignature,
+                            kPngSignature + std::min(alreadyRead, sizeof kPngSignature));
+  std::string why;
+  if (!readRest(fd, alreadyRead, file, why)) return unreadable(std::move(why));
+  return pngScriptOfBytes(file);
+}
 
 std::variant<std::vector<uint8_t>, ScriptProblem> pngScriptOfBytes(std::span<const uint8_t> file) {
   if (!startsAsPng(file)) return unreadable("the file is not a PNG");
