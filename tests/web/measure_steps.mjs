@@ -2,8 +2,7 @@
 // step control is taken (its steps made: the text run once more, every step kept); then steps
 // far apart are shown, forwards and backwards in turn: for each, the time from the slider's
 // change to the frame that shows its picture (the target is 50 ms). Also the page's memory:
-// the program's heap (WebAssembly memory only grows, so it is the peak) and what the steps
-// keep.
+// the program's heap (WebAssembly memory only grows, so it is the peak).
 // Usage: node measure_steps.mjs URL SCRIPT... (prints a few lines per script)
 import fs from 'node:fs';
 import path from 'node:path';
@@ -55,7 +54,6 @@ for (const script of scripts) {
     return {ms: performance.now() - t, commands: Number(slider.max) - 1};
   });
   const heapStepped = await heap();
-  const kept = await page.evaluate(() => document.getElementById('step-reading').dataset.kept);
 
   // Steps far apart, forwards and backwards in turn: from the slider's change to the frame.
   const times = await page.evaluate(async (seeks) => {
@@ -80,7 +78,7 @@ for (const script of scripts) {
   console.log(`    a step to its frame, ${SEEKS} steps far apart, forwards and backwards: median ` +
               `${median(times).toFixed(1)} ms, longest ${Math.max(...times).toFixed(1)} ms (target 50)`);
   console.log(`    the program's memory: ${mb(heapBefore)} at the start, ${mb(heapDrawn)} once drawn, ` +
-              `${mb(heapStepped)} with its steps (the steps keep ${kept})`);
+              `${mb(heapStepped)} with its steps`);
   await page.browserContext().close();
 }
 await browser.close();

@@ -71,7 +71,7 @@ test('hints: what a command did, its pen before and after; after the rejected on
   assert.equal(await hoverAt(page, 2, 9), 'U10: pen 300,150 → 273,150, colour 14, scale 8, turn 90°');
   // R5 goes up the same way: 10 units are 7.3 pixels, from the middle of row 150 to 143.2.
   // A takes 0 to 3: A7 is rejected.
-  assert.equal(await hoverAt(page, 3, 3), 'A7: rejected (error 5, Illegal function call), the pen at 273,143');
+  assert.equal(await hoverAt(page, 3, 3), 'A7: rejected (error 5), the pen at 273,143');
   // (U1 after the A7 is text the scanner never reads: it has no hint. D10 is a command.)
   assert.equal(await hoverAt(page, 4, 0), 'not reached');
   await closePage(page);

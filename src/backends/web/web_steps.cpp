@@ -48,14 +48,6 @@ EMSCRIPTEN_KEEPALIVE int pw_steps_command_count(pw::PageSteps* steps) {
 EMSCRIPTEN_KEEPALIVE const uint32_t* pw_steps_commands(pw::PageSteps* steps) {
   return steps->run.history().commandSteps().data();
 }
-EMSCRIPTEN_KEEPALIVE int pw_steps_error(pw::PageSteps* steps) { return steps->run.error(); }
-EMSCRIPTEN_KEEPALIVE const char* pw_steps_message(pw::PageSteps* steps) {
-  return steps->run.message().c_str();
-}
-EMSCRIPTEN_KEEPALIVE double pw_steps_bytes(pw::PageSteps* steps) {
-  return static_cast<double>(steps->run.history().bytesKept());
-}
-
 // The fields of a step, 13 numbers: what (-1 a command, else the console's ConsoleText),
 // line, column, end column, the pen before (x, y) and after (x, y), colour, scale, turn
 // (-1: none), help page, error.
@@ -84,13 +76,13 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* pw_steps_screen(pw::PageSteps* steps, int st
   const pw::PixelPlane& plane = steps->run.screenAfter(static_cast<uint32_t>(step));
   return reinterpret_cast<const uint8_t*>(steps->frame.show(plane, steps->palette).data());
 }
-// The colour index of pixel (x, y) after `step`, 0 to 15.
-EMSCRIPTEN_KEEPALIVE int pw_steps_colour(pw::PageSteps* steps, int step, int x, int y) {
-  return steps->run.screenAfter(static_cast<uint32_t>(step)).row(y)[x];
-}
-// The step that last changed pixel (x, y) among steps 1 to `asOf`; 0 for none.
-EMSCRIPTEN_KEEPALIVE int pw_steps_setter(pw::PageSteps* steps, int asOf, int x, int y) {
-  return static_cast<int>(steps->run.setterAt(static_cast<uint32_t>(asOf), x, y));
+// Pixel (x, y) as of step `asOf`: two numbers, the step that last changed it among steps 1 to
+// `asOf` (0 for none) and its colour index then.
+EMSCRIPTEN_KEEPALIVE const int32_t* pw_steps_pixel(pw::PageSteps* steps, int asOf, int x, int y) {
+  const auto step = static_cast<uint32_t>(asOf);
+  steps->fields[0] = static_cast<int32_t>(steps->run.setterAt(step, x, y));
+  steps->fields[1] = steps->run.screenAfter(step).row(y)[x];
+  return steps->fields;
 }
 // The pixels `step` changed that still show after `asOf`: their count, and a byte a pixel
 // (pw_steps_mask) that is 1 for each.

@@ -85,7 +85,6 @@ export class StepControl {
     steps.screen(0);  // (the program's frame for the steps is made now, not at the first step)
     const {slider} = this.e;
     slider.max = String(steps.commands.length + 1);
-    this.e.reading.dataset.kept = (steps.bytes / 1048576).toFixed(1) + ' MiB';  // (the benchmark's)
     slider.disabled = steps.commands.length === 0;
     let index = 0;
     if (old) {
@@ -217,9 +216,8 @@ export class StepControl {
     this.ready().then((steps) => {
       if (!steps) return;
       const asOf = this.asOf;
-      const setter = steps.setter(asOf, point.x, point.y);
+      const [setter, colour] = steps.pixel(asOf, point.x, point.y);
       const s = setter ? steps.step(setter) : null;
-      const colour = steps.colour(asOf, point.x, point.y);
       // The run's own picture may hold more than the text's steps: a key wait's words, keys
       // typed at the prompt and not yet returned.
       const shown = this.index ? null : this.picture.liveRgbAt(point.x, point.y);
@@ -293,7 +291,7 @@ export class StepControl {
     const say = (steps) => {
       if (!steps) return null;
       const s = steps.commandAt(lineNumber, columnOfOffset(lineText, command.from));
-      return s ? describeCommand(s, steps.message) : 'not reached';
+      return s ? describeCommand(s) : 'not reached';
     };
     const steps = this.stepper.current();
     return steps ? say(steps) : this.stepper.whenReady(false).then(say);

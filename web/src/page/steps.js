@@ -46,9 +46,6 @@ export class TextSteps {
     const n = module._pw_steps_command_count(handle);
     const at = module._pw_steps_commands(handle) >> 2;
     this.commands = module.HEAPU32.slice(at, at + n);
-    this.error = module._pw_steps_error(handle);
-    this.message = module.UTF8ToString(module._pw_steps_message(handle));
-    this.bytes = module._pw_steps_bytes(handle);
     // By line: the command steps of each, in order.
     this.byLine = new Map();
     for (const step of this.commands) {
@@ -104,8 +101,7 @@ export class TextSteps {
     return this.commands[lo] === step ? lo + 1 : 0;
   }
   get last() { return this.count; }
-  get rejected() { return this.error !== 0 && this.commands.length > 0 &&
-                          this.step(this.commands[this.commands.length - 1]).error !== 0; }
+  get rejected() { return this.commands.length > 0 && this.step(this.commands[this.commands.length - 1]).error !== 0; }
 
   // The screen after `step` as R, G, B, A bytes, 640x350: a view of the program's memory,
   // valid until the next call into it.
@@ -113,14 +109,17 @@ export class TextSteps {
     const at = this.m._pw_steps_screen(this.handle, step);
     return this.m.HEAPU8.subarray(at, at + 640 * 350 * 4);
   }
-  colour(step, x, y) { return this.m._pw_steps_colour(this.handle, step, x, y); }
+  // Pixel (x, y) as of step `asOf`: [the step that last changed it (0: none), its colour].
+  pixel(asOf, x, y) {
+    const at = this.m._pw_steps_pixel(this.handle, asOf, x, y) >> 2;
+    return [this.m.HEAP32[at], this.m.HEAP32[at + 1]];
+  }
   // The pixel's colour after `step` as 0xRRGGBB.
   rgbAt(step, x, y) {
     const at = this.m._pw_steps_screen(this.handle, step) + (y * 640 + x) * 4;
     const b = this.m.HEAPU8;
     return (b[at] << 16) | (b[at + 1] << 8) | b[at + 2];
   }
-  setter(asOf, x, y) { return this.m._pw_steps_setter(this.handle, asOf, x, y); }
   // The pixels `step` changed that still show after `asOf`: {count, mask} (a byte a pixel).
   remaining(step, asOf) {
     const count = this.m._pw_steps_remaining(this.handle, step, asOf);
@@ -130,9 +129,9 @@ export class TextSteps {
 }
 
 // What a command did in this run, for its hint: "R200: pen 100,150 → 300,150, colour 14".
-export function describeCommand(s, message) {
+export function describeCommand(s) {
   const pen = (p) => p.x + ',' + p.y;
-  if (s.error) return s.text + ': rejected (error ' + s.error + ', ' + message + '), the pen at ' + pen(s.before);
+  if (s.error) return s.text + ': rejected (error ' + s.error + '), the pen at ' + pen(s.before);
   const moved = s.before.x !== s.after.x || s.before.y !== s.after.y;
   let out = s.text + ': pen ' + (moved ? pen(s.before) + ' → ' + pen(s.after) : 'at ' + pen(s.after)) +
     ', colour ' + s.colour;
