@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "program/machine.h"
-#include "session/png/png_script.h"
 #include "session/png/script_file.h"
+#include "session/png_script.h"
 #include "session/printable_name.h"
 #include "session/record.h"
 #include "session/script.h"

@@ -12,7 +12,9 @@
 # and keys typed at the end of a pasted text of 420,000 lines (5 MB): each key to the frame
 # that shows it in the editor. Then the page's load to the first picture of a link
 # (tests/web/measure_load.mjs), beside the page of BEFORE_PAGE_DIR when it is given, and the
-# page's size, gzipped.
+# page's size, gzipped. Then stepping through a drawing (tests/web/measure_steps.mjs): the
+# batch script of 10,000 lines, and a drawing of 300,000 short lines with a fill every 50th:
+# the time to make its steps, a step to its frame, and the page's memory.
 # Usage: tools/measure-web.sh [NATIVE_PROGRAM [BEFORE_PAGE_DIR]]
 set -euo pipefail
 source "$(dirname "$0")/measure-lib.bash"
@@ -39,6 +41,18 @@ PY
 "$GEN" 10000 >"$WORK/batch-10000.pwk"
 "$GEN" 1000 >"$WORK/batch-1000.pwk"
 
+python3 - "$WORK/lines-300000.pwk" <<'PY'
+import random, sys
+random.seed(25)
+with open(sys.argv[1], "wb") as f:
+    for k in range(300000):
+        x, y, n = random.randrange(2, 639), random.randrange(71, 349), random.randrange(1, 40)
+        if k % 50 == 49:
+            f.write(b"BM%d,%d P%d,%d\n" % (x, y, k % 16, (k + 5) % 16))
+        else:
+            f.write(b"C%dBM%d,%dR%dD%dL%d\n" % (k % 16, x, y, n, n, n))
+PY
+
 # Serves a folder on a free port of 127.0.0.1; sets `port`.
 serve() {
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -61,14 +75,19 @@ echo "== the editor: a change, then the picture of the whole text run afresh"
 node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" "$WORK/batch-1000.pwk" "$WORK/batch-10000.pwk"
 echo "== the editor with a text of megabytes: each key to the frame that shows it"
 node tests/web/measure_editor.mjs "http://127.0.0.1:$port/" --long=420000
+echo "== stepping through a drawing: its steps made, a step to its frame, the page's memory"
+node tests/web/measure_steps.mjs "http://127.0.0.1:$port/" "$WORK/batch-10000.pwk" "$WORK/lines-300000.pwk"
 echo "== the page's load: to the first picture of a link (examples/house.pwk), and to its editor"
 [ -n "$BEFORE" ] && echo "  (first: $BEFORE)"
 node tests/web/measure_load.mjs examples/house.pwk "${before_site[@]}" "http://127.0.0.1:$port/"
 echo "== the page's size, gzipped (gzip -9), the files a site publishes"
 total=0
-for file in index.html page.css page.js editor.js plotwhisk.js plotwhisk.wasm; do
+for file in index.html page.css page.js editor.js plotwhisk.js plotwhisk.wasm sw.js manifest.webmanifest icon-192.png; do
   size=$(gzip -9c "build-web/$file" | wc -c)
   total=$((total + size))
   printf '  %-15s %7d bytes (%d unpacked)\n' "$file" "$size" "$(wc -c <"build-web/$file")"
 done
 printf '  %-15s %7d bytes (the budget: 260 KB)\n' "all" "$total"
+embed=0
+for file in embed.html embed.js; do embed=$((embed + $(gzip -9c "build-web/$file" | wc -c))); done
+printf '  %-15s %7d bytes (embed.html and embed.js, with plotwhisk.js and .wasm above)\n' "the embed" "$embed"

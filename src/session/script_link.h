@@ -11,7 +11,7 @@
 // An address of the older #script= form, which carried each byte of 128 to 255 as one
 // escape (%82 for é), reads as before: see decodeScriptLink. Pure, so that it compiles
 // natively for the tests and the fuzzers as well as for the page. The compressed form takes
-// zlib, which the page does not have yet: it is session/zlib/compressed_link.h.
+// zlib (the system's natively, one built for the page): it is session/zlib/compressed_link.h.
 
 #include <cstdint>
 #include <span>

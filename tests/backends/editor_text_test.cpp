@@ -25,6 +25,8 @@ TEST(EditorText, IsTypedAsAScriptFileWithTheSameCharacters) {
       {"\xC3\xA9U\xE2\x82\xAC", {}, 1, 3, "character U+20AC"},
       {"U1\nR\x01", {}, 2, 2, "byte 1 (0x01)"},  // what parseScript refuses
       {"U1\n\x7F", {}, 2, 1, "byte 127"},
+      // ∩╗┐ are the bytes of a byte-order mark, EF BB BF: typed as characters, not dropped.
+      {"\xE2\x88\xA9\xE2\x95\x97\xE2\x94\x90R5", {"\xEF\xBB\xBFR5"}},
   };
   for (const TextCase& c : kCases) {
     SCOPED_TRACE(c.utf8);

@@ -69,7 +69,7 @@ printf 'C2\nR1\001\n' >control.pwk
 refused "control.pwk:2:3: byte 1 (0x01) cannot be typed at the prompt" --link control.pwk
 refused "missing.pwk: No such file or directory" --link missing.pwk
 cp "$ROOT/docs/tour.png" plain.png
-refused "plain.png: the PNG holds no script (no \"Plotwhisk script\" text: only a picture saved by plotwhisk --snapshot holds one)" --link plain.png
+refused "plain.png: the PNG holds no script (no \"Plotwhisk script\" text: only a picture saved by Save PNG or plotwhisk --snapshot holds one)" --link plain.png
 usage=$("$APP" --bogus 2>&1 | sed 's/.*; usage: /usage: /') || true
 refused "--link prints the script's link and runs nothing: it takes only --link-base; $usage" --link house.pwk --headless
 refused "--link prints the script's link and runs nothing: it takes only --link-base; $usage" --link house.pwk --snapshot s.png

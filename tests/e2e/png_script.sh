@@ -64,7 +64,7 @@ same tour.png from-stdin.png "the tour's PNG read from standard input"
 # Refused before anything starts: a PNG without the chunk, one cut short inside it, and
 # scripts inside that a script file could not hold.
 cp "$ROOT/docs/tour.png" plain.png
-refused "plain.png: the PNG holds no script (no \"Plotwhisk script\" text: only a picture saved by plotwhisk --snapshot holds one)" plain.png
+refused "plain.png: the PNG holds no script (no \"Plotwhisk script\" text: only a picture saved by Save PNG or plotwhisk --snapshot holds one)" plain.png
 head -c 80 tour.png >cut.png
 refused "cut.png: cannot read the PNG: the file ends inside the picture" cut.png
 chunks with-script plain.png control.png 'C2 R10\n\x01'

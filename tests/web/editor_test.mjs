@@ -115,7 +115,9 @@ test('hints: hovering a command or standing on it says what it does and what it 
     const at = await coordsOf(page, n, ch);
     await page.mouse.move(at.x, at.y);
     await until(page, (p) => p.$$eval('.cm-tooltip-hover .pw-hint', (t) => t.length === 1), 3000);
-    return page.$eval('.cm-tooltip-hover .pw-hint', (e) => e.textContent);
+    // (What the command did in this run follows, in .pw-facts: step_test.mjs tests it.)
+    return page.$eval('.cm-tooltip-hover .pw-hint', (e) =>
+      [...e.children].filter((c) => !c.classList.contains('pw-facts')).map((c) => c.textContent).join(''));
   };
   assert.equal(await hoverAt(1, 1), 'C 0–15draws in colour n from here on');
   assert.equal(await hoverAt(1, 15), 'TA −360 to 360turns the relative moves after it by n degrees; ' +
@@ -503,7 +505,11 @@ test('the address follows a line typed at the prompt at once', async () => {
   const page = await openPage();
   await toPrompt(page);
   await typeLine(page, 'R20');
-  const took = await until(page, async (p) => (await p.evaluate(() => location.hash)) === '#script=R20%0A', 3000);
+  // The text "R20\n" compressed, as `plotwhisk --link -` writes it after its "#".
+  const linked = spawnSync(nativeProgram, ['--link', '-', '--link-base', 'https://example.org/'],
+                           {input: 'R20\n', encoding: 'utf8'}).stdout.trim().slice('https://example.org/'.length);
+  assert.match(linked, /^#z=/);
+  const took = await until(page, async (p) => (await p.evaluate(() => location.hash)) === linked, 3000);
   assert.ok(took < 500, `the address followed after ${took} ms`);
   await closePage(page);
 });

@@ -423,10 +423,14 @@ test('a line returned at the prompt joins the editor; its text run again gives t
 test('the address follows the editor, and a changed address loads', async () => {
   const page = await openPage();
   await setEditor(page, 'C14 M+10,-5 P1,2\n\u00e9%#');
-  // The blank, '%', '#' and the line end are escaped; é is its UTF-8, as
-  // encodeURIComponent writes it.
-  await until(page, async (p) => (await p.evaluate(() => location.hash)) ===
-              '#script=C14%20M+10,-5%20P1,2%0A%C3%A9%25%23', 3000);
+  // The address carries the text's code-page bytes compressed, as --link writes them (é is
+  // byte 0x82).
+  const bytes = path.join(scratch, 'follow.pwk');
+  fs.writeFileSync(bytes, Buffer.concat([Buffer.from('C14 M+10,-5 P1,2\n'), Buffer.from([0x82]), Buffer.from('%#')]));
+  const linked = spawnSync(nativeProgram, ['--link', bytes, '--link-base', 'https://example.org/'], {encoding: 'utf8'})
+    .stdout.trim().slice('https://example.org/'.length);
+  assert.match(linked, /^#z=/);
+  await until(page, async (p) => (await p.evaluate(() => location.hash)) === linked, 3000);
   // Shared, the address gives the same text: é, and an older address's byte 0x82 too.
   for (const [hash, text] of [['#script=C14%20M+10,-5%20P1,2%0A%C3%A9%25%23', 'C14 M+10,-5 P1,2\n\u00e9%#'],
                               ['#script=R1%20%82', 'R1 \u00e9']]) {
@@ -447,7 +451,10 @@ test('the address follows the editor, and a changed address loads', async () => 
   const native = await decode(page, nativeScriptSnapshot(lines, 'hashchange').png);
   assertSameRegions(await picture(page), native.pixels, [{y0: 0, y1: H}]);
   // A text too long for an address: said, with Save script offered; the address lets go.
-  await setEditor(page, ('U1 D1 '.repeat(40) + '\n').repeat(9000));
+  // (Compressed, a text of random characters stays about as long as it is.)
+  let random = '';
+  for (let i = 0; i < 3000000; ++i) random += i % 200 === 199 ? '\n' : String.fromCharCode(32 + Math.floor(Math.random() * 95));
+  await setEditor(page, random);
   await until(page, async (p) => /too long for an address/.test(await p.$eval('#message', (e) => e.textContent)), 5000);
   assert.equal(await page.$eval('#message button', (b) => b.textContent), 'Save script');
   assert.equal(await page.evaluate(() => location.hash), '');

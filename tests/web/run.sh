@@ -2,7 +2,9 @@
 # The web page's tests: builds the page (the `web` presets), installs puppeteer-core from
 # package-lock.json, serves build-web/ on 127.0.0.1 and drives Debian's Chromium over it.
 # SUITE is `page` (the program in the page: page_test.mjs), `editor` (the editor and its
-# language: language_test.mjs, then editor_test.mjs) or both, the default.
+# language: language_test.mjs, then editor_test.mjs), `share` (links, the embed, PNG scripts,
+# SVG and offline use: share_test.mjs), `steps` (stepping through a run and the pixel finder:
+# step_test.mjs) or all of them, the default.
 # Usage: tests/web/run.sh NATIVE_PLOTWHISK [SUITE]
 # Exit status 77 (ctest's "skipped") when emscripten, Chromium or Node is missing; with
 # CI=true that is a failure instead.
@@ -61,5 +63,11 @@ fi
 if [ "$suite" = all ] || [ "$suite" = page ]; then
   node page_test.mjs "http://127.0.0.1:$port/" "$native" "$scratch" || status=1
   node link_test.mjs "$native" "$scratch" || status=1
+fi
+if [ "$suite" = all ] || [ "$suite" = share ]; then
+  node share_test.mjs "http://127.0.0.1:$port/" "$native" "$scratch" || status=1
+fi
+if [ "$suite" = all ] || [ "$suite" = steps ]; then
+  node step_test.mjs "http://127.0.0.1:$port/" "$native" "$scratch" || status=1
 fi
 exit $status

@@ -59,6 +59,12 @@ std::variant<EditorScript, ScriptProblem> scriptOfEditorText(std::string_view ut
     result.bytes.push_back(*code);
     ++column;
   }
+  // Characters whose bytes are a byte-order mark's (∩╗┐) open the first line: a mark of its
+  // own goes before them, as a record writes it, since a script drops a leading mark.
+  const std::string_view start(reinterpret_cast<const char*>(result.bytes.data()),
+                               result.bytes.size());
+  const std::string_view mark = markBeforeFirstLine(start);
+  result.bytes.insert(result.bytes.begin(), mark.begin(), mark.end());
   auto parsed = parseScript(result.bytes);
   if (auto* problem = std::get_if<ScriptProblem>(&parsed)) return std::move(*problem);
   result.script = std::move(std::get<Script>(parsed));

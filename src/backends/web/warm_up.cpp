@@ -1,5 +1,5 @@
-// The page's warm-up: a drawing run on a machine of its own (QuietPlatform), which the page
-// asks for while it is idle after its first picture, so that the browser has compiled the
+// The page's warm-up: a drawing run on a machine of its own (runWithoutKeyboard), which the
+// page asks for while it is idle after its first picture, so that the browser has compiled the
 // program's busiest code for speed before the user's first run needs it. A browser runs a
 // module's code first as it compiled it quickly, and compiles a function again, optimised,
 // only once it has run a while; the user's first run would otherwise go at the slower pace
@@ -9,13 +9,11 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "backends/web/quiet_platform.h"
+#include "backends/web/keyboardless_run.h"
 #include "backends/web/web_gif.h"
-#include "program/machine.h"
 #include "session/script.h"
 
 namespace pw {
@@ -84,8 +82,7 @@ EMSCRIPTEN_KEEPALIVE void pw_warm_up(int lines, int seed, int gif) {
     pw::gifOfScript(std::move(script));
     return;
   }
-  pw::QuietPlatform platform(std::move(script), pw::RunListeners{});
-  std::make_unique<pw::Machine>(platform)->run();
+  pw::runWithoutKeyboard(std::move(script), pw::RunListeners{}, {});
 }
 
 }  // extern "C"

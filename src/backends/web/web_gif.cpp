@@ -8,8 +8,7 @@
 #include <variant>
 
 #include "backends/web/editor_text.h"
-#include "backends/web/quiet_platform.h"
-#include "program/machine.h"
+#include "backends/web/keyboardless_run.h"
 #include "session/gif/gif_build_up.h"
 
 namespace pw {
@@ -40,8 +39,7 @@ ScriptGif gifOfScript(Script script) {
       FramePace::every(linesPerFrame(lines)));
   RunListeners listeners;
   listeners.buildUp = animation.get();
-  QuietPlatform platform(std::move(script), listeners);
-  std::make_unique<Machine>(platform)->run();
+  runWithoutKeyboard(std::move(script), listeners, {});
   if (animation->failed() || !animation->ended()) {
     gif.bytes.clear();
     gif.refusal = "the GIF could not be made: " + animation->error();

@@ -12,7 +12,11 @@
 #include "graphics/pixel_ratio.h"
 #include "program/run_end.h"
 #include "session/png/snapshot.h"
+#include "session/png_script.h"
 #include "session/script_link.h"
+#include "session/svg_picture.h"
+#include "session/zlib/compressed_link.h"
+#include "session/zlib/png_script_chunk.h"
 
 namespace pw {
 
@@ -105,7 +109,7 @@ bool Playground::edit(std::string_view utf8, bool startRun) {
     if (startRun) {
       pending_ = std::move(script.script);
     } else {  // the link and the file are made only when asked for: a run wants neither
-      link_ = encodeScriptLink(script.bytes);
+      link_ = std::string(kCompressedLinkPrefix) + encodeCompressedLink(script.bytes);
       bytes_.assign(script.bytes.begin(), script.bytes.end());
     }
   }
@@ -123,7 +127,17 @@ void Playground::stop() {
 }
 
 bool Playground::open(std::string_view bytes) {
-  const std::span<const uint8_t> raw(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  std::span<const uint8_t> raw(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  std::vector<uint8_t> held;  // the script a PNG holds
+  if (startsAsPng(raw)) {
+    auto fromPng = pngScriptOfBytes(raw);
+    if (auto* problem = std::get_if<ScriptProblem>(&fromPng)) {
+      problem_ = std::move(*problem);
+      return false;
+    }
+    held = std::move(std::get<std::vector<uint8_t>>(fromPng));
+    raw = held;
+  }
   auto parsed = parseScript(raw);
   if (auto* problem = std::get_if<ScriptProblem>(&parsed)) {
     problem_ = std::move(*problem);
@@ -133,14 +147,24 @@ bool Playground::open(std::string_view bytes) {
   return true;
 }
 
-bool Playground::openLink(std::string_view encoded) {
-  auto decoded = decodeScriptLink(encoded);
+bool Playground::openLink(std::string_view fragment) {
+  bool endsLine = false;
+  std::variant<Script, ScriptProblem> decoded;
+  if (fragment.starts_with(kCompressedLinkPrefix)) {
+    decoded = decodeCompressedLink(fragment.substr(kCompressedLinkPrefix.size()), &endsLine);
+  } else if (fragment.starts_with(kScriptLinkPrefix)) {
+    const std::string_view encoded = fragment.substr(kScriptLinkPrefix.size());
+    decoded = decodeScriptLink(encoded);
+    endsLine = linkEndsLine(encoded);
+  } else {
+    decoded = ScriptProblem{0, 0, "the address carries no script (#z= or #script=)"};
+  }
   if (auto* problem = std::get_if<ScriptProblem>(&decoded)) {
     problem_ = std::move(*problem);
     return false;
   }
   const uint8_t lineEnd = '\n';
-  text_ = editorTextOfScript(std::span<const uint8_t>(&lineEnd, linkEndsLine(encoded) ? 1 : 0),
+  text_ = editorTextOfScript(std::span<const uint8_t>(&lineEnd, endsLine ? 1 : 0),
                              std::get<Script>(decoded));
   return true;
 }
@@ -159,6 +183,14 @@ bool Playground::snapshot() {
   if (encodeSnapshotPng(toBytes, *plane, *platform_.picturePalette(), script, why)) return true;
   png_.clear();
   return false;
+}
+
+bool Playground::svg() {
+  svg_.clear();
+  const PixelPlane* plane = platform_.picture();
+  if (plane == nullptr) return false;
+  svg_ = svgOfScreen(*plane, *platform_.picturePalette());
+  return true;
 }
 
 void Playground::lineInputStarts() { lineStarted_ = readingLine_ = true; }
@@ -234,8 +266,8 @@ EMSCRIPTEN_KEEPALIVE int pw_file_size(pw::Playground* playground) {
 EMSCRIPTEN_KEEPALIVE int pw_open(pw::Playground* playground, const char* bytes, int size) {
   return playground->open({bytes, static_cast<std::size_t>(size)}) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE int pw_open_link(pw::Playground* playground, const char* encoded) {
-  return playground->openLink(encoded) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int pw_open_link(pw::Playground* playground, const char* fragment) {
+  return playground->openLink(fragment) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* pw_text(pw::Playground* playground) {
   return playground->text().c_str();
@@ -261,6 +293,14 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* pw_snapshot_bytes(pw::Playground* playground
 }
 EMSCRIPTEN_KEEPALIVE int pw_snapshot_size(pw::Playground* playground) {
   return static_cast<int>(playground->snapshotBytes().size());
+}
+// The SVG of the picture (pw_svg_text, pw_svg_size), or 0 when there is none.
+EMSCRIPTEN_KEEPALIVE int pw_svg(pw::Playground* playground) { return playground->svg() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* pw_svg_text(pw::Playground* playground) {
+  return playground->svgText().data();
+}
+EMSCRIPTEN_KEEPALIVE int pw_svg_size(pw::Playground* playground) {
+  return static_cast<int>(playground->svgText().size());
 }
 EMSCRIPTEN_KEEPALIVE void pw_type_text(pw::Playground* playground, const char* utf8, int size) {
   playground->typeText({utf8, static_cast<std::size_t>(size)});

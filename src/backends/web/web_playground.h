@@ -37,14 +37,15 @@ class Playground final : public LineListener, public WebRunObserver {
   // Abandons the run still going, if any, and starts none: the editor's text is changing
   // and will be given to edit once it is still.
   void stop();
-  // The link (the part after "#script=") and the script file bytes of the last text given
-  // to edit without a run that could be typed.
+  // The link (the address's part after '#': "z=" and the compressed bytes) and the script
+  // file bytes of the last text given to edit without a run that could be typed.
   const std::string& link() const { return link_; }
   const std::string& fileBytes() const { return bytes_; }
-  // A script file's bytes, or an address's escaped script, checked and turned into the
-  // editor's text (text()); nothing runs.
+  // A script file's bytes (or a PNG's, which holds its script), or an address's script
+  // (its part after '#': "z=..." or "script=..."), checked and turned into the editor's
+  // text (text()); nothing runs.
   bool open(std::string_view bytes);
-  bool openLink(std::string_view encoded);
+  bool openLink(std::string_view fragment);
   const std::string& text() const { return text_; }
   // Where and why the last text checked cannot be typed (line and column from 1, counting
   // the editor's characters).
@@ -53,6 +54,9 @@ class Playground final : public LineListener, public WebRunObserver {
   // the first run has set the screen or when the encoder fails).
   bool snapshot();
   const std::vector<uint8_t>& snapshotBytes() const { return png_; }
+  // The picture as --svg writes it (false before the first run has set the screen).
+  bool svg();
+  const std::string& svgText() const { return svg_; }
   // Text and keys that reach the picture without key events (an input method, a soft
   // keyboard): see WebPlatform::typeText and pressKey.
   void typeText(std::string_view utf8) { platform_.typeText(utf8); }
@@ -83,7 +87,7 @@ class Playground final : public LineListener, public WebRunObserver {
   std::optional<Phase> toldPhase_;
   std::optional<Machine::Pen> toldPen_;
   ScriptProblem problem_;
-  std::string link_, bytes_, text_;
+  std::string link_, bytes_, text_, svg_;
   std::string returnedLines_;  // this run's, each with an LF end (the record's form)
   std::vector<uint8_t> png_;
 };

@@ -13,8 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "session/png/png_script.h"
+#include "session/png_script.h"
 #include "session/printable_name.h"
+#include "session/zlib/png_script_chunk.h"
 
 namespace pw {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "session/png/png_script.h"
+#include "session/png_script.h"
 #include "session/printable_name.h"
 #include "session/replaced_file.h"
 #include "session/script_text.h"

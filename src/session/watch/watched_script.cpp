@@ -11,7 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "session/png/png_script.h"
+#include "session/png_script.h"
+#include "session/zlib/png_script_chunk.h"
 
 namespace pw {
 

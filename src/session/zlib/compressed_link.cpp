@@ -65,7 +65,7 @@ struct Inflater {
 
 }  // namespace
 
-std::variant<Script, ScriptProblem> decodeCompressedLink(std::string_view encoded) {
+std::variant<Script, ScriptProblem> decodeCompressedLink(std::string_view encoded, bool* endsLine) {
   auto data = base64UrlBytes(encoded);
   if (auto* problem = std::get_if<ScriptProblem>(&data)) return std::move(*problem);
   std::vector<uint8_t>& compressed = std::get<std::vector<uint8_t>>(data);
@@ -77,12 +77,14 @@ std::variant<Script, ScriptProblem> decodeCompressedLink(std::string_view encode
   // The inflated bytes go straight to the script's checks, which stop at a script file's
   // size: a small address that inflates without end is refused there.
   ScriptReader reader;
+  if (endsLine) *endsLine = false;
   std::array<uint8_t, 64 * 1024> out;
   for (;;) {
     inflater.stream.next_out = out.data();
     inflater.stream.avail_out = static_cast<uInt>(out.size());
     const int result = inflate(&inflater.stream, Z_NO_FLUSH);
     const std::size_t made = out.size() - inflater.stream.avail_out;
+    if (endsLine && made > 0) *endsLine = out[made - 1] == '\n' || out[made - 1] == '\r';
     if (!reader.read({out.data(), made})) break;
     if (result == Z_STREAM_END) {
       if (inflater.stream.avail_in != 0)

@@ -17,8 +17,10 @@ inline constexpr std::string_view kCompressedLinkPrefix = "z=";
 // Decodes the part after "z=": base64url (padding '=' at the end allowed), inflated, then
 // checked and split as a script file, within a script file's size. An address that is not
 // base64url, data that do not inflate, or data after the compressed stream refuse it with
-// line and column 0, since no line of the script is to blame.
-std::variant<Script, ScriptProblem> decodeCompressedLink(std::string_view encoded);
+// line and column 0, since no line of the script is to blame. With `endsLine`, it is told
+// whether the script's last byte ends a line (the page's editor keeps that line end).
+std::variant<Script, ScriptProblem> decodeCompressedLink(std::string_view encoded,
+                                                         bool* endsLine = nullptr);
 
 // The #z= data of a script's bytes, which decodeCompressedLink reads back.
 std::string encodeCompressedLink(std::span<const uint8_t> bytes);

@@ -6,8 +6,8 @@ import {EditorView, hoverTooltip, showTooltip} from '@codemirror/view';
 import {COMMANDS, SHELL, signature} from '../language/commands.js';
 import {commandAtPos} from './language.js';
 
-// What a command did in this run: (lineNumber, command) => a line of text, or null when it is
-// not known. The page gives none yet: the run tells only the pen after each line.
+// What a command did in this run: (lineNumber, command, lineText) => a line of text, a
+// promise of one, or null when it is not known (the page's steps: web/src/page/steps.js).
 export const commandFacts = Facet.define({combine: (values) => values[0] || (() => null)});
 
 function hintDom(state, found) {
@@ -31,11 +31,16 @@ function hintDom(state, found) {
     dom.append(why);
   }
   if (found.command) {
-    const facts = state.facet(commandFacts)(found.line.number, found.command);
+    const facts = state.facet(commandFacts)(found.line.number, found.command, found.line.text);
     if (facts) {
       const line = document.createElement('span');
       line.className = 'pw-facts';
-      line.textContent = facts;
+      if (typeof facts === 'string') {
+        line.textContent = facts;
+      } else {
+        line.textContent = '…';
+        facts.then((text) => { if (text) line.textContent = text; else line.remove(); });
+      }
       dom.append(line);
     }
   }
@@ -70,7 +75,9 @@ const caretHint = StateField.define({
     const range = state.selection.main;
     if (!state.field(focused) || !range.empty) return null;
     const tip = tooltipAt(state, range.head);
-    return tip ? {...tip, pos: range.head, end: undefined, strictSide: false} : null;
+    // (Below the caret's line, where the lines typed next are not: above it, a hint with
+    // what the command did is tall enough to cover the page's messages over the editor.)
+    return tip ? {...tip, pos: range.head, end: undefined, above: false, strictSide: false} : null;
   },
   provide: (field) => showTooltip.from(field),
 });

@@ -9,17 +9,21 @@ import {
   EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, keymap, lineNumbers, placeholder,
 } from '@codemirror/view';
 import {TEXT_LIMIT, tooLong} from '../page/files.js';
-import {hints} from './hints.js';
+import {commandFacts, hints} from './hints.js';
 import {editorKeys} from './keys.js';
-import {colouring} from './language.js';
+import {colouring, commandAtPos} from './language.js';
 import {numbers} from './numbers.js';
+import {setStepMark, stepMark} from './step_mark.js';
 import {theme} from './theme.js';
 
 // How a change came: 'load' (a file, an example, an address), 'append' (a line returned at
 // the prompt); anything else is the user's 'edit'.
 const changeKind = Annotation.define();
 
-export function createEditor({parent, text, underneath, problem, save, say}) {
+// `facts(lineNumber, command, lineText)` says what a command did in this run (hints.js);
+// `caret(lineNumber, command)` hears the command the caret stands on while the editor has
+// the keyboard (null: none).
+export function createEditor({parent, text, underneath, problem, save, say, facts, caret}) {
   const listeners = [];
   let cached = null, cachedDoc = null;
 
@@ -41,7 +45,13 @@ export function createEditor({parent, text, underneath, problem, save, say}) {
       keymap.of([{key: 'Mod-s', run: () => { save(); return true; }, preventDefault: true}, ...editorKeys]),
       EditorView.contentAttributes.of({'aria-label': 'The script: each change runs it afresh',
                                        spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off'}),
-      theme, colouring, hints, numbers, limit,
+      theme, colouring, hints, numbers, limit, stepMark,
+      ...(facts ? [commandFacts.of(facts)] : []),
+      EditorView.updateListener.of((update) => {
+        if (!caret || !(update.selectionSet || update.focusChanged || update.docChanged) || !update.view.hasFocus) return;
+        const found = commandAtPos(update.state, update.state.selection.main.head);
+        caret(found ? found.line.number : 0, found ? found.command : null);
+      }),
       EditorView.updateListener.of((update) => {
         if (!update.docChanged) return;
         let kind = null;
@@ -106,6 +116,25 @@ export function createEditor({parent, text, underneath, problem, save, say}) {
         diagnostics.push({from, to, severity: 'error', message: found.message, source: 'plotwhisk'});
       }
       view.dispatch(setDiagnostics(view.state, diagnostics));
+    },
+    // The command a step shows: {line, from, to} (offsets in the line), or null.
+    markStep(found) {
+      const doc = view.state.doc;
+      let range = null;
+      if (found && found.line >= 1 && found.line <= doc.lines) {
+        const line = doc.line(found.line);
+        range = {from: Math.min(line.from + found.from, line.to), to: Math.min(line.from + found.to, line.to)};
+      }
+      view.dispatch({effects: range ? [setStepMark.of(range), EditorView.scrollIntoView(range.from, {y: 'nearest'})]
+        : [setStepMark.of(null)]});
+    },
+    // Selects characters `from` to `to` of line `line` (offsets in the line), in view.
+    selectRange(n, from, to) {
+      const doc = view.state.doc;
+      if (n < 1 || n > doc.lines) return;
+      const line = doc.line(n);
+      view.dispatch({selection: {anchor: Math.min(line.from + from, line.to), head: Math.min(line.from + to, line.to)},
+                     scrollIntoView: true});
     },
     onChange(listener) { listeners.push(listener); },
     focus() { view.focus(); },

@@ -1,10 +1,11 @@
-// The address follows the editor: its "#script=" part carries the text, replaced in place
-// so the history does not grow. A text too long for an address says so and offers Save
-// script. A changed address (or such a link followed in the same tab) loads its script.
+// The address follows the editor: its "#z=" part carries the text (its code-page bytes
+// compressed by the program, see links.js), replaced in place so the history does not grow.
+// A text too long for an address says so and offers Save script. A changed address (or
+// such a link followed in the same tab) loads its script, of either form.
+import {scriptPart} from './links.js';
 
 // Chromium drops an address over about 2 MB without a word; stay well under it.
 const ADDRESS_LIMIT = 1900000;
-export const LINK_PREFIX = '#script=';
 // A short text's link is written at once after its run; a long one's when the page is idle,
 // since making it costs time the run would rather have.
 const SHORT_TEXT = 100000, SHORT_DELAY_MS = 30, LONG_DELAY_MS = 300;
@@ -24,8 +25,13 @@ export class Address {
   // The script of the address (or of `hash`), as {text} or {problem}, or null when it
   // carries none.
   script(hash = location.hash) {
-    if (!hash.startsWith(LINK_PREFIX)) return null;
-    return this.program.openLink(hash.slice(LINK_PREFIX.length));
+    const part = scriptPart(hash);
+    return part === null ? null : this.program.openLink(part);
+  }
+
+  // The address's script part ("z=..."), as write() leaves it; '' when it carries none.
+  part() {
+    return this.write() ? scriptPart(location.hash) || '' : null;
   }
 
   follow() {
@@ -49,11 +55,9 @@ export class Address {
     if (!this.program.ready) return true;
     const text = this.doc.text();
     const base = location.pathname + location.search;
-    // A link is at least as long as its text: a text over the limit needs no link made.
-    const tooLong = text.length > ADDRESS_LIMIT;
-    if (!tooLong && this.program.edit(text, false)) return false;  // the address keeps the last
-    const hash = text === '' || tooLong ? '' : LINK_PREFIX + this.program.link();
-    if (tooLong || base.length + hash.length > ADDRESS_LIMIT) {
+    if (this.program.edit(text, false)) return false;  // the address keeps the last
+    const hash = text === '' ? '' : '#' + this.program.link();
+    if (base.length + hash.length > ADDRESS_LIMIT) {
       history.replaceState(null, '', base);
       this.say('The script is too long for an address (browsers drop addresses over about 2 MB): ' +
                'the address no longer carries it.', {label: 'Save script', action: this.saveScript});

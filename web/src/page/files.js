@@ -1,8 +1,10 @@
-// Files in and out: Save PNG (the --snapshot file of the screen as it stands), Save GIF (the
-// --gif file of the text drawn afresh), Save script (the text's code-page bytes, as the
-// native program reads them), and Open script…, a dropped file and Examples…, which load a
-// file into the editor as one undoable change. A file that cannot be a script, or one over
-// the editor's size limit, is refused with a message, and the editor keeps its text.
+// Files in and out: Save PNG (the --snapshot file of the screen as it stands, with the
+// script that drew it), Save SVG (the --svg file of it), Save GIF (the --gif file of the
+// text drawn afresh), Save script (the text's code-page bytes, as the native program reads
+// them), and Open script…, a dropped file and Examples…, which load a file into the editor
+// as one undoable change: a script, or a PNG that holds its script. A file that cannot be a
+// script, a PNG without one, or a file over the editor's size limit is refused with a
+// message, and the editor keeps its text.
 import {describeProblem} from './program.js';
 
 // The most the editor takes: about 8 MB of script. Beyond it, a text no longer answers keys
@@ -65,6 +67,15 @@ export class Files {
     download(new Blob([png], {type: 'image/png'}), 'plotwhisk.png');
   }
 
+  saveSvg() {
+    const svg = this.program.svg();
+    if (!svg) {
+      this.say('No picture yet.');
+      return;
+    }
+    download(new Blob([svg], {type: 'image/svg+xml'}), 'plotwhisk.svg');
+  }
+
   // The GIF of the editor's text, drawn afresh line by line on a machine of its own (the
   // page's own run is not touched). A long text takes a while to draw: the page shows the
   // message first, with the next frame; a short one is drawn at once.
@@ -113,7 +124,10 @@ export class Files {
   }
 
   async openFile(file) {
-    const what = 'Script "' + file.name + '"';
+    const start = new Uint8Array(await file.slice(0, 4).arrayBuffer());
+    const picture = start.length === 4 && start[0] === 0x89 && start[1] === 0x50 && start[2] === 0x4E && start[3] === 0x47;
+    const what = (picture ? 'Picture "' : 'Script "') + file.name + '"';
+    // (A picture's script is compressed: its text is held to the limit once it is read.)
     if (file.size > MOST_BYTES) {
       this.say(what + ' refused, the editor keeps its text: it has more than the editor\'s limit of ' +
                TEXT_LIMIT.toLocaleString('en') + ' characters.');

@@ -3,20 +3,28 @@
 // functions it calls on `Module` (pwPresent, pwSleep, pwWake, pwBell, pwAttach,
 // pwRunStarts, pwPhase, pwPen, pwAppendLine, pwRunEnded). The code editor loads beside the
 // program, once the first picture is shown (editor.js). Whatever comes from an address, a
-// file or the program is shown as text, never as markup.
+// file or the program is shown as text, never as markup. The page keeps itself for use
+// offline (offline.js); an #embed address is the embed player's (embed.html), to which
+// index.html sends it on at once.
 import {Address} from './address.js';
 import {Files, TEXT_LIMIT, tooLong} from './files.js';
 import {KeptText} from './kept_text.js';
+import {embedCode, embedOptions} from './links.js';
+import {keepOffline} from './offline.js';
 import {Picture} from './picture.js';
 import {PictureKeys} from './picture_keys.js';
 import {PlainText} from './plain_text.js';
 import {describeProblem, Program} from './program.js';
 import {Runs} from './runs.js';
+import {StepControl} from './step_control.js';
+import {Stepper} from './steps.js';
 import {Bell} from './sound.js';
 import {warmUp} from './warm_up.js';
 
 const $ = (id) => document.getElementById(id);
 const message = $('message');
+// On the way to embed.html: nothing starts here.
+const leaving = embedOptions(location.hash).embed;
 
 // A message beside the controls: text, and buttons for what can be done about it.
 function say(text, ...buttons) {
@@ -52,6 +60,12 @@ const picture = new Picture({screen: $('screen'), stage: $('stage'), marker: $('
                              pointer: $('pointer'), pen: $('pen')});
 const bell = new Bell();
 let doc = new PlainText($('plain-text'));
+const stepper = new Stepper(program);
+const stepControl = new StepControl({
+  stepper, picture,
+  elements: {slider: $('step'), back: $('step-back'), on: $('step-on'), play: $('play'), pace: $('pace'),
+             reading: $('step-reading'), finder: $('finder'), lit: $('lit'), overlay: $('overlay'), screen: $('screen')},
+});
 
 const runs = new Runs({program, status: $('status'), mark: $('mark'), afterRun: () => address.follow()});
 const files = new Files({program, say, examples: $('examples'), load: (text, how) => load(text, how)});
@@ -65,9 +79,11 @@ const keys = new PictureKeys({
 
 function useDocument(next) {
   doc = next;
-  for (const user of [runs, files, address, kept]) user.setDocument(doc);
+  for (const user of [runs, files, address, kept, stepper, stepControl]) user.setDocument(doc);
   doc.onChange(({kind}) => {
     runs.changed(kind);
+    stepper.changed();
+    stepControl.changed();
     // (The text the page starts with is kept already, or is the address's, which must not
     // replace the kept text before the user changes it.)
     if (kind !== 'start' && kind !== 'takeover') kept.changed();
@@ -123,6 +139,10 @@ function start() {
   runs.run(true);
 }
 window.addEventListener('hashchange', (e) => {
+  if (embedOptions(location.hash).embed) {
+    location.replace('embed.html' + location.hash);
+    return;
+  }
   say('');
   // The address as it was changed: the page may have written its own since.
   const linked = address.script(new URL(e.newURL).hash);
@@ -138,13 +158,15 @@ window.addEventListener('hashchange', (e) => {
 // --- The code editor, beside the program: loaded once the first picture is shown ---
 let editorLoading = false;
 function loadEditor() {
-  if (editorLoading) return;
+  if (editorLoading || leaving) return;
   editorLoading = true;
   import(new URL('editor.js', document.baseURI).href).then(({createEditor}) => {
     const plain = doc;
     const editor = createEditor({
       parent: $('editor'), text: plain.text(), underneath: plain.underneath ?? null,
       problem: runs.problem, runLine: () => runs.run(true), save: () => files.saveScript(), say,
+      facts: (line, command, lineText) => stepControl.facts(line, command, lineText),
+      caret: (line, command) => stepControl.caretOn(line, command),
     });
     $('plain-text').remove();
     useDocument(editor);
@@ -157,6 +179,7 @@ setTimeout(loadEditor, 3000);  // should the program never show a picture
 
 // --- Controls ---
 $('save').addEventListener('click', () => files.savePng());
+$('save-svg').addEventListener('click', () => files.saveSvg());
 $('save-gif').addEventListener('click', () => files.saveGif($('save-gif')));
 $('save-script').addEventListener('click', () => files.saveScript());
 $('open').addEventListener('click', () => $('file').click());
@@ -175,6 +198,17 @@ $('copy-link').addEventListener('click', async () => {
     say('Link copied: it carries the editor\'s text.');
   } catch (e) {
     say('The link is the page\'s address: copy it from the address bar.');
+  }
+});
+$('copy-embed').addEventListener('click', async () => {
+  const part = address.part();
+  if (part === null) return;
+  const code = embedCode(part);
+  try {
+    await navigator.clipboard.writeText(code);
+    say('Embed code copied: put it into the HTML of another page to show this drawing there.');
+  } catch (e) {
+    say('Copy this into the HTML of another page to show this drawing there: ' + code);
   }
 });
 $('fullscreen').addEventListener('click', () => {
@@ -214,6 +248,7 @@ if (window.visualViewport) {
 }
 
 window.addEventListener('load', () => { picture.layout(); keys.focus(); keys.showOwner(); });
+if (!leaving) keepOffline(say);
 
 // --- What the program calls ---
 let shownFirst = false;
@@ -221,6 +256,7 @@ Object.assign(Module, {
   pwPresent: (rgba, width, height) => picture.present(rgba, width, height),
   pwBell: () => bell.ring(),
   pwAttach(handle) {
+    if (leaving) return;
     program.handle = handle;
     // (The program takes the first text before it first waits: its first run starts at once.)
     start();

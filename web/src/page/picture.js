@@ -1,6 +1,8 @@
 // The picture: the plane as the program sends it, shown 4:3 as large as the stage allows;
 // the screen's coordinates under the pointer; the pen after the last line, with a ring over
-// the picture (never in it); and picking a point of the screen for the editor.
+// the picture (never in it); and picking a point of the screen for the editor. While a step
+// of the run is shown (step_control.js), the program's frames and pens are kept, not shown,
+// until the picture goes back to them.
 
 export const PLANE_W = 640, PLANE_H = 350;
 const ASPECT_W = 4, ASPECT_H = 3;
@@ -19,7 +21,10 @@ export class Picture {
     this.image = this.planeCtx.createImageData(PLANE_W, PLANE_H);
     this.screenCtx = screen.getContext('2d');
     this.pen = null;
+    this.stepping = false;
+    this.livePen = null;  // the program's last pen: [x, y, color, scale, turn]
     this.onLayout = () => {};
+    this.layoutListeners = [];  // beside onLayout: each hears every layout too
 
     screen.addEventListener('pointermove', (e) => {
       const point = this.pointAt(e);
@@ -62,6 +67,7 @@ export class Picture {
     this.drawScaled();
     this.placeMarker();
     this.onLayout();
+    for (const listener of this.layoutListeners) listener();
   }
 
   drawScaled() {
@@ -78,11 +84,42 @@ export class Picture {
       this.layout();
     }
     this.image.data.set(rgba);
+    if (this.stepping) return;
     this.planeCtx.putImageData(this.image, 0, 0);
     this.drawScaled();
   }
 
+  // A step's picture (R, G, B, A bytes of the 640x350 plane) and its pen, in place of the
+  // program's until showLive.
+  showStep(rgba, pen) {
+    this.stepping = true;
+    if (!this.stepImage) this.stepImage = this.planeCtx.createImageData(PLANE_W, PLANE_H);
+    this.stepImage.data.set(rgba);
+    this.planeCtx.putImageData(this.stepImage, 0, 0);
+    this.drawScaled();
+    this.penShown(pen.x, pen.y, pen.colour, pen.scale, pen.turn ?? 0);
+  }
+  showLive() {
+    if (!this.stepping) return;
+    this.stepping = false;
+    this.planeCtx.putImageData(this.image, 0, 0);
+    this.drawScaled();
+    if (this.livePen) this.penShown(...this.livePen);
+    else this.penReading.textContent = 'pen –';
+  }
+
+  // The program's picture at (x, y) as 0xRRGGBB.
+  liveRgbAt(x, y) {
+    const d = this.image.data, at = (y * this.image.width + x) * 4;
+    return (d[at] << 16) | (d[at + 1] << 8) | d[at + 2];
+  }
+
   showPen(x, y, color, scale, turn) {
+    this.livePen = [x, y, color, scale, turn];
+    if (!this.stepping) this.penShown(x, y, color, scale, turn);
+  }
+
+  penShown(x, y, color, scale, turn) {
     this.pen = {x, y};
     const degrees = Math.round(turn * 10) / 10;
     this.penReading.textContent = 'pen ' + x + ',' + y + ' colour ' + color + ' scale ' +

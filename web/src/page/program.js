@@ -6,8 +6,11 @@
 const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder();
 
+// (Line 0: no line is to blame, as for a compressed address that does not inflate, or a
+// picture that holds no script.)
 export function describeProblem(problem) {
-  return 'line ' + problem.line + ', column ' + problem.column + ': ' + problem.reason;
+  return problem.line > 0 ? 'line ' + problem.line + ', column ' + problem.column + ': ' + problem.reason
+                          : problem.reason;
 }
 
 export class Program {
@@ -40,8 +43,8 @@ export class Program {
             reason: m.UTF8ToString(m._pw_problem_reason(this.handle))};
   }
 
-  // The link (after "#script=") and the script file's bytes of the last text given to
-  // edit(text, false) that could be typed.
+  // The link (the address's part after '#': "z=" and the compressed script) and the script
+  // file's bytes of the last text given to edit(text, false) that could be typed.
   link() { return this.module.UTF8ToString(this.module._pw_link(this.handle)); }
   fileBytes() {
     const m = this.module;
@@ -49,12 +52,13 @@ export class Program {
     return m.HEAPU8.slice(ptr, ptr + size);
   }
 
-  // A script file's bytes, or an address's escaped script, as the editor's text.
+  // A script file's bytes (or a PNG's that holds its script), or an address's script (its
+  // part after '#': "z=..." or "script=..."), as the editor's text.
   open(bytes) {
     return this.withBytes(bytes, (ptr, n) => this.opened(this.module._pw_open(this.handle, ptr, n)));
   }
-  openLink(encoded) {
-    return this.withBytes(utf8.encode(encoded + '\0'), (ptr) => this.opened(this.module._pw_open_link(this.handle, ptr)));
+  openLink(fragment) {
+    return this.withBytes(utf8.encode(fragment + '\0'), (ptr) => this.opened(this.module._pw_open_link(this.handle, ptr)));
   }
   opened(ok) {
     if (!ok) return {problem: this.problem()};
@@ -68,6 +72,14 @@ export class Program {
     const m = this.module;
     if (!this.ready || !m._pw_snapshot(this.handle)) return null;
     const ptr = m._pw_snapshot_bytes(this.handle), size = m._pw_snapshot_size(this.handle);
+    return m.HEAPU8.slice(ptr, ptr + size);
+  }
+
+  // The screen as --svg writes it (the same writer), or null before there is one.
+  svg() {
+    const m = this.module;
+    if (!this.ready || !m._pw_svg(this.handle)) return null;
+    const ptr = m._pw_svg_text(this.handle), size = m._pw_svg_size(this.handle);
     return m.HEAPU8.slice(ptr, ptr + size);
   }
 
