@@ -79,7 +79,10 @@ wait_window() {
     if ! kill -0 "$APP_PID" 2>/dev/null; then
       local status=0
       wait "$APP_PID" || status=$?
-      fail "the program ended with status $status before its window appeared"
+      # (Most tests send its standard error to $WORK/err: what it said is shown.)
+      local said=
+      [ -s "$WORK/err" ] && said=" ($(cat "$WORK/err"))"
+      fail "the program ended with status $status before its window appeared$said"
     fi
     sleep 0.02
   done

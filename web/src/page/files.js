@@ -124,16 +124,19 @@ export class Files {
   }
 
   async openFile(file) {
-    const start = new Uint8Array(await file.slice(0, 4).arrayBuffer());
-    const picture = start.length === 4 && start[0] === 0x89 && start[1] === 0x50 && start[2] === 0x4E && start[3] === 0x47;
-    const what = (picture ? 'Picture "' : 'Script "') + file.name + '"';
-    // (A picture's script is compressed: its text is held to the limit once it is read.)
+    const isPicture = (b) => b.length >= 4 && b[0] === 0x89 && b[1] === 0x50 && b[2] === 0x4E && b[3] === 0x47;
+    const what = (picture) => (picture ? 'Picture "' : 'Script "') + file.name + '"';
+    // Checked by its size before it is read (a picture's script is compressed: its text is
+    // held to the limit once it is read); then read once, as each read of a file is a round
+    // trip to the browser.
     if (file.size > MOST_BYTES) {
-      this.say(what + ' refused, the editor keeps its text: it has more than the editor\'s limit of ' +
+      const start = new Uint8Array(await file.slice(0, 4).arrayBuffer());
+      this.say(what(isPicture(start)) + ' refused, the editor keeps its text: it has more than the editor\'s limit of ' +
                TEXT_LIMIT.toLocaleString('en') + ' characters.');
       return;
     }
-    this.loadBytes(new Uint8Array(await file.arrayBuffer()), what);
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    this.loadBytes(bytes, what(isPicture(bytes)));
   }
 
   async openExample(name) {
