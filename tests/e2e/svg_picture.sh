@@ -51,16 +51,6 @@ done
 # --- The output rules ----------------------------------------------------------------
 printf 'C2 BM300,200 R40 D40 L40 U40\n' >box.pwk
 mkdir dir
-refused() {  # refused REASON ARGS...: status 2, the line on stderr, nothing new here
-  local reason=$1
-  shift
-  local before status=0 err
-  before=$(ls -A . dir)
-  err=$("$APP" --headless "$@" 2>&1 >/dev/null) || status=$?
-  [ "$status" = 2 ] || fail "$*: exit status $status, expected 2 ($err)"
-  [ "$err" = "plotwhisk: $reason" ] || fail "$*: stderr '$err', expected 'plotwhisk: $reason'"
-  [ "$(ls -A . dir)" = "$before" ] || fail "$*: files were made"
-}
 refused "dir: Is a directory" --svg dir box.pwk
 refused "none/a.svg: No such file or directory" --svg none/a.svg box.pwk
 refused "/dev/null: not a regular file" --svg /dev/null box.pwk
@@ -114,21 +104,7 @@ grep -q '^<svg ' kept.svg || fail "kept.svg is not the new picture"
 
 # SIGTERM in the middle of a headless run (reading a redirected input that has not ended):
 # status 143, no SVG of the unfinished picture, the old file as it was, no temporary file.
-cp kept.svg before.svg
-mkfifo feed
-"$APP" --headless --svg kept.svg <feed >out.txt 2>&1 &
-pid=$!
-exec 3>feed
-printf 'C2 BM300,200 R40\r\n' >&3
-for _ in $(seq 100); do grep -q 'R40' out.txt && break; sleep 0.05; done
-grep -q 'R40' out.txt || fail "SIGTERM: the line was not read: $(cat out.txt)"
-kill -TERM "$pid"
-STATUS=0
-wait "$pid" || STATUS=$?
-exec 3>&-
-expect_status 143 "SIGTERM while reading standard input"
-cmp -s kept.svg before.svg || fail "SIGTERM: kept.svg was touched"
-[ -z "$(ls -A | grep '^\.plotwhisk' || true)" ] || fail "SIGTERM left a temporary file"
+term_while_reading --svg kept.svg 'C2 BM300,200 R40'
 
 # --watch rewrites the SVG after each save, as it does the snapshot.
 echo 'C4 BM100,100 R50' >watched.pwk

@@ -13,16 +13,6 @@ cd "$WORK"
 printf 'C2 BM300,200 R40 D40 L40 U40\n' >box.pwk
 mkdir dir
 : >record.pwk
-refused() {  # refused REASON ARGS...: status 2, the line on stderr, nothing new here
-  local reason=$1
-  shift
-  local before status=0 err
-  before=$(ls -A . dir)
-  err=$("$APP" --headless "$@" 2>&1 >/dev/null) || status=$?
-  [ "$status" = 2 ] || fail "$*: exit status $status, expected 2 ($err)"
-  [ "$err" = "plotwhisk: $reason" ] || fail "$*: stderr '$err', expected 'plotwhisk: $reason'"
-  [ "$(ls -A . dir)" = "$before" ] || fail "$*: files were made: $(ls -A . dir)"
-}
 refused "dir: Is a directory" --trace dir box.pwk
 refused "none/t.jsonl: No such file or directory" --trace none/t.jsonl box.pwk
 refused "/dev/null: not a regular file" --trace /dev/null box.pwk

@@ -31,6 +31,42 @@ wait_line() {
 # expect_status STATUS WHAT: the last run ended with STATUS.
 expect_status() { [ "$STATUS" = "$1" ] || fail "$2: exit status $STATUS, expected $1 ($ERR)"; }
 
+# refused REASON ARGS...: a headless run with ARGS is refused before it starts: status 2,
+# the one line "plotwhisk: REASON" on standard error, and no file made here or in ./dir.
+# With AS=as_user it runs held to the files' permissions.
+refused() {
+  local reason=$1
+  shift
+  local before status=0 err
+  before=$(ls -A . dir 2>/dev/null)
+  err=$(${AS:-} "$APP" --headless "$@" 2>&1 >/dev/null) || status=$?
+  [ "$status" = 2 ] || fail "$*: exit status $status, expected 2 ($err)"
+  [ "$err" = "plotwhisk: $reason" ] || fail "$*: stderr '$err', expected 'plotwhisk: $reason'"
+  [ "$(ls -A . dir 2>/dev/null)" = "$before" ] || fail "$*: files were made: $(ls -A . dir)"
+}
+
+# term_while_reading OPTION FILE LINE: a headless run writing FILE by OPTION, ended by
+# SIGTERM while it waits for more of a redirected input (after LINE): status 143, FILE as
+# it was before, and no temporary file left. Runs in the current directory.
+term_while_reading() {
+  local option=$1 file=$2 line=$3 pid
+  cp "$file" "$WORK/term-before"
+  rm -f "$WORK/feed" && mkfifo "$WORK/feed"
+  "$APP" --headless "$option" "$file" <"$WORK/feed" >"$WORK/term-out" 2>&1 &
+  pid=$!
+  exec 3>"$WORK/feed"
+  printf '%s\r\n' "$line" >&3
+  for _ in $(seq 100); do grep -qF -- "$line" "$WORK/term-out" && break; sleep 0.05; done
+  grep -qF -- "$line" "$WORK/term-out" || fail "SIGTERM: the line was not read: $(cat "$WORK/term-out")"
+  kill -TERM "$pid"
+  STATUS=0
+  wait "$pid" || STATUS=$?
+  exec 3>&-
+  expect_status 143 "SIGTERM while reading standard input"
+  cmp -s "$file" "$WORK/term-before" || fail "SIGTERM: $file was touched"
+  [ -z "$(ls -A | grep '^\.plotwhisk' || true)" ] || fail "SIGTERM left a temporary file"
+}
+
 # as_user COMMAND...: COMMAND held to the files' permissions as every user is, also when the
 # tests run as root (who may otherwise write into any directory), where setpriv may drop
 # root's override. Tests of permissions ask `as_user test -w DIR` first.
