@@ -6,26 +6,12 @@
 import {embedOptions, pageAddress, scriptPart} from '../page/links.js';
 import {Picture} from '../page/picture.js';
 import {describeProblem, Program} from '../page/program.js';
+import {sleepCalls} from '../page/sleeps.js';
 
 const $ = (id) => document.getElementById(id);
 const say = (text) => { $('message').textContent = text; };
 
-let wake = null, wakeTimer = 0;
-const calls = {
-  pwSleep(ms) {
-    return new Promise((resolve) => {
-      wake = resolve;
-      if (ms >= 0) wakeTimer = setTimeout(() => calls.pwWake(), ms);
-    });
-  },
-  pwWake() {
-    clearTimeout(wakeTimer);
-    const go = wake;
-    wake = null;
-    if (go) go();
-  },
-};
-const Module = globalThis.Module = {canvas: $('screen'), ...calls};
+const Module = globalThis.Module = {canvas: $('screen'), ...sleepCalls()};
 const program = new Program(Module);
 // The picture's readings have no place here: they go to elements never shown.
 const unseen = () => document.createElement('span');

@@ -16,6 +16,7 @@ import {PictureKeys} from './picture_keys.js';
 import {PlainText} from './plain_text.js';
 import {describeProblem, Program} from './program.js';
 import {Runs} from './runs.js';
+import {sleepCalls} from './sleeps.js';
 import {StepControl} from './step_control.js';
 import {Stepper} from './steps.js';
 import {Bell} from './sound.js';
@@ -38,22 +39,7 @@ function say(text, ...buttons) {
   }
 }
 
-let wake = null, wakeTimer = 0;
-const calls = {
-  pwSleep(ms) {
-    return new Promise((resolve) => {
-      wake = resolve;
-      if (ms >= 0) wakeTimer = setTimeout(() => calls.pwWake(), ms);
-    });
-  },
-  pwWake() {
-    clearTimeout(wakeTimer);
-    const go = wake;
-    wake = null;
-    if (go) go();
-  },
-};
-const Module = globalThis.Module = {canvas: $('screen'), ...calls};
+const Module = globalThis.Module = {canvas: $('screen'), ...sleepCalls()};
 
 const program = new Program(Module);
 const picture = new Picture({screen: $('screen'), stage: $('stage'), marker: $('pen-marker'),
