@@ -36,15 +36,7 @@ chmod 755 dir .
 awk 'BEGIN { for (i = 0; i < 600; i++) printf "C%d BM%d,%d R30 D30 L30 U30 BM+2,2 P%d,%d\n", 1 + i % 15, 10 + (i % 20) * 31, 80 + int(i / 20) % 8 * 33, 1 + (i + 3) % 15, 1 + i % 15 }' >many.pwk
 "$APP" --headless --snapshot reference.png many.pwk >/dev/null
 echo "an older file" >big.gif
-STATUS=0
-ERR=$(ulimit -f 20 && exec "$APP" --headless --gif big.gif --snapshot limited.png many.pwk \
-  2>&1 >/dev/null) || STATUS=$?
-[ "$STATUS" = 3 ] || fail "file-size limit: exit status $STATUS, expected 3 ($ERR)"
-[ "$ERR" = "plotwhisk: GIF not written: cannot write big.gif: File too large" ] ||
-  fail "file-size limit: stderr '$ERR'"
-[ "$(cat big.gif)" = "an older file" ] || fail "file-size limit: big.gif was touched"
-cmp -s limited.png reference.png || fail "file-size limit: the drawing stopped"
-[ -z "$(ls -A | grep '^\.plotwhisk')" ] || fail "a temporary file is left: $(ls -A)"
+size_limited 20 GIF --gif big.gif many.pwk reference.png
 # A run that ends with an error keeps its status 255.
 printf 'U10 Q\n' >>many.pwk
 STATUS=0

@@ -84,34 +84,10 @@ size=$(stat -c %s many.svg)
 # the old file as it was, no temporary file left.
 "$APP" --headless --snapshot unlimited.png many.pwk >/dev/null
 echo "an older file" >big.svg
-STATUS=0
-ERR=$(ulimit -f 16 && exec "$APP" --headless --svg-pen big.svg --snapshot limited.png many.pwk \
-  2>&1 >/dev/null) || STATUS=$?
-expect_status 3 "file-size limit"
-[ "$ERR" = "plotwhisk: pen SVG not written: cannot write big.svg: File too large" ] ||
-  fail "file-size limit: stderr '$ERR'"
-[ "$(cat big.svg)" = "an older file" ] || fail "file-size limit: big.svg was touched"
-cmp -s limited.png unlimited.png || fail "file-size limit: the snapshot is not the picture"
-[ -z "$(ls -A | grep '^\.plotwhisk' || true)" ] || fail "a temporary file is left: $(ls -A)"
+size_limited 16 "pen SVG" --svg-pen big.svg many.pwk unlimited.png
 
-# A full disk: a 16 KiB file system of this test alone (a tmpfs in a mount namespace; needs
-# root, otherwise this part is left out).
-mkdir small
-if unshare -m true 2>/dev/null; then
-  STATUS=0
-  unshare -m sh -c 'mount -t tmpfs -o size=16k tmpfs "$1" || exit 77
-    echo "an older file" >"$1/full.svg"
-    "$2" --headless --svg-pen "$1/full.svg" "$3" >/dev/null 2>"$4"; status=$?
-    cat "$1/full.svg" >"$5"; ls -A "$1" >"$6"; exit $status' sh \
-    "$WORK/small" "$APP" many.pwk "$WORK/err" "$WORK/kept" "$WORK/left" || STATUS=$?
-  if [ "$STATUS" != 77 ]; then
-    expect_status 3 "full disk"
-    [ "$(cat "$WORK/err")" = "plotwhisk: pen SVG not written: cannot write $WORK/small/full.svg: No space left on device" ] ||
-      fail "full disk: stderr '$(cat "$WORK/err")'"
-    [ "$(cat "$WORK/kept")" = "an older file" ] || fail "full disk: the old file was touched"
-    [ "$(cat "$WORK/left")" = full.svg ] || fail "full disk: files left: $(cat "$WORK/left")"
-  fi
-fi
+# A full disk (a file system of the test's own; needs root).
+full_disk "pen SVG" --svg-pen full.svg many.pwk
 
 # A file already there is replaced whole and keeps its mode.
 echo "old" >kept.svg

@@ -66,34 +66,10 @@ expect_status 2 "--watch with one file for both pictures"
 # A file-size limit below the SVG's size: said once, the snapshot still whole, status 3;
 # the old file as it was, no temporary file left. (tour.svg is some 30 KB.)
 echo "an older file" >big.svg
-STATUS=0
-ERR=$(ulimit -f 8 && exec "$APP" --headless --svg big.svg --snapshot limited.png tour.pwk \
-  2>&1 >/dev/null) || STATUS=$?
-expect_status 3 "file-size limit"
-[ "$ERR" = "plotwhisk: SVG not written: cannot write big.svg: File too large" ] ||
-  fail "file-size limit: stderr '$ERR'"
-[ "$(cat big.svg)" = "an older file" ] || fail "file-size limit: big.svg was touched"
-cmp -s limited.png tour.png || fail "file-size limit: the drawing stopped"
-[ -z "$(ls -A | grep '^\.plotwhisk' || true)" ] || fail "a temporary file is left: $(ls -A)"
+size_limited 8 SVG --svg big.svg tour.pwk tour.png
 
-# A full disk: a 16 KiB file system of this test alone (a tmpfs in a mount namespace; needs
-# root, otherwise this part is left out).
-mkdir small
-if unshare -m true 2>/dev/null; then
-  STATUS=0
-  unshare -m sh -c 'mount -t tmpfs -o size=16k tmpfs "$1" || exit 77
-    echo "an older file" >"$1/full.svg"
-    "$2" --headless --svg "$1/full.svg" "$3" >/dev/null 2>"$4"; status=$?
-    cat "$1/full.svg" >"$5"; ls -A "$1" >"$6"; exit $status' sh \
-    "$WORK/small" "$APP" tour.pwk "$WORK/err" "$WORK/kept" "$WORK/left" || STATUS=$?
-  if [ "$STATUS" != 77 ]; then
-    expect_status 3 "full disk"
-    [ "$(cat "$WORK/err")" = "plotwhisk: SVG not written: cannot write $WORK/small/full.svg: No space left on device" ] ||
-      fail "full disk: stderr '$(cat "$WORK/err")'"
-    [ "$(cat "$WORK/kept")" = "an older file" ] || fail "full disk: the old file was touched"
-    [ "$(cat "$WORK/left")" = full.svg ] || fail "full disk: files left: $(cat "$WORK/left")"
-  fi
-fi
+# A full disk (a file system of the test's own; needs root).
+full_disk SVG --svg full.svg tour.pwk
 
 # A file already there is replaced whole and keeps its mode.
 echo "old" >kept.svg

@@ -35,15 +35,7 @@ echo "an older trace" >big.jsonl
 # once, the drawing whole, status 3; the old file is as it was, and no temporary is left.
 awk 'BEGIN { for (i = 0; i < 600; i++) printf "C%d BM%d,%d R30 D30 L30 U30\n", 1 + i % 15, 10 + (i % 20) * 31, 80 + int(i / 20) % 8 * 33 }' >many.pwk
 "$APP" --headless --snapshot reference.png many.pwk >/dev/null
-STATUS=0
-ERR=$(ulimit -f 20 && exec "$APP" --headless --trace big.jsonl --snapshot limited.png many.pwk \
-  2>&1 >/dev/null) || STATUS=$?
-[ "$STATUS" = 3 ] || fail "file-size limit: exit status $STATUS, expected 3 ($ERR)"
-[ "$ERR" = "plotwhisk: trace not written: cannot write big.jsonl: File too large" ] ||
-  fail "file-size limit: stderr '$ERR'"
-[ "$(cat big.jsonl)" = "an older trace" ] || fail "file-size limit: big.jsonl was touched"
-cmp -s limited.png reference.png || fail "file-size limit: the drawing stopped"
-[ -z "$(ls -A | grep '^\.plotwhisk')" ] || fail "a temporary file is left: $(ls -A)"
+size_limited 20 trace --trace big.jsonl many.pwk reference.png
 # A run that ends with an error keeps its status 255.
 printf 'U10 Q\n' >>many.pwk
 STATUS=0

@@ -45,6 +45,50 @@ refused() {
   [ "$(ls -A . dir 2>/dev/null)" = "$before" ] || fail "$*: files were made: $(ls -A . dir)"
 }
 
+# size_limited BLOCKS WHAT OPTION FILE SCRIPT REFERENCE: a headless run of SCRIPT writing
+# FILE (already there) by OPTION, and the snapshot limited.png, under a file-size limit of
+# BLOCKS KiB that FILE goes over: status 3, the one line "plotwhisk: WHAT not written:
+# cannot write FILE: File too large", FILE as it was, the snapshot still the picture of
+# REFERENCE, and no temporary file left. Runs in the current directory.
+size_limited() {
+  local blocks=$1 what=$2 option=$3 file=$4 script=$5 reference=$6 old
+  old=$(cat "$file")
+  STATUS=0
+  ERR=$(ulimit -f "$blocks" && exec "$APP" --headless "$option" "$file" --snapshot limited.png \
+    "$script" 2>&1 >/dev/null) || STATUS=$?
+  expect_status 3 "file-size limit"
+  [ "$ERR" = "plotwhisk: $what not written: cannot write $file: File too large" ] ||
+    fail "file-size limit: stderr '$ERR'"
+  [ "$(cat "$file")" = "$old" ] || fail "file-size limit: $file was touched"
+  cmp -s limited.png "$reference" || fail "file-size limit: the drawing stopped"
+  [ -z "$(ls -A | grep '^\.plotwhisk' || true)" ] || fail "a temporary file is left: $(ls -A)"
+}
+
+# full_disk WHAT OPTION NAME SCRIPT: a headless run of SCRIPT writing NAME by OPTION on a
+# 16 KiB file system of its own (a tmpfs in a mount namespace; left out where that needs
+# the root the test lacks), where NAME already holds a line: status 3, the one line
+# "plotwhisk: WHAT not written: cannot write PATH: No space left on device", the old line
+# still in NAME, and no other file left there.
+full_disk() {
+  local what=$1 option=$2 name=$3 script=$4 small=$WORK/full-disk
+  unshare -m true 2>/dev/null || return 0
+  mkdir "$small"
+  STATUS=0
+  unshare -m sh -c 'mount -t tmpfs -o size=16k tmpfs "$1" || exit 77
+    echo "an older file" >"$1/$8"
+    "$2" --headless "$7" "$1/$8" "$3" >/dev/null 2>"$4"; status=$?
+    cat "$1/$8" >"$5"; ls -A "$1" >"$6"; exit $status' sh \
+    "$small" "$APP" "$script" "$WORK/full-err" "$WORK/full-kept" "$WORK/full-left" "$option" \
+    "$name" || STATUS=$?
+  [ "$STATUS" = 77 ] && return 0
+  ERR=$(cat "$WORK/full-err")
+  expect_status 3 "full disk"
+  [ "$ERR" = "plotwhisk: $what not written: cannot write $small/$name: No space left on device" ] ||
+    fail "full disk: stderr '$ERR'"
+  [ "$(cat "$WORK/full-kept")" = "an older file" ] || fail "full disk: the old file was touched"
+  [ "$(cat "$WORK/full-left")" = "$name" ] || fail "full disk: files left: $(cat "$WORK/full-left")"
+}
+
 # term_while_reading OPTION FILE LINE: a headless run writing FILE by OPTION, ended by
 # SIGTERM while it waits for more of a redirected input (after LINE): status 143, FILE as
 # it was before, and no temporary file left. Runs in the current directory.
