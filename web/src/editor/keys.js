@@ -37,6 +37,23 @@ function deleteCharacter(forward) {
 const deleteCharBackward = deleteCharacter(false), deleteCharForward = deleteCharacter(true);
 
 
+// The lines that the selection's ranges touch, each once, in order.
+function selectedLines(state) {
+  const lines = [];
+  let last = -1;
+  for (const range of state.selection.ranges) {
+    for (let pos = range.from; pos <= range.to;) {
+      const line = state.doc.lineAt(pos);
+      if (line.number > last) {
+        last = line.number;
+        lines.push(line);
+      }
+      pos = line.to + 1;
+    }
+  }
+  return lines;
+}
+
 // Tab: a Tab at each caret; with text selected, one at the start of each selected line.
 function typeTab({state, dispatch}) {
   if (state.readOnly) return false;
@@ -44,18 +61,7 @@ function typeTab({state, dispatch}) {
     dispatch(state.update(state.replaceSelection('\t'), {scrollIntoView: true, userEvent: 'input'}));
     return true;
   }
-  const changes = [];
-  let last = -1;
-  for (const range of state.selection.ranges) {
-    for (let pos = range.from; pos <= range.to;) {
-      const line = state.doc.lineAt(pos);
-      if (line.number > last) {
-        last = line.number;
-        changes.push({from: line.from, insert: '\t'});
-      }
-      pos = line.to + 1;
-    }
-  }
+  const changes = selectedLines(state).map((line) => ({from: line.from, insert: '\t'}));
   dispatch(state.update({changes, userEvent: 'input.indent'}));
   return true;
 }
@@ -74,17 +80,9 @@ function newLineBelow({state, dispatch}) {
 function takeTab({state, dispatch}) {
   if (state.readOnly) return false;
   const changes = [];
-  let last = -1;
-  for (const range of state.selection.ranges) {
-    for (let pos = range.from; pos <= range.to;) {
-      const line = state.doc.lineAt(pos);
-      if (line.number > last) {
-        last = line.number;
-        const lead = /^(\t| {1,8})/.exec(line.text);
-        if (lead) changes.push({from: line.from, to: line.from + lead[0].length});
-      }
-      pos = line.to + 1;
-    }
+  for (const line of selectedLines(state)) {
+    const lead = /^(\t| {1,8})/.exec(line.text);
+    if (lead) changes.push({from: line.from, to: line.from + lead[0].length});
   }
   if (changes.length === 0) return true;
   dispatch(state.update({changes, userEvent: 'delete.dedent'}));
