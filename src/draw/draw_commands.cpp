@@ -144,10 +144,7 @@ class DrawCommands::Watcher {
     if (isMoveLetter(letter_) && error == 0) {
       // (What was drawn of it the watch works out as it compares the pixels.)
       CommandMove& move = record.move.emplace();
-      move.fromX = before_.x;
-      move.fromY = before_.y;
-      move.toX = end.x;
-      move.toY = end.y;
+      move.segment = {before_.x, before_.y, end.x, end.y};
       move.draws = !blank_;
       move.returns = noMove_;
     } else {

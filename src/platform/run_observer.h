@@ -52,10 +52,7 @@ struct PlaneSegment {
 // (before any clipping), whether it drew it (not after B) and whether the pen went back
 // to where it was (after N).
 struct CommandMove {
-  int16_t fromX = 0;
-  int16_t fromY = 0;
-  int16_t toX = 0;
-  int16_t toY = 0;
+  PlaneSegment segment;
   bool draws = true;
   bool returns = false;
   // What was drawn of the segment: it clipped to the viewport as the line was, in the

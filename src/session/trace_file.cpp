@@ -152,10 +152,10 @@ void appendTraceLine(const CommandRecord& record, std::string& out) {
   }
   if (const std::optional<CommandMove>& move = record.move) {
     json.open("move")
-        .number("fromX", move->fromX)
-        .number("fromY", move->fromY)
-        .number("toX", move->toX)
-        .number("toY", move->toY)
+        .number("fromX", move->segment.fromX)
+        .number("fromY", move->segment.fromY)
+        .number("toX", move->segment.toX)
+        .number("toY", move->segment.toY)
         .boolean("draws", move->draws)
         .boolean("returns", move->returns)
         .close();
