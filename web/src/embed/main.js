@@ -34,7 +34,7 @@ function play() {
     return;
   }
   if (!gifUrl) {
-    if (!program.ready || program.edit(text, false)) return;
+    if (!program.ready) return;
     const gif = program.gif(text);
     if (gif.failure) {
       say(gif.failure);
